@@ -1,0 +1,164 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& value) {
+  const char* end = text.data() + text.size();
+  const auto [at, error] = std::from_chars(text.data(), end, value);
+  return error == std::errc() && at == end && !text.empty();
+}
+
+bool ParsePositive(const std::string& text, double& value) {
+  return ParseNumber(text, value) && std::isfinite(value) && value > 0;
+}
+
+}  // namespace
+
+const char* Usage() {
+  return "usage: tolvu [options]\n"
+         "  --headless              no window; frames of --frame-time seconds of game time\n"
+         "  --data-dir DIR          folder of the progress file (default: the app data folder)\n"
+         "  --config-dir DIR        folder of the settings (default: the app config folder)\n"
+         "  --assets DIR            folder of the generated art, sounds and string tables\n"
+         "  --window WxH            window size in pixels (default 540x960)\n"
+         "  --seed N                seed of the random source, for a repeatable game\n"
+         "  --frames N              stop after N frames\n"
+         "  --seconds S             stop after S seconds of game time\n"
+         "  --frame-time S          length of a headless frame (default 1/60 s)\n"
+         "  --screenshot FILE       write the last frame to a PNG file\n"
+         "  --autoplay PLAN         a bot plays: chapter=C[,levels=K][,delay=S][,failAt=L]\n"
+         "                          C chapter 0-11, K levels 1-20, S seconds between taps,\n"
+         "                          L level index 0-19 at which it taps a wrong square;\n"
+         "                          one JSON line per level and a summary go to standard output\n"
+         "  --help                  this text\n";
+}
+
+std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::string& error) {
+  AutoplayPlan result;
+  bool haveChapter = false;
+  std::size_t start = 0;
+  while (start <= plan.size()) {
+    const std::size_t comma = std::min(plan.find(',', start), plan.size());
+    const std::string item = plan.substr(start, comma - start);
+    start = comma + 1;
+    const std::size_t equals = item.find('=');
+    if (equals == std::string::npos) {
+      error = fmt::format("bad --autoplay plan: '{}' is not key=value", item);
+      return std::nullopt;
+    }
+    const std::string key = item.substr(0, equals), value = item.substr(equals + 1);
+    double number = 0;
+    if (key == "chapter") {
+      if (!ParseNumber(value, result.chapter) || result.chapter < 0 || result.chapter > 11) {
+        error = fmt::format("bad --autoplay plan: chapter '{}' is not between 0 and 11", value);
+        return std::nullopt;
+      }
+      haveChapter = true;
+    } else if (key == "levels") {
+      if (!ParseNumber(value, result.levels) || result.levels < 1 || result.levels > 20) {
+        error = fmt::format("bad --autoplay plan: levels '{}' is not between 1 and 20", value);
+        return std::nullopt;
+      }
+    } else if (key == "delay") {
+      if (!ParsePositive(value, number) || number > 60) {
+        error = fmt::format("bad --autoplay plan: delay '{}' is not a number of seconds above 0", value);
+        return std::nullopt;
+      }
+      result.delay = static_cast<float>(number);
+    } else if (key == "failAt") {
+      if (!ParseNumber(value, result.failAt) || result.failAt < 0 || result.failAt > 19) {
+        error = fmt::format("bad --autoplay plan: failAt '{}' is not a level index between 0 and 19", value);
+        return std::nullopt;
+      }
+    } else {
+      error = fmt::format("bad --autoplay plan: unknown key '{}'", key);
+      return std::nullopt;
+    }
+  }
+  if (!haveChapter) {
+    error = "bad --autoplay plan: chapter=C is required";
+    return std::nullopt;
+  }
+  return result;
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
+  ParseResult result;
+  CommandLine& options = result.options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    const auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) {
+        result.error = fmt::format("option {} needs a value", option);
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (option == "--headless") {
+      options.headless = true;
+    } else if (option == "--help" || option == "-h") {
+      options.help = true;
+    } else if (option == "--data-dir") {
+      if (!value(options.dataDir)) return result;
+    } else if (option == "--config-dir") {
+      if (!value(options.configDir)) return result;
+    } else if (option == "--assets") {
+      if (!value(options.assetsDir)) return result;
+    } else if (option == "--screenshot") {
+      if (!value(options.screenshot)) return result;
+    } else if (option == "--window") {
+      if (!value(text)) return result;
+      const std::size_t x = text.find('x');
+      Engine::Vector2Int size;
+      if (x == std::string::npos || !ParseNumber(text.substr(0, x), size.x) || !ParseNumber(text.substr(x + 1), size.y) ||
+          size.x < 64 || size.y < 64 || size.x > 16384 || size.y > 16384) {
+        result.error = fmt::format("bad --window '{}': expected WxH, e.g. 540x960", text);
+        return result;
+      }
+      options.window = size;
+    } else if (option == "--seed") {
+      std::uint64_t seed = 0;
+      if (!value(text)) return result;
+      if (!ParseNumber(text, seed)) {
+        result.error = fmt::format("bad --seed '{}': expected a whole number", text);
+        return result;
+      }
+      options.seed = seed;
+    } else if (option == "--frames") {
+      long frames = 0;
+      if (!value(text)) return result;
+      if (!ParseNumber(text, frames) || frames < 0) {
+        result.error = fmt::format("bad --frames '{}': expected a count of frames", text);
+        return result;
+      }
+      options.frames = frames;
+    } else if (option == "--seconds" || option == "--frame-time") {
+      double seconds = 0;
+      if (!value(text)) return result;
+      if (!ParsePositive(text, seconds)) {
+        result.error = fmt::format("bad {} '{}': expected seconds above 0", option, text);
+        return result;
+      }
+      if (option == "--seconds") {
+        options.seconds = seconds;
+      } else {
+        options.frameTime = seconds;
+      }
+    } else if (option == "--autoplay") {
+      if (!value(text)) return result;
+      options.autoplay = ParseAutoplayPlan(text, result.error);
+      if (!options.autoplay) return result;
+    } else {
+      result.error = fmt::format("unknown option '{}'", option);
+      return result;
+    }
+  }
+  return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+struct AutoplayPlan {
+  int chapter = 0;
+  int levels = 20;
+  float delay = 0.5f;
+  int failAt = -1;  // no wrong tap
+};
+
+struct CommandLine {
+  bool headless = false;
+  bool help = false;
+  std::string dataDir;
+  std::string configDir;
+  std::string assetsDir;
+  std::string screenshot;
+  Engine::Vector2Int window{540, 960};
+  std::optional<std::uint64_t> seed;
+  std::optional<long> frames;
+  std::optional<double> seconds;
+  double frameTime = 1.0 / 60.0;
+  std::optional<AutoplayPlan> autoplay;
+};
+
+struct ParseResult {
+  CommandLine options;
+  std::string error;  // empty when the command line was understood
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::string& error);
+const char* Usage();

@@ -1,0 +1,109 @@
+#include "app/MainScene.h"
+
+#include "app/Style.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/LayoutGroup.h"
+#include "game/audio/AudioManager.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/GameParams.h"
+#include "game/gameplay/ImageOnMemory.h"
+#include "game/gameplay/InputController.h"
+#include "game/gameplay/NumberItem.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
+#include "game/screens/PanelChapterEnd.h"
+#include "game/screens/PanelEarnedNuts.h"
+#include "game/screens/PanelLevelStart.h"
+#include "zv/core/Params.h"
+#include "zv/events/EventManager.h"
+
+using namespace Engine;
+
+namespace {
+
+Camera* BuildCamera(Scene& scene) {
+  GameObject* object = scene.CreateGameObject("Main Camera");
+  object->tag("MainCamera");
+  object->transform()->localPosition({0, 0, -10});
+  auto* camera = object->AddComponent<Camera>();
+  camera->orthographicSize = 5;
+  camera->backgroundColor = Style::BACKGROUND;
+  return camera;
+}
+
+RectTransform* BuildCanvas(Scene& scene, Camera* camera) {
+  GameObject* object = scene.CreateUIObject("Canvas");
+  auto* canvas = object->AddComponent<Canvas>();
+  canvas->worldCamera = camera;
+  canvas->referenceResolution = {Style::REFERENCE_WIDTH, Style::REFERENCE_HEIGHT};
+  canvas->matchWidthOrHeight = 0;
+  return object->rectTransform();
+}
+
+// A cell: a sprite, a box the size of the sprite for taps, and the cell's state.
+Prefab NumberItemTemplate(Scene& scene) {
+  return {[&scene](Transform* parent) {
+    GameObject* cell = scene.CreateGameObject("NumberItem", parent);
+    cell->tag("NumberItem");
+    cell->AddComponent<SpriteRenderer>()->sortingOrder = 1;
+    cell->AddComponent<BoxCollider2D>();
+    cell->AddComponent<NumberItem>();
+    return cell;
+  }};
+}
+
+void BuildBoard(Scene& scene, RectTransform* canvas) {
+  GameObject* progress = scene.CreateUIObject("PanelLevelProgress", canvas);
+  RectTransform* progressRect = progress->rectTransform();
+  progressRect->anchorMin = {0, 1};
+  progressRect->anchorMax = {1, 1};
+  progressRect->pivot = {0.5f, 1};
+  progressRect->sizeDelta = {-2 * Style::MARGIN, Style::PROGRESS_HEIGHT};
+  progressRect->anchoredPosition = {0, -(Style::TOP_BAR_HEIGHT - Style::PROGRESS_HEIGHT - Style::SPACING)};
+  auto* row = progress->AddComponent<HorizontalLayoutGroup>();
+  row->spacing = 8;
+  row->childControlWidth = row->childControlHeight = true;
+  row->childForceExpandWidth = row->childForceExpandHeight = true;
+
+  GameObject* area = scene.CreateUIObject("GameArea", canvas);
+  area->tag("GameAreaRect");
+  area->rectTransform()->Stretch(Style::MARGIN, Style::BOTTOM_BAR_HEIGHT, Style::MARGIN, Style::TOP_BAR_HEIGHT);
+
+  GameObject* board = scene.CreateGameObject("GameController");
+  auto* game = board->AddComponent<GameController>();
+  GameObject* background = scene.CreateGameObject("Background", board->transform());
+  game->background = background->AddComponent<SpriteRenderer>();
+  game->background->sprite = Resources::Load<Sprite>("Images/menu_back_white");
+  game->templateNumberItem = NumberItemTemplate(scene);
+  game->panelLevelProgress = progressRect;
+
+  scene.CreateGameObject("InputController")->AddComponent<InputController>();
+}
+
+}  // namespace
+
+void BuildMainScene(Scene& scene) {
+  scene.BeginBuild();
+  Camera* camera = BuildCamera(scene);
+  RectTransform* canvas = BuildCanvas(scene, camera);
+  scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
+
+  // Creation order is the order of Awake: the canvas is measured before anything converts units.
+  scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
+  scene.CreateGameObject("GameParams")->AddComponent<GameParams>();
+  scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
+  scene.CreateGameObject("ProgressManager")->AddComponent<ProgressManager>();
+  scene.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+  BuildBoard(scene, canvas);
+  scene.CreateGameObject("MenuController")->AddComponent<MenuController>();
+  scene.CreateGameObject("PanelLevelStart")->AddComponent<PanelLevelStart>();
+  scene.CreateGameObject("PanelChapterEnd")->AddComponent<PanelChapterEnd>();
+  scene.CreateGameObject("PanelEarnedNuts")->AddComponent<PanelEarnedNuts>();
+  scene.EndBuild();
+}

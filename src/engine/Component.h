@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+
+namespace Engine {
+
+class GameObject;
+class Transform;
+class RectTransform;
+class Scene;
+
+// Base of every behaviour attached to a GameObject. The scene calls the lifecycle steps below;
+// game code never calls them itself.
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return _gameObject; }
+  Transform* transform() const;
+  RectTransform* rectTransform() const;
+  Scene& scene() const;
+
+  bool enabled() const { return _enabled; }
+  void enabled(bool value);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Runs the routine at once up to its first wait; it then resumes from the frame loop. It dies with
+  // this component and stops when the object is deactivated.
+  Coroutine StartCoroutine(Routine routine);
+  void StopCoroutine(Coroutine coroutine);
+  void StopAllCoroutines();
+
+ protected:
+  Component() = default;
+
+  // Runs once, when the component is created on an active object; while a scene is being built,
+  // after every object of it exists.
+  virtual void Awake() {}
+  // Runs whenever the component becomes enabled on an active object, right after Awake the first time.
+  virtual void OnEnable() {}
+  // Runs whenever the component stops being enabled on an active object, and before OnDestroy.
+  virtual void OnDisable() {}
+  // Runs once, at the start of the first frame in which the component is enabled, before its first Update.
+  virtual void Start() {}
+  // Runs every frame while enabled; game time is read from Time, never from a real clock.
+  virtual void Update() {}
+  // Runs at each fixed step of Time::fixedDeltaTime game time while enabled.
+  virtual void FixedUpdate() {}
+  // Runs every frame after every Update, routine and tween of that frame.
+  virtual void LateUpdate() {}
+  // Runs once, when the component or its object is destroyed at the end of a frame.
+  virtual void OnDestroy() {}
+  // Runs in the layout phase for components registered with Scene::RegisterLayout.
+  virtual void OnLayout() {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+
+  GameObject* _gameObject = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not since
+  bool _pendingDestroy = false;
+};
+
+}  // namespace Engine

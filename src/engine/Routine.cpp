@@ -1,0 +1,66 @@
+#include "engine/Routine.h"
+
+#include <array>
+#include <new>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/Time.h"
+
+namespace Engine {
+
+namespace {
+
+// Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB). The game has
+// one thread, so the pool needs no lock.
+constexpr std::size_t CLASS_BYTES = 64;
+constexpr std::size_t CLASS_COUNT = 64;
+
+std::array<std::vector<void*>, CLASS_COUNT>& FreeLists() {
+  static std::array<std::vector<void*>, CLASS_COUNT> lists;
+  return lists;
+}
+
+std::size_t SizeClass(std::size_t size) { return (size + CLASS_BYTES - 1) / CLASS_BYTES; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  const std::size_t sizeClass = SizeClass(size);
+  if (sizeClass >= CLASS_COUNT) return ::operator new(size);
+  auto& list = FreeLists()[sizeClass];
+  if (list.empty()) return ::operator new(sizeClass * CLASS_BYTES);
+  void* frame = list.back();
+  list.pop_back();
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) {
+  const std::size_t sizeClass = SizeClass(size);
+  if (sizeClass >= CLASS_COUNT) {
+    ::operator delete(frame);
+    return;
+  }
+  FreeLists()[sizeClass].push_back(frame);
+}
+
+void Routine::promise_type::unhandled_exception() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    Log::Error("A routine stopped on an exception: {}", error.what());
+  } catch (...) {
+    Log::Error("A routine stopped on an unknown exception");
+  }
+}
+
+void detail::SuspendFor(Routine::Handle handle, RoutineWait::Kind kind, double seconds) {
+  RoutineWait& wait = handle.promise().wait;
+  wait.kind = kind;
+  wait.wakeTime = Time::timeAsDouble + seconds;
+  wait.frame = Time::frameCount;
+  wait.until = nullptr;
+}
+
+}  // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+// Decoded RGBA pixels of one image file, decoded on first use: a headless run never pays for
+// pictures it does not draw.
+class Texture {
+ public:
+  Texture(std::string path, int width, int height) : _path(std::move(path)), _width(width), _height(height) {}
+
+  const std::string& path() const { return _path; }
+  int width() const { return _width; }
+  int height() const { return _height; }
+  // Rows top to bottom, 4 bytes a pixel; empty when the file could not be decoded.
+  const std::vector<std::uint8_t>& pixels() const;
+
+ private:
+  std::string _path;
+  int _width;
+  int _height;
+  mutable bool _decoded = false;
+  mutable std::vector<std::uint8_t> _pixels;
+};
+
+// A picture to draw: a texture, the size it has in the world (one unit across its longer side at
+// scale 1) and, for stretched backgrounds, nine-slice borders in pixels.
+struct Sprite {
+  std::string name;
+  const Texture* texture = nullptr;
+  float pixelsPerUnit = 100;
+  // Left, bottom, right, top.
+  float border[4] = {0, 0, 0, 0};
+
+  Vector2 worldSize() const {
+    return {static_cast<float>(texture->width()) / pixelsPerUnit, static_cast<float>(texture->height()) / pixelsPerUnit};
+  }
+};
+
+}  // namespace Engine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+namespace Engine {
+
+struct Sprite;
+
+// Draws a sprite in the world at its object's transform, multiplied by a tint.
+class SpriteRenderer : public Component {
+ public:
+  const Sprite* sprite = nullptr;
+  Color color = Color::White();
+  // Higher orders draw later, over lower ones; equal orders keep the hierarchy order.
+  int sortingOrder = 0;
+};
+
+}  // namespace Engine

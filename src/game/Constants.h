@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// Keys of the event bus published and listened to by the game.
+struct GameEvent {
+  static constexpr std::string_view REWARD_VIDEO_LOADED = "REWARD_VIDEO_LOADED";
+  static constexpr std::string_view REWARD_VIDEO_WATCHED = "REWARD_VIDEO_WATCHED";
+  static constexpr std::string_view REWARD_VIDEO_READY = "REWARD_VIDEO_READY";
+  static constexpr std::string_view SELECTED_CHAPTER_STARTED = "SELECTED_CHAPTER_STARTED";
+  static constexpr std::string_view GAME_FAILED = "GAME_FAILED";
+  static constexpr std::string_view AD_BANNER_LOADED = "AD_BANNER_LOADED";
+};

@@ -1,0 +1,269 @@
+#include "game/gameplay/GameController.h"
+
+#include <cmath>
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "engine/ui/Image.h"
+#include "game/Constants.h"
+#include "game/audio/AudioManager.h"
+#include "game/gameplay/GameParams.h"
+#include "game/gameplay/ImageOnMemory.h"
+#include "game/gameplay/NumberItem.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
+#include "game/screens/PanelChapterEnd.h"
+#include "game/screens/PanelEarnedNuts.h"
+#include "game/screens/PanelLevelStart.h"
+#include "zv/events/EventManager.h"
+
+using Engine::Vector2Int;
+
+void GameController::Awake() {
+  if (Engine::GameObject* area = scene().FindWithTag("GameAreaRect")) rectGameArea = area->rectTransform();
+  selectedNumbers.reserve(9);
+  tappedNumbers.reserve(9);
+  tapDurations.reserve(9);
+}
+
+void GameController::Start() {
+  UpdateBackgroundElements();
+  CalculateColRowCreateElements();
+  UpdateGameAreaElements();
+  InitLevelProgressArea();
+}
+
+void GameController::Update() { RefreshTapTimer(); }
+
+void GameController::RefreshTapTimer() {
+  tapTimeDuration = static_cast<float>(Engine::Time::timeAsDouble - _tapTimerStart);
+}
+
+void GameController::ResetTapTimer() {
+  _tapTimerStart = Engine::Time::timeAsDouble;
+  tapTimeDuration = 0;
+}
+
+void GameController::UpdateBackgroundElements() {
+  const float convert = GameParams::Instance()->CANVAS_CONVERT;
+  const Engine::Rect area = rectGameArea->rect();
+  if (background) {
+    background->transform()->localScale({area.width / convert, area.height / convert, 1 / convert});
+    background->transform()->localPosition({0, 0, 0});
+    background->color = Engine::Color::Clear();
+  }
+  const Engine::Vector3 centre = rectGameArea->transform()->position();
+  transform()->position({centre.x, centre.y, 0});
+}
+
+void GameController::CalculateColRowCreateElements() {
+  const float convert = GameParams::Instance()->CANVAS_CONVERT;
+  const Engine::Rect area = rectGameArea->rect();
+  const float aspect = (area.width / convert * BORDER_SCALE_FACTOR) / (area.height / convert * BORDER_SCALE_FACTOR);
+  const float r = std::sqrt(APPROX_BOX_COUNT / aspect);
+  row = std::max(Engine::Mathf::RoundToInt(r), MIN_ROW_COUNT);
+  col = static_cast<int>(APPROX_BOX_COUNT / static_cast<float>(row));
+
+  const Engine::Sprite* cellSprite = Engine::Resources::Load<Engine::Sprite>("Images/menu_back_white");
+  numberGrid.assign(static_cast<std::size_t>(col), std::vector<NumberItem*>(static_cast<std::size_t>(row), nullptr));
+  for (int i = 0; i < col; ++i) {
+    for (int j = 0; j < row; ++j) {
+      Engine::GameObject* cell = scene().Instantiate(templateNumberItem, transform());
+      auto* item = cell->GetComponent<NumberItem>();
+      item->image->sprite = cellSprite;
+      item->HideEverything();
+      numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = item;
+    }
+  }
+  _freePositions.reserve(static_cast<std::size_t>(col * row));
+  _chosenPositions.reserve(9);
+}
+
+void GameController::UpdateGameAreaElements() {
+  const float convert = GameParams::Instance()->CANVAS_CONVERT;
+  const Engine::Rect area = rectGameArea->rect();
+  const float s = std::min((area.width / convert * BORDER_SCALE_FACTOR) / static_cast<float>(col),
+                           (area.height / convert * BORDER_SCALE_FACTOR) / static_cast<float>(row));
+  const float size = INNER_GAP_SCALE_FACTOR * s;
+  for (int i = 0; i < col; ++i) {
+    for (int j = 0; j < row; ++j) {
+      Engine::Transform* cell = numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]->transform();
+      cell->localScale({size, size, size});
+      cell->localPosition({s * static_cast<float>(2 * i + 1 - col) / 2, s * static_cast<float>(row - 1 - 2 * j) / 2, 0});
+    }
+  }
+}
+
+void GameController::InitLevelProgressArea() {
+  levelProgressSprites.assign(ProgressManager::LEVELS_IN_CHAPTER, nullptr);
+  for (int i = 0; i < ProgressManager::LEVELS_IN_CHAPTER; ++i) {
+    Engine::GameObject* square = scene().CreateUIObject(fmt::format("PImage_{}", i), panelLevelProgress);
+    auto* image = square->AddComponent<Engine::Image>();
+    square->transform()->localScale({1, 1, 1});
+    image->sprite = ImageOnMemory::rectWhite();
+    image->color = PROGRESS_DARK;
+    levelProgressSprites[static_cast<std::size_t>(i)] = image;
+  }
+}
+
+void GameController::StartChapter(int /*chapter*/) {
+  chapterScore = 0;
+  currentLevel = 0;
+  for (Engine::Image* square : levelProgressSprites) square->color = PROGRESS_DARK;
+  ZV::Events::EventManager::TriggerEvent(GameEvent::SELECTED_CHAPTER_STARTED);
+}
+
+void GameController::StartLevel() { StartCoroutine(InitLevel()); }
+
+Engine::Routine GameController::InitLevel() {
+  _freePositions.clear();
+  for (int i = 0; i < col; ++i) {
+    for (int j = 0; j < row; ++j) {
+      numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]->Reset();
+      _freePositions.push_back({i, j});
+    }
+  }
+  const int count = ProgressManager::chapterNumberCount();
+  _chosenPositions.clear();
+  for (int k = 0; k < count; ++k) {
+    const int index = Engine::Random::Range(0, static_cast<int>(_freePositions.size()));
+    _chosenPositions.push_back(_freePositions[static_cast<std::size_t>(index)]);
+    _freePositions.erase(_freePositions.begin() + index);
+  }
+  CreateSelectedNumbers();
+  for (int k = 0; k < count; ++k) {
+    const Vector2Int at = _chosenPositions[static_cast<std::size_t>(k)];
+    numberGrid[static_cast<std::size_t>(at.x)][static_cast<std::size_t>(at.y)]->ShowNumber(
+        selectedNumbers[static_cast<std::size_t>(k)]);
+  }
+
+  const auto chapter = static_cast<std::size_t>(ProgressManager::Instance()->lastSelectedChapter());
+  co_await Engine::WaitForSeconds{ProgressManager::chapterMemorizeTimeList[chapter]};
+
+  tapDurations.clear();
+  ResetTapTimer();
+  for (const Vector2Int at : _chosenPositions) {
+    NumberItem* cell = numberGrid[static_cast<std::size_t>(at.x)][static_cast<std::size_t>(at.y)];
+    if (cell->state == NumberItem::State::visibleNumber) cell->MakeWhite();
+  }
+  co_await Engine::NextFrame{};
+}
+
+void GameController::CreateSelectedNumbers() {
+  selectedNumbers.clear();
+  tappedNumbers.clear();
+  const int count = ProgressManager::chapterNumberCount();
+  for (int n = 1; n <= count; ++n) selectedNumbers.push_back(n);
+  if (count >= 9) return;
+  const int step = ProgressManager::LEVELS_IN_CHAPTER / (9 - count);
+  const int increments = currentLevel / step;
+  for (int k = 0; k < increments; ++k) {
+    const int from = Engine::Random::Range(0, count);
+    for (int p = from; p < count; ++p) ++selectedNumbers[static_cast<std::size_t>(p)];
+  }
+}
+
+void GameController::TappedNumberItem(NumberItem* item) {
+  switch (item->state) {
+    case NumberItem::State::whiteRect: {
+      if (item->number != selectedNumbers.front()) {
+        StartCoroutine(FailChapter(item->number));
+        return;
+      }
+      RefreshTapTimer();
+      tappedNumbers.push_back(item->number);
+      AudioManager::Instance()->playButtonBlip();
+      item->HideEverything();
+      selectedNumbers.erase(selectedNumbers.begin());
+      tapDurations.push_back(tapTimeDuration);
+      ResetTapTimer();
+      if (!selectedNumbers.empty()) return;
+
+      AudioManager::Instance()->playWon();
+      levelProgressSprites[static_cast<std::size_t>(currentLevel)]->color = PROGRESS_DONE;
+      currentLevel += 1;
+      if (currentLevel == ProgressManager::LEVELS_IN_CHAPTER) {
+        CompeteChapter();
+      } else {
+        CompleteLevel();
+      }
+      return;
+    }
+    case NumberItem::State::visibleNumber: AudioManager::Instance()->playButtonLockedBlip(); return;
+    default: return;
+  }
+}
+
+int GameController::CalculatePoint(float time) {
+  return static_cast<int>(500.0f / (4.0f * time * time + 1.0f));
+}
+
+void GameController::UpdatePoint() {
+  for (const float duration : tapDurations) chapterScore += CalculatePoint(duration);
+  UpdateHighscores();
+}
+
+void GameController::CompleteLevel() {
+  UpdatePoint();
+  PanelEarnedNuts::Instance()->SendNuts(static_cast<int>(tappedNumbers.size()));
+  PanelLevelStart::Instance()->Show();
+}
+
+void GameController::UpdateHighscores() {
+  ProgressManager* progress = ProgressManager::Instance();
+  const auto chapter = static_cast<std::size_t>(progress->lastSelectedChapter());
+  if (progress->chapterBestLevels()[chapter] < currentLevel) progress->chapterBestLevels()[chapter] = currentLevel;
+  if (progress->chapterBestScores()[chapter] < static_cast<float>(chapterScore))
+    progress->chapterBestScores()[chapter] = static_cast<float>(chapterScore);
+  progress->Save();
+}
+
+void GameController::CompeteChapter() {
+  UpdatePoint();
+  PanelEarnedNuts::Instance()->SendNuts(static_cast<int>(tappedNumbers.size()));
+  ProgressManager* progress = ProgressManager::Instance();
+  // The last chapter has no successor: finishing it leaves both indexes on it.
+  if (progress->lastSelectedChapter() == progress->lastUnlockedChapter() &&
+      progress->lastUnlockedChapter() < ProgressManager::CHAPTER_COUNT - 1) {
+    progress->lastUnlockedChapter(progress->lastUnlockedChapter() + 1);
+    progress->lastSelectedChapter(progress->lastUnlockedChapter());
+    progress->Save();
+  }
+  PanelChapterEnd::Instance()->Show();
+}
+
+Engine::Routine GameController::FailChapter(int wrongNumber) {
+  AudioManager::Instance()->playLose();
+  const int expected = selectedNumbers.front();
+  for (auto& column : numberGrid) {
+    for (NumberItem* cell : column) {
+      if (cell->number == wrongNumber) {
+        cell->ShowFailedNumber();
+      } else if (cell->number < expected) {
+        cell->ShowPassiveNumberTapped();
+      } else if (cell->number >= 1) {
+        cell->ShowPassiveNumberWaiting();
+      }
+    }
+  }
+  co_await Engine::WaitForSeconds{2};
+  EndChapter(true);
+  co_await Engine::NextFrame{};
+}
+
+void GameController::EndChapter(bool needRetry) {
+  for (auto& column : numberGrid)
+    for (NumberItem* cell : column) cell->Reset();
+  if (needRetry) {
+    ZV::Events::EventManager::TriggerEvent(GameEvent::GAME_FAILED);
+  } else {
+    MenuController::Instance()->ShowMenu();
+  }
+}
+
+void GameController::RetryLastLevel() { PanelLevelStart::Instance()->Show(); }

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "zv/singleton/Singleton.h"
+
+namespace Engine {
+class Image;
+class RectTransform;
+class SpriteRenderer;
+}  // namespace Engine
+class NumberItem;
+
+// The board and the level flow: fits a grid of cells to the game area, lays out each level,
+// checks and times the taps, scores them, and ends the run on the last level or a wrong tap.
+class GameController : public ZV::Singleton::Singleton<GameController> {
+ public:
+  // Board geometry.
+  Engine::SpriteRenderer* background = nullptr;
+  Engine::Prefab templateNumberItem;
+  int col = 0;
+  int row = 0;
+  std::vector<std::vector<NumberItem*>> numberGrid;  // [column][row], column 0 left, row 0 top
+  static constexpr float APPROX_BOX_COUNT = 20;
+  static constexpr int MIN_ROW_COUNT = 3;
+  Engine::RectTransform* panelLevelProgress = nullptr;
+  std::vector<Engine::Image*> levelProgressSprites;
+  Engine::RectTransform* rectGameArea = nullptr;
+  static constexpr float BORDER_SCALE_FACTOR = 1.1f;
+  static constexpr float INNER_GAP_SCALE_FACTOR = 0.85f;
+
+  // Level state of the current run.
+  int currentLevel = 0;
+  std::vector<int> selectedNumbers;
+  std::vector<int> tappedNumbers;
+  float tapTimeDuration = 0;
+  std::vector<float> tapDurations;
+  int chapterScore = 0;
+
+  static constexpr Engine::Color PROGRESS_DARK{0.2f, 0.2f, 0.2f, 1};
+  static constexpr Engine::Color PROGRESS_DONE{0.4f, 0.4f, 0.4f, 1};
+
+  void UpdateBackgroundElements();
+  void UpdateGameAreaElements();
+
+  // Begins a run of the chapter already selected in the progress; the argument is not read.
+  void StartChapter(int chapter);
+  void StartLevel();
+  void TappedNumberItem(NumberItem* item);
+  // Points of one tap that took this many seconds.
+  static int CalculatePoint(float time);
+  void EndChapter(bool needRetry);
+  void RetryLastLevel();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void CalculateColRowCreateElements();
+  void InitLevelProgressArea();
+  Engine::Routine InitLevel();
+  void CreateSelectedNumbers();
+  void UpdatePoint();
+  void CompleteLevel();
+  void CompeteChapter();
+  Engine::Routine FailChapter(int wrongNumber);
+  void UpdateHighscores();
+  // The tap timer is read from the game clock, so a tap after exactly half a second reads 0.5 and
+  // not the sum of thirty rounded frame lengths.
+  void RefreshTapTimer();
+  void ResetTapTimer();
+
+  double _tapTimerStart = 0;
+  std::vector<Engine::Vector2Int> _freePositions;
+  std::vector<Engine::Vector2Int> _chosenPositions;
+};

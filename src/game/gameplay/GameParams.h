@@ -1,0 +1,14 @@
+#pragma once
+
+#include "zv/singleton/Singleton.h"
+
+// Values the board derives from the canvas when the scene is created.
+class GameParams : public ZV::Singleton::Singleton<GameParams> {
+ public:
+  static constexpr int RETRY_BASE_PRICE = 25;
+  // Canvas units in one world unit.
+  float CANVAS_CONVERT = 1;
+
+ protected:
+  void Awake() override;
+};

@@ -1,0 +1,8 @@
+#include "game/screens/MenuController.h"
+
+#include "engine/Log.h"
+
+void MenuController::ShowMenu() {
+  _shown = true;
+  Engine::Log::Info("Menu shown");
+}
