@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+// Files that a crash cannot tear: at every instant a target written here holds either its old or
+// its new content, complete. Write and SetAside log their failures with the path; Read leaves the
+// wording to its caller and hands back the reason.
+class AtomicFile {
+ public:
+  enum class ReadStatus { Ok, Missing, Failed };
+  struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::vector<std::uint8_t> bytes;
+    std::string error;  // why it failed, for the caller's log line
+  };
+
+  // Writes the bytes to a temporary file beside the target, flushes it to disk, renames it over the
+  // target and flushes the folder. With keepBackup the previous target is first kept as
+  // "<name>.bak" (a hard link, or a flushed copy where links are not supported), so the target
+  // itself stays in place until the rename replaces it.
+  static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool keepBackup = false);
+  static bool Write(const std::filesystem::path& path, std::string_view text, bool keepBackup = false);
+
+  // Reads a whole file of at most maxBytes; a larger one fails rather than being half read.
+  static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
+
+  // Moves a file that could not be read out of the way, to "<name>.damaged-<UTC time stamp>" in the
+  // same folder, so that nothing written later replaces it. Returns the new path, or nothing when
+  // the file could not be moved.
+  static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path);
+
+  static std::filesystem::path BackupPath(const std::filesystem::path& path);
+  static std::filesystem::path TemporaryPath(const std::filesystem::path& path);
+};
+
+}  // namespace Engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace Engine {
+
+// The platform's key/value settings store, as a game engine's player prefs: integers, floats and
+// strings under string keys in one key space, kept in memory and written to one JSON file only when
+// Save is called. A read through the wrong type answers the default, as the engines' stores do.
+// A damaged or unreadable file is moved aside under a time-stamped name (an error line names it)
+// and the store starts empty; it never fails the program.
+class SettingsStore {
+ public:
+  static constexpr const char* FILE_NAME = "settings.json";
+  // Far above anything the game stores; a larger file is treated as damaged instead of read.
+  static constexpr std::size_t MAX_FILE_BYTES = 1 << 20;
+
+  // Opens the store kept in the file, reading it at once.
+  explicit SettingsStore(std::filesystem::path file);
+  SettingsStore(const SettingsStore&) = delete;
+  SettingsStore& operator=(const SettingsStore&) = delete;
+
+  // The process-wide store, opened at its first use from "settings.json" in AppFolders' config folder.
+  static SettingsStore& Main();
+  // Forgets the process-wide store without saving it; the next Main() opens it again, from the
+  // folder AppFolders names then. For tests, after AppFolders::Configure.
+  static void ResetMain();
+
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, const std::string& defaultValue = "") const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes every entry to the file atomically. False (and logged) when it could not be written, or
+  // when a damaged file could not be moved aside and would be overwritten.
+  bool Save();
+
+  const std::filesystem::path& path() const { return _path; }
+
+ private:
+  using Value = std::variant<int, float, std::string>;
+
+  void Load();
+  bool ReadEntry(const std::string& key, const nlohmann::json& entry);
+
+  std::filesystem::path _path;
+  std::map<std::string, Value, std::less<>> _values;
+  bool _writable = true;
+};
+
+}  // namespace Engine

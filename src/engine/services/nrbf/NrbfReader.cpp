@@ -1,0 +1,646 @@
+#include "engine/services/nrbf/NrbfReader.h"
+
+#include "engine/services/nrbf/NrbfFormat.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+namespace {
+
+using namespace Nrbf;
+
+static_assert(std::endian::native == std::endian::little, "the stream's numbers are read in place as little-endian");
+
+// Size in the stream of a primitive this reader accepts; 0 for the kinds it refuses (Char and
+// Decimal have variable sizes and never occur in a progress record).
+std::size_t PrimitiveSize(PrimitiveType type) {
+  switch (type) {
+    case PrimitiveType::Boolean:
+    case PrimitiveType::Byte:
+    case PrimitiveType::SByte: return 1;
+    case PrimitiveType::Int16:
+    case PrimitiveType::UInt16: return 2;
+    case PrimitiveType::Int32:
+    case PrimitiveType::UInt32:
+    case PrimitiveType::Single: return 4;
+    case PrimitiveType::Int64:
+    case PrimitiveType::UInt64:
+    case PrimitiveType::Double:
+    case PrimitiveType::TimeSpan:
+    case PrimitiveType::DateTime: return 8;
+    default: return 0;
+  }
+}
+
+bool ValidUtf8(std::string_view text) {
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = at + text.size();
+  while (at < end) {
+    const unsigned char lead = *at;
+    if (lead < 0x80) {
+      ++at;
+      continue;
+    }
+    std::size_t length = 0;
+    char32_t point = 0;
+    if ((lead & 0xE0) == 0xC0) {
+      length = 2;
+      point = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+      length = 3;
+      point = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+      length = 4;
+      point = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (static_cast<std::size_t>(end - at) < length) return false;
+    for (std::size_t i = 1; i < length; ++i) {
+      if ((at[i] & 0xC0) != 0x80) return false;
+      point = (point << 6) | (at[i] & 0x3F);
+    }
+    constexpr char32_t SMALLEST[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (point < SMALLEST[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)) return false;
+    at += length;
+  }
+  return true;
+}
+
+// "Name`2[[First, Assembly...],[Second, Assembly...]]": true when the generic is the named one, its
+// first argument is the key type and its second the given value type. Assemblies are not compared,
+// so streams from runtimes that name their core library differently still load.
+bool IsGenericOfString(std::string_view name, std::string_view generic, std::string_view valueType) {
+  if (!name.starts_with(generic)) return false;
+  name.remove_prefix(generic.size());
+  if (!name.starts_with("[[") || !name.ends_with("]]")) return false;
+  name = name.substr(2, name.size() - 4);
+  const auto split = name.find("],[");
+  if (split == std::string_view::npos) return false;
+  const auto typeOf = [](std::string_view argument) { return argument.substr(0, argument.find(',')); };
+  return typeOf(name.substr(0, split)) == KEY_TYPE && typeOf(name.substr(split + 3)) == valueType;
+}
+
+struct MemberInfo {
+  BinaryType type = BinaryType::Object;
+  PrimitiveType primitive = PrimitiveType::Null;
+};
+
+struct ClassInfo {
+  std::string_view name;
+  std::string_view library;  // empty for the runtime's own classes
+  std::vector<std::string_view> memberNames;
+  std::vector<MemberInfo> members;
+
+  int MemberIndex(std::string_view member) const {
+    for (std::size_t i = 0; i < memberNames.size(); ++i)
+      if (memberNames[i] == member) return static_cast<int>(i);
+    return -1;
+  }
+};
+
+struct Value {
+  enum class Kind : std::uint8_t { Null, Primitive, Reference };
+  Kind kind = Kind::Null;
+  PrimitiveType primitive = PrimitiveType::Null;
+  std::uint64_t bits = 0;  // a primitive's bytes, little-endian
+  std::int32_t id = 0;     // the object referred to
+};
+
+struct Object {
+  enum class Kind : std::uint8_t { Class, String, PrimitiveArray, ValueArray };
+  Kind kind = Kind::Class;
+  std::uint32_t info = 0;  // Class: its ClassInfo
+  std::string_view text;   // String
+  PrimitiveType elementType = PrimitiveType::Null;
+  std::size_t dataOffset = 0;  // PrimitiveArray: its elements, left in the stream
+  std::uint32_t first = 0;     // Class members or ValueArray elements, in the value pool
+  std::uint32_t count = 0;
+};
+
+class Parser {
+ public:
+  explicit Parser(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
+
+  bool Parse();
+  bool Build(ProgressRecord& record);
+
+  const std::string& error() const { return _error; }
+  std::size_t offset() const { return _at; }
+
+ private:
+  bool Fail(std::string reason) {
+    if (_error.empty()) _error = std::move(reason);
+    return false;
+  }
+  std::size_t left() const { return _bytes.size() - _at; }
+
+  bool ReadByte(std::uint8_t& out);
+  bool ReadInt32(std::int32_t& out);
+  bool ReadCount(std::int32_t& out, std::size_t bytesEach, std::string_view what);
+  bool ReadString(std::string_view& out);
+  bool ReadPrimitive(PrimitiveType type, Value& out);
+  bool ReadPrimitiveType(PrimitiveType& out);
+  bool CountRecord();
+  bool ReserveValues(std::size_t count);
+  bool ReadLibrary();
+  bool ReadObject(RecordType type, int depth, std::int32_t& id);
+  bool ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& info);
+  bool ReadAdditionalInfo(MemberInfo& member);
+  bool ReadMembers(std::int32_t id, std::uint32_t info, int depth);
+  bool ReadValue(int depth, Value& out, std::uint32_t* nullRun);
+  bool ReadElements(std::int32_t id, std::int32_t length, int depth);
+  bool ReadPrimitiveElements(std::int32_t id, std::int32_t length, PrimitiveType type);
+  bool Define(std::int32_t id, Object object);
+
+  const Object* Find(std::int32_t id) const {
+    const auto at = _objectIndex.find(id);
+    return at == _objectIndex.end() ? nullptr : &_objects[at->second];
+  }
+  const Object* Referenced(const Value& value) const {
+    return value.kind == Value::Kind::Reference ? Find(value.id) : nullptr;
+  }
+  const Value* Member(const Object& object, std::string_view name) const {
+    const int index = _infos[object.info].MemberIndex(name);
+    return index < 0 ? nullptr : &_values[object.first + static_cast<std::uint32_t>(index)];
+  }
+
+  template <class V, class Convert>
+  bool BuildMap(const Object& dictionary, int kind, ProgressMap<V>& map, Convert convert);
+  bool ToObjectValue(const Value& value, ProgressRecord::ObjectValue& out);
+
+  std::span<const std::uint8_t> _bytes;
+  std::size_t _at = 0;
+  std::string _error;
+  std::size_t _records = 0;
+  std::int32_t _rootId = 0;
+
+  std::unordered_map<std::int32_t, std::string_view> _libraries;
+  std::vector<ClassInfo> _infos;
+  std::vector<Object> _objects;
+  std::unordered_map<std::int32_t, std::uint32_t> _objectIndex;
+  std::vector<Value> _values;   // members and elements of every object, each object's in one run
+  std::vector<Value> _pending;  // values of the objects being read, innermost last
+  std::vector<std::int32_t> _references;
+  std::unordered_map<std::int32_t, ProgressRecord::ObjectValue> _arrays;  // one handle per array object
+};
+
+bool Parser::ReadByte(std::uint8_t& out) {
+  if (left() < 1) return Fail("the stream ends early");
+  out = _bytes[_at++];
+  return true;
+}
+
+bool Parser::ReadInt32(std::int32_t& out) {
+  if (left() < 4) return Fail("the stream ends early");
+  std::memcpy(&out, _bytes.data() + _at, 4);
+  _at += 4;
+  return true;
+}
+
+// A count of things that take at least bytesEach bytes each: it must be backed by the bytes left.
+bool Parser::ReadCount(std::int32_t& out, std::size_t bytesEach, std::string_view what) {
+  if (!ReadInt32(out)) return false;
+  if (out < 0) return Fail(fmt::format("negative {0} {1}", what, out));
+  if (static_cast<std::uint64_t>(out) * bytesEach > left())
+    return Fail(fmt::format("{0} {1} is more than the stream holds", what, out));
+  return true;
+}
+
+bool Parser::ReadString(std::string_view& out) {
+  std::uint32_t length = 0;
+  for (int shift = 0;; shift += 7) {
+    std::uint8_t part = 0;
+    if (!ReadByte(part)) return false;
+    if (shift == 28 && part > 0x07) return Fail("string length out of range");
+    length |= static_cast<std::uint32_t>(part & 0x7F) << shift;
+    if ((part & 0x80) == 0) break;
+  }
+  if (length > left()) return Fail(fmt::format("string length {0} is more than the stream holds", length));
+  out = std::string_view(reinterpret_cast<const char*>(_bytes.data() + _at), length);
+  _at += length;
+  if (!ValidUtf8(out)) return Fail("string is not UTF-8");
+  return true;
+}
+
+bool Parser::ReadPrimitiveType(PrimitiveType& out) {
+  std::uint8_t code = 0;
+  if (!ReadByte(code)) return false;
+  out = static_cast<PrimitiveType>(code);
+  if (PrimitiveSize(out) == 0) return Fail(fmt::format("unsupported primitive type {0}", code));
+  return true;
+}
+
+bool Parser::ReadPrimitive(PrimitiveType type, Value& out) {
+  const std::size_t size = PrimitiveSize(type);
+  if (size == 0) return Fail(fmt::format("unsupported primitive type {0}", static_cast<int>(type)));
+  if (left() < size) return Fail("the stream ends early");
+  out = Value{Value::Kind::Primitive, type, 0, 0};
+  std::memcpy(&out.bits, _bytes.data() + _at, size);
+  _at += size;
+  return true;
+}
+
+bool Parser::CountRecord() {
+  if (++_records > NrbfReader::MAX_RECORDS) return Fail("too many records");
+  return true;
+}
+
+// Members and elements are held apart from the stream; a run of nulls makes many of them from a
+// few bytes, so their total is bounded as well as the records.
+bool Parser::ReserveValues(std::size_t count) {
+  if (_values.size() + _pending.size() + count > NrbfReader::MAX_RECORDS) return Fail("too many members and elements");
+  return true;
+}
+
+bool Parser::Define(std::int32_t id, Object object) {
+  if (id == 0) return Fail("object id 0");
+  if (!_objectIndex.emplace(id, static_cast<std::uint32_t>(_objects.size())).second)
+    return Fail(fmt::format("duplicate object id {0}", id));
+  _objects.push_back(object);
+  return true;
+}
+
+bool Parser::ReadLibrary() {
+  std::int32_t id = 0;
+  std::string_view name;
+  if (!ReadInt32(id) || !ReadString(name)) return false;
+  if (!_libraries.emplace(id, name).second) return Fail(fmt::format("duplicate library id {0}", id));
+  return true;
+}
+
+bool Parser::Parse() {
+  std::uint8_t type = 0;
+  std::int32_t headerId = 0;
+  std::int32_t major = 0;
+  std::int32_t minor = 0;
+  if (!ReadByte(type)) return false;
+  if (static_cast<RecordType>(type) != RecordType::SerializedStreamHeader) return Fail("no stream header");
+  if (!ReadInt32(_rootId) || !ReadInt32(headerId) || !ReadInt32(major) || !ReadInt32(minor)) return false;
+  if (major != 1 || minor != 0) return Fail(fmt::format("unsupported format version {0}.{1}", major, minor));
+
+  for (;;) {
+    if (!CountRecord() || !ReadByte(type)) return false;
+    const auto record = static_cast<RecordType>(type);
+    if (record == RecordType::MessageEnd) break;
+    if (record == RecordType::BinaryLibrary) {
+      if (!ReadLibrary()) return false;
+      continue;
+    }
+    std::int32_t id = 0;
+    if (!ReadObject(record, 0, id)) return false;
+  }
+
+  for (const std::int32_t id : _references)
+    if (!Find(id)) return Fail(fmt::format("reference to undefined object id {0}", id));
+  return true;
+}
+
+bool Parser::ReadObject(RecordType type, int depth, std::int32_t& id) {
+  if (depth > NrbfReader::MAX_DEPTH) return Fail("objects nested too deep");
+  switch (type) {
+    case RecordType::BinaryObjectString: {
+      Object object;
+      object.kind = Object::Kind::String;
+      return ReadInt32(id) && ReadString(object.text) && Define(id, object);
+    }
+    case RecordType::ClassWithId: {
+      std::int32_t metadataId = 0;
+      if (!ReadInt32(id) || !ReadInt32(metadataId)) return false;
+      const Object* model = Find(metadataId);
+      if (!model || model->kind != Object::Kind::Class)
+        return Fail(fmt::format("class metadata {0} is not defined before its use", metadataId));
+      return ReadMembers(id, model->info, depth);
+    }
+    case RecordType::SystemClassWithMembersAndTypes:
+    case RecordType::ClassWithMembersAndTypes: {
+      std::uint32_t info = 0;
+      return ReadClassInfo(type == RecordType::ClassWithMembersAndTypes, id, info) && ReadMembers(id, info, depth);
+    }
+    case RecordType::BinaryArray: {
+      std::uint8_t shape = 0;
+      std::int32_t rank = 0;
+      std::int32_t length = 0;
+      std::uint8_t elementType = 0;
+      if (!ReadInt32(id) || !ReadByte(shape) || !ReadInt32(rank)) return false;
+      // Arrays of arrays are still one-dimensional arrays whose elements are records.
+      if ((shape != static_cast<std::uint8_t>(BinaryArrayType::Single) &&
+           shape != static_cast<std::uint8_t>(BinaryArrayType::Jagged)) ||
+          rank != 1)
+        return Fail(fmt::format("unsupported array shape {0} of rank {1}", shape, rank));
+      if (!ReadInt32(length) || !ReadByte(elementType)) return false;
+      MemberInfo element{static_cast<BinaryType>(elementType)};
+      if (!ReadAdditionalInfo(element)) return false;
+      if (length < 0) return Fail(fmt::format("negative array length {0}", length));
+      if (element.type == BinaryType::Primitive) return ReadPrimitiveElements(id, length, element.primitive);
+      return ReadElements(id, length, depth);
+    }
+    case RecordType::ArraySinglePrimitive: {
+      std::int32_t length = 0;
+      PrimitiveType element{};
+      if (!ReadInt32(id) || !ReadInt32(length) || !ReadPrimitiveType(element)) return false;
+      if (length < 0) return Fail(fmt::format("negative array length {0}", length));
+      return ReadPrimitiveElements(id, length, element);
+    }
+    case RecordType::ArraySingleObject:
+    case RecordType::ArraySingleString: {
+      std::int32_t length = 0;
+      return ReadInt32(id) && ReadCount(length, 1, "array length") && ReadElements(id, length, depth);
+    }
+    default: return Fail(fmt::format("unexpected record type {0}", static_cast<int>(type)));
+  }
+}
+
+bool Parser::ReadAdditionalInfo(MemberInfo& member) {
+  std::string_view name;
+  std::int32_t library = 0;
+  switch (member.type) {
+    case BinaryType::Primitive:
+    case BinaryType::PrimitiveArray: return ReadPrimitiveType(member.primitive);
+    case BinaryType::SystemClass: return ReadString(name);
+    case BinaryType::Class: return ReadString(name) && ReadInt32(library);
+    case BinaryType::String:
+    case BinaryType::Object:
+    case BinaryType::ObjectArray:
+    case BinaryType::StringArray: return true;
+  }
+  return Fail(fmt::format("unknown member type {0}", static_cast<int>(member.type)));
+}
+
+bool Parser::ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& info) {
+  ClassInfo parsed;
+  std::int32_t memberCount = 0;
+  if (!ReadInt32(id) || !ReadString(parsed.name) || !ReadCount(memberCount, 2, "member count")) return false;
+  parsed.memberNames.resize(static_cast<std::size_t>(memberCount));
+  parsed.members.resize(static_cast<std::size_t>(memberCount));
+  for (std::string_view& name : parsed.memberNames)
+    if (!ReadString(name)) return false;
+  for (MemberInfo& member : parsed.members) {
+    std::uint8_t type = 0;
+    if (!ReadByte(type)) return false;
+    member.type = static_cast<BinaryType>(type);
+  }
+  for (MemberInfo& member : parsed.members)
+    if (!ReadAdditionalInfo(member)) return false;
+  if (withLibrary) {
+    std::int32_t libraryId = 0;
+    if (!ReadInt32(libraryId)) return false;
+    const auto library = _libraries.find(libraryId);
+    if (library == _libraries.end()) return Fail(fmt::format("class {0} names undefined library {1}", parsed.name, libraryId));
+    parsed.library = library->second;
+  }
+  info = static_cast<std::uint32_t>(_infos.size());
+  _infos.push_back(std::move(parsed));
+  return true;
+}
+
+bool Parser::ReadMembers(std::int32_t id, std::uint32_t info, int depth) {
+  const std::size_t start = _pending.size();
+  const std::size_t count = _infos[info].members.size();
+  if (!ReserveValues(count)) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const MemberInfo member = _infos[info].members[i];  // a copy: nested classes may grow _infos
+    Value value;
+    if (member.type == BinaryType::Primitive ? !ReadPrimitive(member.primitive, value) : !ReadValue(depth, value, nullptr))
+      return false;
+    _pending.push_back(value);
+  }
+  Object object;
+  object.kind = Object::Kind::Class;
+  object.info = info;
+  object.first = static_cast<std::uint32_t>(_values.size());
+  object.count = static_cast<std::uint32_t>(count);
+  _values.insert(_values.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start), _pending.end());
+  _pending.resize(start);
+  return Define(id, object);
+}
+
+bool Parser::ReadValue(int depth, Value& out, std::uint32_t* nullRun) {
+  for (;;) {
+    std::uint8_t code = 0;
+    if (!CountRecord() || !ReadByte(code)) return false;
+    const auto type = static_cast<RecordType>(code);
+    switch (type) {
+      case RecordType::BinaryLibrary:
+        if (!ReadLibrary()) return false;
+        continue;
+      case RecordType::ObjectNull: out = Value{}; return true;
+      case RecordType::ObjectNullMultiple256:
+      case RecordType::ObjectNullMultiple: {
+        if (!nullRun) return Fail("a run of nulls outside an array");
+        if (type == RecordType::ObjectNullMultiple256) {
+          std::uint8_t run = 0;
+          if (!ReadByte(run)) return false;
+          *nullRun = run;
+        } else {
+          std::int32_t run = 0;
+          if (!ReadInt32(run)) return false;
+          if (run < 0) return Fail("negative run of nulls");
+          *nullRun = static_cast<std::uint32_t>(run);
+        }
+        if (*nullRun == 0) return Fail("empty run of nulls");
+        return true;
+      }
+      case RecordType::MemberReference:
+        out = Value{Value::Kind::Reference};
+        if (!ReadInt32(out.id)) return false;
+        _references.push_back(out.id);
+        return true;
+      case RecordType::MemberPrimitiveTyped: {
+        PrimitiveType primitive{};
+        return ReadPrimitiveType(primitive) && ReadPrimitive(primitive, out);
+      }
+      default: {
+        std::int32_t id = 0;
+        if (!ReadObject(type, depth + 1, id)) return false;
+        out = Value{Value::Kind::Reference};
+        out.id = id;
+        return true;
+      }
+    }
+  }
+}
+
+bool Parser::ReadElements(std::int32_t id, std::int32_t length, int depth) {
+  // Every element takes a byte at least, so the bytes left bound what is reserved here.
+  if (static_cast<std::size_t>(length) > left())
+    return Fail(fmt::format("array length {0} is more than the stream holds", length));
+  if (!ReserveValues(static_cast<std::size_t>(length))) return false;
+  const std::size_t start = _pending.size();
+  const auto total = static_cast<std::uint32_t>(length);
+  for (std::uint32_t filled = 0; filled < total;) {
+    Value value;
+    std::uint32_t nullRun = 0;
+    if (!ReadValue(depth, value, &nullRun)) return false;
+    if (nullRun == 0) {
+      _pending.push_back(value);
+      ++filled;
+      continue;
+    }
+    if (nullRun > total - filled) return Fail("a run of nulls runs past the end of its array");
+    _pending.resize(_pending.size() + nullRun);
+    filled += nullRun;
+  }
+  Object object;
+  object.kind = Object::Kind::ValueArray;
+  object.first = static_cast<std::uint32_t>(_values.size());
+  object.count = total;
+  _values.insert(_values.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start), _pending.end());
+  _pending.resize(start);
+  return Define(id, object);
+}
+
+bool Parser::ReadPrimitiveElements(std::int32_t id, std::int32_t length, PrimitiveType type) {
+  const std::size_t size = PrimitiveSize(type);
+  if (size == 0) return Fail(fmt::format("unsupported primitive type {0}", static_cast<int>(type)));
+  const auto bytes = static_cast<std::uint64_t>(length) * size;
+  if (bytes > left()) return Fail(fmt::format("array length {0} is more than the stream holds", length));
+  Object object;
+  object.kind = Object::Kind::PrimitiveArray;
+  object.elementType = type;
+  object.dataOffset = _at;
+  object.count = static_cast<std::uint32_t>(length);
+  _at += static_cast<std::size_t>(bytes);
+  return Define(id, object);
+}
+
+bool Parser::ToObjectValue(const Value& value, ProgressRecord::ObjectValue& out) {
+  const Object* array = Referenced(value);
+  if (!array) return Fail(value.kind == Value::Kind::Null ? "null value in objectValues" : "objectValues holds a primitive");
+  if (array->kind != Object::Kind::PrimitiveArray ||
+      (array->elementType != PrimitiveType::Int32 && array->elementType != PrimitiveType::Single))
+    return Fail("objectValues holds something other than an int or float array");
+  // An array stored under several keys stays one array, as it was one object in the stream.
+  if (const auto known = _arrays.find(value.id); known != _arrays.end()) {
+    out = known->second;
+    return true;
+  }
+  const std::uint8_t* data = _bytes.data() + array->dataOffset;
+  if (array->elementType == PrimitiveType::Int32) {
+    auto elements = std::make_shared<std::vector<std::int32_t>>(array->count);
+    std::memcpy(elements->data(), data, array->count * sizeof(std::int32_t));
+    out = std::move(elements);
+  } else {
+    auto elements = std::make_shared<std::vector<float>>(array->count);
+    std::memcpy(elements->data(), data, array->count * sizeof(float));
+    out = std::move(elements);
+  }
+  _arrays.emplace(value.id, out);
+  return true;
+}
+
+template <class V, class Convert>
+bool Parser::BuildMap(const Object& dictionary, int kind, ProgressMap<V>& map, Convert convert) {
+  const std::string_view member = MAP_MEMBERS[kind];
+  const ClassInfo& info = _infos[dictionary.info];
+  if (dictionary.kind != Object::Kind::Class || !IsGenericOfString(info.name, DICTIONARY_CLASS, MAP_VALUE_TYPES[kind]))
+    return Fail(fmt::format("{0} is not a dictionary of {1}", member, MAP_VALUE_TYPES[kind]));
+  const Value* version = Member(dictionary, "Version");
+  const Value* hashSize = Member(dictionary, "HashSize");
+  if (!version || !hashSize || version->kind != Value::Kind::Primitive || version->primitive != PrimitiveType::Int32 ||
+      hashSize->kind != Value::Kind::Primitive || hashSize->primitive != PrimitiveType::Int32)
+    return Fail(fmt::format("{0} lacks its Version or HashSize", member));
+  const auto buckets = static_cast<std::int32_t>(hashSize->bits);
+  if (buckets < 0) return Fail(fmt::format("{0} has a negative HashSize", member));
+
+  map.BeginRestore(buckets);
+  // A dictionary that never held an entry has no pairs; the runtime reads none even if some follow.
+  if (buckets > 0) {
+    const Value* pairsMember = Member(dictionary, "KeyValuePairs");
+    const Object* pairs = pairsMember ? Referenced(*pairsMember) : nullptr;
+    if (!pairs || pairs->kind != Object::Kind::ValueArray) return Fail(fmt::format("{0} lacks its KeyValuePairs", member));
+    for (std::uint32_t i = 0; i < pairs->count; ++i) {
+      const Object* pair = Referenced(_values[pairs->first + i]);
+      if (!pair || pair->kind != Object::Kind::Class ||
+          !IsGenericOfString(_infos[pair->info].name, PAIR_CLASS, MAP_VALUE_TYPES[kind]))
+        return Fail(fmt::format("{0} holds something other than its key/value pairs", member));
+      const Value* key = Member(*pair, "key");
+      const Value* value = Member(*pair, "value");
+      const Object* keyText = key ? Referenced(*key) : nullptr;
+      if (!keyText || keyText->kind != Object::Kind::String || !value)
+        return Fail(fmt::format("{0} holds a pair without a key", member));
+      V converted{};
+      if (!convert(*value, converted)) return Fail(fmt::format("{0} holds a value of another type", member));
+      if (!map.Set(keyText->text, std::move(converted)))
+        return Fail(fmt::format("{0} holds the key \"{1}\" twice", member, keyText->text));
+    }
+  }
+  map.EndRestore(static_cast<std::int32_t>(version->bits));
+  return true;
+}
+
+bool Parser::Build(ProgressRecord& record) {
+  const Object* root = Find(_rootId);
+  if (!root || root->kind != Object::Kind::Class) return Fail("the root is not a class object");
+  const ClassInfo& info = _infos[root->info];
+  if (info.name != DATA_CLASS || info.library.substr(0, info.library.find(',')) != DATA_LIBRARY_NAME)
+    return Fail(fmt::format("the root is a {0}, not a {1}", info.name, DATA_CLASS));
+
+  const auto primitive = [](PrimitiveType type) {
+    return [type](const Value& value, auto& out) {
+      if (value.kind != Value::Kind::Primitive || value.primitive != type) return false;
+      std::memcpy(&out, &value.bits, sizeof out);
+      return true;
+    };
+  };
+  bool seen[6] = {};
+  for (std::uint32_t i = 0; i < root->count; ++i) {
+    int kind = 0;
+    while (kind < 6 && MAP_MEMBERS[kind] != info.memberNames[i]) ++kind;
+    if (kind == 6) continue;  // a member of a later version of the record
+    if (seen[kind]) return Fail(fmt::format("the member {0} appears twice", MAP_MEMBERS[kind]));
+    seen[kind] = true;
+    const Value& member = _values[root->first + i];
+    if (member.kind == Value::Kind::Null) continue;  // an unset map reads as an empty one
+    const Object* dictionary = Referenced(member);
+    if (!dictionary) return Fail(fmt::format("{0} is not an object", MAP_MEMBERS[kind]));
+    bool built = false;
+    switch (kind) {
+      case 0:
+        built = BuildMap(*dictionary, kind, record.boolValues, [](const Value& value, bool& out) {
+          if (value.kind != Value::Kind::Primitive || value.primitive != PrimitiveType::Boolean) return false;
+          out = value.bits != 0;
+          return true;
+        });
+        break;
+      case 1: built = BuildMap(*dictionary, kind, record.intValues, primitive(PrimitiveType::Int32)); break;
+      case 2: built = BuildMap(*dictionary, kind, record.floatValues, primitive(PrimitiveType::Single)); break;
+      case 3: built = BuildMap(*dictionary, kind, record.doubleValues, primitive(PrimitiveType::Double)); break;
+      case 4:
+        built = BuildMap(*dictionary, kind, record.stringValues, [this](const Value& value, std::string& out) {
+          const Object* text = Referenced(value);
+          if (!text || text->kind != Object::Kind::String) return false;
+          out.assign(text->text);
+          return true;
+        });
+        break;
+      default:
+        built = BuildMap(*dictionary, kind, record.objectValues,
+                         [this](const Value& value, ProgressRecord::ObjectValue& out) { return ToObjectValue(value, out); });
+        break;
+    }
+    if (!built) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+NrbfReader::Result NrbfReader::Read(std::span<const std::uint8_t> bytes) {
+  Result result;
+  Parser parser(bytes);
+  ProgressRecord record;
+  if (parser.Parse() && parser.Build(record)) result.record = std::move(record);
+  result.error = parser.error();
+  result.offset = parser.offset();
+  return result;
+}
+
+}  // namespace Engine

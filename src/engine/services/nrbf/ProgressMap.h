@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace Engine {
+
+// The bucket count a .NET dictionary grows to when it fills oldSize slots: the first size of the
+// runtime's prime table at least twice as large (3, 7, 17, 37, 89, 197, ...).
+std::int32_t ExpandedDictionarySize(std::int32_t oldSize);
+
+// One of the progress record's maps: string keys in the order they were first stored, as the
+// dictionary that the file holds enumerates them. Besides the entries it keeps the two counters
+// the file carries, the dictionary's change count and its bucket count, and moves them as the
+// .NET dictionary would, so a file read and written again says what the other runtime expects.
+template <class V>
+class ProgressMap {
+ public:
+  using Entry = std::pair<std::string, V>;
+
+  const V* Find(std::string_view key) const {
+    const auto at = _index.find(key);
+    return at == _index.end() ? nullptr : &_entries[at->second].second;
+  }
+  V* Find(std::string_view key) {
+    const auto at = _index.find(key);
+    return at == _index.end() ? nullptr : &_entries[at->second].second;
+  }
+  bool Contains(std::string_view key) const { return _index.find(key) != _index.end(); }
+
+  // Inserts or overwrites; true when the key was new.
+  bool Set(std::string_view key, V value) {
+    Touch();
+    if (V* existing = Find(key)) {
+      *existing = std::move(value);
+      return false;
+    }
+    TakeSlot();
+    _index.emplace(std::string(key), _entries.size());
+    _entries.emplace_back(std::string(key), std::move(value));
+    return true;
+  }
+
+  // Removes the key; false when it was absent.
+  bool Erase(std::string_view key) {
+    const auto at = _index.find(key);
+    if (at == _index.end()) return false;
+    const std::size_t position = at->second;
+    _index.erase(at);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (std::size_t i = position; i < _entries.size(); ++i) _index.find(_entries[i].first)->second = i;
+    ++_freeSlots;
+    Touch();
+    return true;
+  }
+
+  void Clear() {
+    if (_usedSlots == 0) return;
+    _entries.clear();
+    _index.clear();
+    _usedSlots = 0;
+    _freeSlots = 0;
+    Touch();
+  }
+
+  std::size_t size() const { return _entries.size(); }
+  bool empty() const { return _entries.empty(); }
+  auto begin() const { return _entries.begin(); }
+  auto end() const { return _entries.end(); }
+  const std::vector<Entry>& entries() const { return _entries; }
+
+  std::int32_t version() const { return _version; }
+  std::int32_t hashSize() const { return _hashSize; }
+
+  // For the reader: a dictionary rebuilt from a file starts with the stored bucket count, takes its
+  // entries in order and ends with the stored change count, as the runtime's own rebuild does.
+  void BeginRestore(std::int32_t hashSize) {
+    Clear();
+    _hashSize = hashSize;
+  }
+  void EndRestore(std::int32_t version) { _version = version; }
+
+  // Same entries under the same keys, whatever their order and counters.
+  template <class Equal = std::equal_to<>>
+  bool SameEntries(const ProgressMap& other, Equal equal = {}) const {
+    if (size() != other.size()) return false;
+    for (const auto& [key, value] : _entries) {
+      const V* theirs = other.Find(key);
+      if (!theirs || !equal(value, *theirs)) return false;
+    }
+    return true;
+  }
+  bool operator==(const ProgressMap& other) const { return SameEntries(other); }
+
+  // Every value in order, to be changed in place.
+  template <class Visit>
+  void ForEachValue(Visit visit) {
+    for (auto& entry : _entries) visit(entry.second);
+  }
+
+ private:
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+  };
+
+  // The change count wraps around as the runtime's unchecked counter does.
+  void Touch() { _version = static_cast<std::int32_t>(static_cast<std::uint32_t>(_version) + 1u); }
+
+  void TakeSlot() {
+    if (_freeSlots > 0) {
+      --_freeSlots;
+      return;
+    }
+    if (_usedSlots == _hashSize) _hashSize = _hashSize == 0 ? 3 : ExpandedDictionarySize(_usedSlots);
+    ++_usedSlots;
+  }
+
+  std::vector<Entry> _entries;
+  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> _index;
+  std::int32_t _version = 0;
+  std::int32_t _hashSize = 0;
+  std::int32_t _usedSlots = 0;  // slots handed out since the buckets were made, free ones included
+  std::int32_t _freeSlots = 0;  // slots of removed entries, taken again before new ones
+};
+
+}  // namespace Engine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+
+namespace Engine {
+
+enum class FontStyle { Normal, Bold };
+
+// A string drawn in its UI rectangle: size in canvas units, colour, alignment inside the rectangle,
+// wrapped at the rectangle's width when wrap is on. The font is the desktop font chain (a Latin
+// font with a CJK fallback), so any of the game's languages renders.
+class Text : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 48;
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool wrap = true;
+  float lineSpacing = 1;
+
+  Text() { raycastTarget = false; }
+};
+
+}  // namespace Engine
