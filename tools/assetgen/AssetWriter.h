@@ -1,0 +1,39 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Canvas.h"
+
+namespace AssetGen {
+
+// Writes the generated resources under the output folder, each at "<resource path>.<extension>",
+// and remembers whether any write failed.
+class AssetWriter {
+ public:
+  static constexpr int SAMPLE_RATE = 44100;
+
+  explicit AssetWriter(std::filesystem::path outputFolder);
+
+  void Image(const std::string& resourcePath, const Canvas& canvas);
+  // Nine-slice borders of a stretchable background, in pixels, beside its picture.
+  void SliceBorders(const std::string& resourcePath, int left, int bottom, int right, int top);
+  // Mono samples from -1 to 1 at SAMPLE_RATE, stored as 16-bit PCM.
+  void Sound(const std::string& resourcePath, const std::vector<float>& samples);
+
+  // Reports a resource that could not be made; the run then ends with a failure.
+  void Fail(const std::string& what, const std::string& why);
+
+  int written() const { return _written; }
+  bool failed() const { return _failed; }
+
+ private:
+  std::filesystem::path PrepareFile(const std::string& resourcePath, const char* extension);
+
+  std::filesystem::path _outputFolder;
+  int _written = 0;
+  bool _failed = false;
+};
+
+}  // namespace AssetGen

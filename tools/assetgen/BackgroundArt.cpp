@@ -1,0 +1,56 @@
+#include "BackgroundArt.h"
+
+#include <string>
+
+namespace AssetGen {
+
+namespace {
+
+struct Plate {
+  const char* path;
+  int size;           // the picture is square
+  float margin;       // transparent room around the shape for its shadow
+  float corner;       // corner radius of the shape
+  float shadowSigma;  // 0 for no shadow
+  int shadowDrop;     // how far the shadow falls below the shape
+  int border;         // nine-slice border on every side: margin, corner and shadow fit inside
+};
+
+void WritePlate(AssetWriter& writer, const Plate& plate) {
+  Canvas canvas(plate.size, plate.size);
+  const float half = static_cast<float>(plate.size) / 2.0f;
+  const float extent = half - plate.margin;
+  const Mask shape =
+      Mask::FromShape(plate.size, plate.size, Sdf::RoundedBox({half, half}, extent, extent, plate.corner));
+  if (plate.shadowSigma > 0.0f) canvas.Shadow(shape, 0, plate.shadowDrop, plate.shadowSigma, 0.35f);
+  canvas.Paint(shape, Palette::WHITE);
+  writer.Image(plate.path, canvas);
+  writer.SliceBorders(plate.path, plate.border, plate.border, plate.border, plate.border);
+}
+
+}  // namespace
+
+void BackgroundArt::Generate(AssetWriter& writer) {
+  const Plate plates[] = {
+      {"Images/panel_back", 160, 16.0f, 40.0f, 7.0f, 6, 64},
+      {"Images/tile_back", 128, 12.0f, 28.0f, 5.0f, 5, 48},
+      {"Images/button_back", 128, 10.0f, 30.0f, 4.0f, 4, 48},
+      {"Images/frame_back", 96, 0.0f, 24.0f, 0.0f, 0, 32},
+  };
+  for (const Plate& plate : plates) WritePlate(writer, plate);
+
+  // Capsule for fill bars: the round ends take 5% of the width each, the share that the menu's
+  // progress bar treats as its borders.
+  {
+    Canvas canvas(400, 40);
+    canvas.Paint(Sdf::RoundedBox({200.0f, 20.0f}, 200.0f, 20.0f, 20.0f), Palette::WHITE);
+    writer.Image("Images/bar", canvas);
+  }
+  {
+    Canvas canvas(8, 8);
+    canvas.Paint(Sdf::RoundedBox({4.0f, 4.0f}, 8.0f, 8.0f, 0.0f), Palette::WHITE);
+    writer.Image("Images/pixel_white", canvas);
+  }
+}
+
+}  // namespace AssetGen

@@ -1,0 +1,71 @@
+#include "ButtonArt.h"
+
+#include <string>
+
+#include "Glyphs.h"
+
+namespace AssetGen {
+
+namespace {
+
+constexpr Point BUTTON_CENTRE{128.0f, 122.0f};
+constexpr float BUTTON_RADIUS = 106.0f;
+constexpr float PICTOGRAM_SIZE = 132.0f;
+
+Canvas RoundButton(Color top, Color bottom) {
+  Canvas canvas(ButtonArt::BUTTON_SIZE, ButtonArt::BUTTON_SIZE);
+  const Mask disc = Mask::FromShape(canvas.width(), canvas.height(), Sdf::Circle(BUTTON_CENTRE, BUTTON_RADIUS));
+  canvas.Shadow(disc, 0, 7, 6.0f, 0.35f);
+  canvas.Paint(disc, VerticalGradient(top, bottom, BUTTON_CENTRE.y - BUTTON_RADIUS, BUTTON_CENTRE.y + BUTTON_RADIUS));
+  return canvas;
+}
+
+void AccentButton(AssetWriter& writer, const std::string& path, const Shape& pictogram) {
+  Canvas canvas = RoundButton(Palette::INDIGO_LIGHT, Palette::INDIGO);
+  canvas.Paint(pictogram, Palette::WHITE);
+  writer.Image(path, canvas);
+}
+
+void WhiteIcon(AssetWriter& writer, const std::string& path, const Shape& pictogram) {
+  Canvas canvas(ButtonArt::ICON_SIZE, ButtonArt::ICON_SIZE);
+  canvas.Paint(pictogram, Palette::WHITE);
+  writer.Image(path, canvas);
+}
+
+}  // namespace
+
+void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
+  const Point c = BUTTON_CENTRE;
+  const float s = PICTOGRAM_SIZE;
+  AccentButton(writer, "Images/button_sound_on",
+               Sdf::Union(Glyphs::Speaker({c.x - 4.0f, c.y}, s), Glyphs::SoundWaves({c.x - 4.0f, c.y}, s)));
+  {
+    Canvas canvas = RoundButton(Palette::MID_GREY.Scaled(1.2f), Palette::MID_GREY);
+    canvas.Paint(Sdf::Union(Glyphs::Speaker({c.x - 4.0f, c.y}, s), Glyphs::MuteCross({c.x - 4.0f, c.y}, s)),
+                 Palette::WHITE);
+    writer.Image("Images/button_sound_off", canvas);
+  }
+  AccentButton(writer, "Images/icon_forward", Glyphs::ForwardArrow(c, s));
+  AccentButton(writer, "Images/icon_R", Glyphs::RetryArrow(c, s));
+  AccentButton(writer, "Images/button_video", Glyphs::Video(c, s));
+  AccentButton(writer, "Images/button_rate", Glyphs::Star(c, s));
+  AccentButton(writer, "Images/button_games", Glyphs::Grid(c, s * 1.1f));
+  {
+    Canvas canvas = RoundButton(Palette::INDIGO_LIGHT, Palette::INDIGO);
+    canvas.Paint(font.RenderCentred('?', 118.0f, c, canvas.width(), canvas.height()), Palette::WHITE);
+    writer.Image("Images/button_help", canvas);
+  }
+
+  const float half = static_cast<float>(ICON_SIZE) / 2.0f;
+  const Point middle{half, half};
+  WhiteIcon(writer, "Images/icon_lock", Glyphs::Lock(middle, 118.0f));
+  WhiteIcon(writer, "Images/icon_time", Glyphs::Clock(middle, 118.0f));
+  WhiteIcon(writer, "Images/icon_star", Glyphs::Star(middle, 124.0f));
+  WhiteIcon(writer, "Images/icon_video", Glyphs::Video(middle, 120.0f));
+  WhiteIcon(writer, "Images/icon_check", Glyphs::Check(middle, 118.0f));
+  // A disc with the cross cut out reads as a close button in whatever colour it is tinted.
+  WhiteIcon(writer, "Images/button_close",
+            Sdf::Subtract(Sdf::Circle(middle, half - 2.0f), Glyphs::Cross(middle, 84.0f)));
+}
+
+}  // namespace AssetGen

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <algorithm>
+
+namespace AssetGen {
+
+// Colours are straight (not premultiplied) red, green, blue, alpha, each from 0 to 1.
+struct Color {
+  float r = 0.0f;
+  float g = 0.0f;
+  float b = 0.0f;
+  float a = 1.0f;
+
+  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  constexpr Color Scaled(float factor) const { return {r * factor, g * factor, b * factor, a}; }
+
+  static constexpr Color Lerp(Color from, Color to, float t) {
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+            from.a + (to.a - from.a) * t};
+  }
+  static constexpr Color Rgb255(int r, int g, int b) {
+    return {static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f, static_cast<float>(b) / 255.0f, 1.0f};
+  }
+};
+
+// The game's one palette: dark neutral greys, an indigo accent, a warm hazelnut brown and white.
+namespace Palette {
+inline constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color SHADOW{0.0f, 0.0f, 0.0f, 1.0f};
+inline constexpr Color INDIGO{0.3f, 0.3f, 0.7f, 1.0f};
+inline constexpr Color INDIGO_LIGHT{0.4f, 0.4f, 0.8f, 1.0f};
+inline constexpr Color INDIGO_PALE{0.82f, 0.82f, 0.95f, 1.0f};
+inline constexpr Color MID_GREY{0.4f, 0.4f, 0.4f, 1.0f};
+inline constexpr Color HAZELNUT{0.60f, 0.37f, 0.19f, 1.0f};
+inline constexpr Color HAZELNUT_DARK{0.42f, 0.24f, 0.11f, 1.0f};
+inline constexpr Color HAZELNUT_LIGHT{0.76f, 0.52f, 0.30f, 1.0f};
+inline constexpr Color HAZELNUT_CAP{0.88f, 0.73f, 0.50f, 1.0f};
+inline constexpr Color HAZELNUT_CAP_DARK{0.74f, 0.57f, 0.35f, 1.0f};
+}  // namespace Palette
+
+}  // namespace AssetGen
