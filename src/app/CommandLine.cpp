@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/AdsScene.h"
+
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -35,6 +37,9 @@ const char* Usage() {
          "                          C chapter 0-11, K levels 1-20, S seconds between taps,\n"
          "                          L level index 0-19 at which it taps a wrong square;\n"
          "                          one JSON line per level and a summary go to standard output\n"
+         "  --ads MODE              simulated ad network: fill|nofill|failshow|failinit|unsupported\n"
+         "                          [,latency=S][,length=S]\n"
+         "  --safe-area x,y,w,h     simulate a notch: the safe area in pixels from the lower left\n"
          "  --help                  this text\n";
 }
 
@@ -151,6 +156,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       } else {
         options.frameTime = seconds;
       }
+    } else if (option == "--ads") {
+      if (!value(text)) return result;
+      std::string reason;
+      options.ads = Engine::AdSimulation::Parse(text, reason);
+      if (!options.ads) {
+        result.error = fmt::format("bad --ads '{}': {}", text, reason);
+        return result;
+      }
+    } else if (option == "--safe-area") {
+      if (!value(text)) return result;
+      options.safeArea = ParseSafeArea(text, result.error);
+      if (!options.safeArea) return result;
     } else if (option == "--autoplay") {
       if (!value(text)) return result;
       options.autoplay = ParseAutoplayPlan(text, result.error);

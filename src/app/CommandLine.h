@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/ads/AdSimulation.h"
 
 struct AutoplayPlan {
   int chapter = 0;
@@ -26,6 +27,8 @@ struct CommandLine {
   std::optional<double> seconds;
   double frameTime = 1.0 / 60.0;
   std::optional<AutoplayPlan> autoplay;
+  std::optional<Engine::AdSimulation> ads;
+  std::optional<Engine::Rect> safeArea;
 };
 
 struct ParseResult {

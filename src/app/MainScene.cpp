@@ -1,5 +1,7 @@
 #include "app/MainScene.h"
 
+#include "app/AdsScene.h"
+#include "app/AudioAndLanguageScene.h"
 #include "app/Style.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -8,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/GameController.h"
@@ -22,6 +25,7 @@
 #include "game/screens/PanelLevelStart.h"
 #include "zv/core/Params.h"
 #include "zv/events/EventManager.h"
+#include "zv/gameprogress/GameProgress.h"
 
 using namespace Engine;
 
@@ -54,6 +58,10 @@ Prefab NumberItemTemplate(Scene& scene) {
     cell->AddComponent<SpriteRenderer>()->sortingOrder = 1;
     cell->AddComponent<BoxCollider2D>();
     cell->AddComponent<NumberItem>();
+    // The empty tile under the cell, so the board reads as a board while the cell shows nothing.
+    auto* slot = scene.CreateGameObject("Slot", cell->transform())->AddComponent<SpriteRenderer>();
+    slot->sprite = Resources::Load<Sprite>("Images/menu_back_white");
+    slot->color = Style::PANEL;
     return cell;
   }};
 }
@@ -71,9 +79,17 @@ void BuildBoard(Scene& scene, RectTransform* canvas) {
   row->childControlWidth = row->childControlHeight = true;
   row->childForceExpandWidth = row->childForceExpandHeight = true;
 
-  GameObject* area = scene.CreateUIObject("GameArea", canvas);
+  // The board spreads its cells over BORDER_SCALE_FACTOR times the game area, so the area is the band
+  // between the bars shrunk by that factor about its centre: the cells then stay inside the band.
+  GameObject* band = scene.CreateUIObject("BoardBand", canvas);
+  band->rectTransform()->Stretch(Style::MARGIN, Style::BOTTOM_BAR_HEIGHT, Style::MARGIN, Style::TOP_BAR_HEIGHT);
+  GameObject* area = scene.CreateUIObject("GameArea", band->transform());
   area->tag("GameAreaRect");
-  area->rectTransform()->Stretch(Style::MARGIN, Style::BOTTOM_BAR_HEIGHT, Style::MARGIN, Style::TOP_BAR_HEIGHT);
+  const float inset = (1 - 1 / GameController::BORDER_SCALE_FACTOR) / 2;
+  RectTransform* areaRect = area->rectTransform();
+  areaRect->anchorMin = {inset, inset};
+  areaRect->anchorMax = {1 - inset, 1 - inset};
+  areaRect->sizeDelta = {0, 0};
 
   GameObject* board = scene.CreateGameObject("GameController");
   auto* game = board->AddComponent<GameController>();
@@ -88,19 +104,26 @@ void BuildBoard(Scene& scene, RectTransform* canvas) {
 
 }  // namespace
 
-void BuildMainScene(Scene& scene) {
+void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   scene.BeginBuild();
   Camera* camera = BuildCamera(scene);
   RectTransform* canvas = BuildCanvas(scene, camera);
+  // Every screen lives inside the safe area, clear of notches and of the banner's strip.
+  RectTransform* ui = BuildSafeArea(scene, canvas);
   scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
+  scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
 
   // Creation order is the order of Awake: the canvas is measured before anything converts units.
   scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
   scene.CreateGameObject("GameParams")->AddComponent<GameParams>();
   scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
+  // The progress file is loaded before the progress model reads it at creation.
+  scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
   scene.CreateGameObject("ProgressManager")->AddComponent<ProgressManager>();
+  BuildAudioAndLanguage(scene);
   scene.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
-  BuildBoard(scene, canvas);
+  BuildAds(scene, camera, ads);
+  BuildBoard(scene, ui);
   scene.CreateGameObject("MenuController")->AddComponent<MenuController>();
   scene.CreateGameObject("PanelLevelStart")->AddComponent<PanelLevelStart>();
   scene.CreateGameObject("PanelChapterEnd")->AddComponent<PanelChapterEnd>();

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -13,6 +14,14 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/AppFolders.h"
+
+#if TOLVU_HAS_SDL
+#include "app/DesktopPlay.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#endif
 
 namespace {
 
@@ -26,21 +35,85 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
   return TOLVU_DEFAULT_ASSET_DIR;
 }
 
-int RunHeadless(const CommandLine& options) {
-  Engine::HeadlessBackend backend({{1080, 1920}, {}, options.frameTime});
-  Engine::Application app(backend);
-  BuildMainScene(app.scene());
-  if (options.autoplay) {
-    auto* bot = app.scene().CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
-    bot->plan = *options.autoplay;
-    bot->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
-  }
-  // Without a limit a headless run ends with the bot, or after an hour of game time.
-  const double seconds = options.seconds.value_or(options.frames || options.autoplay ? 1e9 : 3600);
+void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan) {
+  auto* bot = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
+  bot->plan = plan;
+  bot->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+}
+
+// Runs frames until the limit of the command line, the bot's end or a quit; without a limit a
+// headless run ends with the bot, or after an hour of game time.
+void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds) {
+  const double seconds = options.seconds.value_or(options.frames || options.autoplay ? 1e9 : defaultSeconds);
   const long frames = options.frames.value_or(-1);
   for (long frame = 0; frame != frames && Engine::Time::timeAsDouble < seconds - 1e-9; ++frame)
     if (!app.RunFrame()) break;
+}
+
+void WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size, const std::string& file) {
+#if TOLVU_HAS_SDL
+  Engine::SoftwareCanvas canvas(size.x, size.y);
+  if (!canvas.ok()) return;
+  canvas.Render(scene);
+  if (canvas.SavePng(file)) Engine::Log::Info("Screenshot written to {}", file);
+#else
+  (void)scene;
+  (void)size;
+  Engine::Log::Error("Screenshot: this build draws nothing, so {} is not written", file);
+#endif
+}
+
+int RunHeadless(const CommandLine& options) {
+  const Engine::Vector2Int screen{1080, 1920};
+  Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
+  Engine::Application app(backend);
+  BuildMainScene(app.scene(), options.ads);
+  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay);
+  RunFrames(app, options, 3600);
+  // The last frame is drawn once, in software, rather than every frame of the run.
+  if (!options.screenshot.empty()) WriteSoftwareScreenshot(app.scene(), screen, options.screenshot);
   return 0;
+}
+
+#if TOLVU_HAS_SDL
+int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
+  // Declared before the application, so it outlives every sound source of the scene.
+  const std::unique_ptr<Engine::SdlAudioDevice> audio = Engine::SdlAudioDevice::Open();
+  if (audio) Engine::AudioDevice::SetCurrent(audio.get());
+  Engine::Application app(backend);
+  BuildMainScene(app.scene(), options.ads);
+  if (options.autoplay) {
+    AddAutoplay(app.scene(), *options.autoplay);
+  } else {
+    app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
+  }
+  RunFrames(app, options, 1e9);
+  if (!options.screenshot.empty() && backend.SaveScreenshot(app.scene(), options.screenshot))
+    Engine::Log::Info("Screenshot written to {}", options.screenshot);
+  return 0;
+}
+#endif
+
+int RunDesktop(const CommandLine& options) {
+#if TOLVU_HAS_SDL
+  Engine::SdlBackend::Config config;
+  config.windowSize = options.window;
+  std::string error;
+  if (const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(config, error))
+    return RunWindowed(*backend, options);
+#else
+  const std::string error = "this build has no desktop backend";
+#endif
+  // Without a display the game still shows what it does: the bot plays and its last frame is kept.
+  CommandLine fallback = options;
+  fallback.headless = true;
+  if (!fallback.autoplay) fallback.autoplay = AutoplayPlan{};
+  if (fallback.screenshot.empty())
+    fallback.screenshot = (std::filesystem::temp_directory_path() / "tolvu-autoplay.png").string();
+  Engine::Log::Warning("No display to open a window on ({}); running the headless autoplay of chapter {} instead, its "
+                       "last frame goes to {}",
+                       error, fallback.autoplay->chapter, fallback.screenshot);
+  return RunHeadless(fallback);
 }
 
 }  // namespace
@@ -59,9 +132,6 @@ int main(int argc, char** argv) {
   Engine::Random::InitState(options.seed.value_or(
       static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Engine::Resources::SetRoot(FindAssets(options.assetsDir, argv[0]));
-  if (!options.headless) {
-    // FIXME: the desktop window arrives with the SDL backend; until then the game runs headless.
-    Engine::Log::Warning("No desktop window in this build yet; running headless");
-  }
-  return RunHeadless(options);
+  Engine::AppFolders::Configure(options.dataDir, options.configDir);
+  return options.headless ? RunHeadless(options) : RunDesktop(options);
 }

@@ -13,13 +13,25 @@ namespace Engine {
 namespace {
 
 // Free lists of coroutine frames by size class (multiples of 64 bytes up to 4 KiB). The game has
-// one thread, so the pool needs no lock.
+// one thread, so the pool needs no lock. The frames go back to the heap when the program ends.
 constexpr std::size_t CLASS_BYTES = 64;
 constexpr std::size_t CLASS_COUNT = 64;
 
-std::array<std::vector<void*>, CLASS_COUNT>& FreeLists() {
-  static std::array<std::vector<void*>, CLASS_COUNT> lists;
-  return lists;
+struct FramePool {
+  std::array<std::vector<void*>, CLASS_COUNT> lists;
+  static inline bool alive = false;
+
+  FramePool() { alive = true; }
+  ~FramePool() {
+    alive = false;
+    for (auto& list : lists)
+      for (void* frame : list) ::operator delete(frame);
+  }
+};
+
+FramePool& Pool() {
+  static FramePool pool;
+  return pool;
 }
 
 std::size_t SizeClass(std::size_t size) { return (size + CLASS_BYTES - 1) / CLASS_BYTES; }
@@ -29,7 +41,7 @@ std::size_t SizeClass(std::size_t size) { return (size + CLASS_BYTES - 1) / CLAS
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t sizeClass = SizeClass(size);
   if (sizeClass >= CLASS_COUNT) return ::operator new(size);
-  auto& list = FreeLists()[sizeClass];
+  auto& list = Pool().lists[sizeClass];
   if (list.empty()) return ::operator new(sizeClass * CLASS_BYTES);
   void* frame = list.back();
   list.pop_back();
@@ -38,11 +50,12 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) {
   const std::size_t sizeClass = SizeClass(size);
-  if (sizeClass >= CLASS_COUNT) {
+  // A routine that outlives the pool (destroyed during exit) goes straight back to the heap.
+  if (sizeClass >= CLASS_COUNT || !FramePool::alive) {
     ::operator delete(frame);
     return;
   }
-  FreeLists()[sizeClass].push_back(frame);
+  Pool().lists[sizeClass].push_back(frame);
 }
 
 void Routine::promise_type::unhandled_exception() {

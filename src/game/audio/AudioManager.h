@@ -1,21 +1,29 @@
 #pragma once
 
-#include <string_view>
-
+#include "engine/Object.h"
+#include "zv/audio/AudioController.h"
 #include "zv/singleton/Singleton.h"
 
-// The game's sounds, one play operation each.
-// FIXME: names the effect in the log instead of playing it until the sound channels exist.
+// The game's sounds, one play operation each, over the framework's AudioController.
 class AudioManager : public ZV::Singleton::Singleton<AudioManager> {
  public:
-  void playButtonBlip() { Play("soundButtonBlip"); }
-  void playButtonLockedBlip() { Play("soundButtonLockedBlip"); }
-  void playNumberBlip() { Play("soundNumberBlip"); }
-  void playWon() { Play("soundWon"); }
-  void playLose() { Play("soundLose"); }
-  void playCantClick() { Play("soundCantClick"); }
-  void PlaySoundNutsIncrease() { Play("soundNutsIncrease"); }
+  Engine::Ref<ZV::Audio::AudioController> ac;
+
+  void playButtonBlip();
+  void playButtonLockedBlip();
+  void playNumberBlip();
+  void playWon();
+  void playLose();
+  void playCantClick();
+  void PlaySoundNutsIncrease();
+
+  bool isSoundOn() const;
+  void toggleAudio();
+
+ protected:
+  // Runs when the component is created: takes the controller and registers the game's seven effects.
+  void Awake() override;
 
  private:
-  static void Play(std::string_view effect);
+  ZV::Audio::AudioController& Controller();
 };

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
 
+#include "zv/gameprogress/GameProgress.h"
 #include "zv/singleton/Singleton.h"
 
-// The player's progress and the chapter tables. The stored values are held in memory here; the
-// progress file keeps them across restarts.
+// The player's progress and the chapter tables. Every value is a property backed by a cached field
+// and one key of the progress store; the file is written only by Save.
 class ProgressManager : public ZV::Singleton::Singleton<ProgressManager> {
  public:
   static constexpr int CHAPTER_COUNT = 12;
@@ -20,19 +24,49 @@ class ProgressManager : public ZV::Singleton::Singleton<ProgressManager> {
   // Numbers per level of the chapter being played.
   static int chapterNumberCount();
 
-  int lastSelectedChapter() const { return _lastSelectedChapter; }
-  void lastSelectedChapter(int value) { _lastSelectedChapter = value; }
-  int lastUnlockedChapter() const { return _lastUnlockedChapter; }
-  void lastUnlockedChapter(int value) { _lastUnlockedChapter = value; }
-  // Handed out by reference: the best-value update writes into them in place before saving.
-  std::array<int, CHAPTER_COUNT>& chapterBestLevels() { return _chapterBestLevels; }
-  std::array<float, CHAPTER_COUNT>& chapterBestScores() { return _chapterBestScores; }
+  int hazelnuts();
+  void hazelnuts(int value);
+  int lastUnlockedChapter();
+  void lastUnlockedChapter(int value);
+  int lastSelectedChapter();
+  void lastSelectedChapter(int value);
+  bool isTutorialShown();
+  void isTutorialShown(bool value);
+  // The arrays the store holds, not copies: a change to an element is saved by the next Save.
+  std::vector<std::int32_t>& chapterBestLevels();
+  void chapterBestLevels(std::vector<std::int32_t> value);
+  std::vector<float>& chapterBestScores();
+  void chapterBestScores(std::vector<float> value);
+  bool rateRequestConfirmed();
+  void rateRequestConfirmed(bool value);
+  int rateRequestAskCount();
+  void rateRequestAskCount(int value);
 
   void Save();
+  // Buys the chapter without checking the balance; callers check it first.
+  void PurchaseChapter(int newChapter);
+  // Carries the earlier version's progress over, once per installation.
+  void CheckUserProgressForEarlierVersions();
+
+ protected:
+  void Awake() override;
 
  private:
-  int _lastSelectedChapter = 0;
-  int _lastUnlockedChapter = 0;
-  std::array<int, CHAPTER_COUNT> _chapterBestLevels{};
-  std::array<float, CHAPTER_COUNT> _chapterBestScores{};
+  using Store = ZV::Progress::GameProgress;
+
+  bool isDataTransferCompletedFromPreviousPrefsVersion();
+  void isDataTransferCompletedFromPreviousPrefsVersion(bool value);
+  int ChapterIndex(int& field, const std::string& key);
+  template <class T>
+  std::vector<T>& ChapterArray(std::shared_ptr<std::vector<T>>& field, const std::string& key);
+
+  int _hazelnuts = Store::RESET_INT;
+  int _lastUnlockedChapter = Store::RESET_INT;
+  int _lastSelectedChapter = Store::RESET_INT;
+  bool _isTutorialShown = Store::RESET_BOOL;
+  Store::IntArray _chapterBestLevels;
+  Store::FloatArray _chapterBestScores;
+  bool _isDataTransferCompleted = Store::RESET_BOOL;
+  bool _rateRequestConfirmed = Store::RESET_BOOL;
+  int _rateRequestAskCount = Store::RESET_INT;
 };

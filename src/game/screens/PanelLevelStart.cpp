@@ -1,13 +1,9 @@
 #include "game/screens/PanelLevelStart.h"
 
-#include "engine/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/GameController.h"
 
-void PanelLevelStart::Show() {
-  _shown = true;
-  Engine::Log::Info("Level {} announced", GameController::Instance()->currentLevel + 1);
-}
+void PanelLevelStart::Show() { _shown = true; }
 
 void PanelLevelStart::Hide() { _shown = false; }
 

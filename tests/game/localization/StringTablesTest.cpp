@@ -13,6 +13,10 @@
 #include <variant>
 #include <vector>
 
+#if TOLVU_HAS_SDL
+#include "engine/backends/sdl/FontChain.h"
+#endif
+
 namespace {
 
 const std::vector<std::string> LOCALES = {"az", "en", "fr", "it", "tr", "zh"};
@@ -151,6 +155,24 @@ Table LoadTable(const std::string& locale) {
   return table;
 }
 
+#if TOLVU_HAS_SDL
+// The code points of valid UTF-8.
+std::u32string CodePoints(std::string_view bytes) {
+  std::u32string points;
+  for (size_t i = 0; i < bytes.size();) {
+    const auto lead = static_cast<uint8_t>(bytes[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t point = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (size_t k = 1; k < length && i + k < bytes.size(); ++k) {
+      point = (point << 6) | (static_cast<uint8_t>(bytes[i + k]) & 0x3Fu);
+    }
+    points.push_back(point);
+    i += length;
+  }
+  return points;
+}
+#endif
+
 std::vector<Table> LoadAll() {
   std::vector<Table> tables;
   for (const auto& locale : LOCALES) {
@@ -274,6 +296,26 @@ TEST(StringTables, EveryLookupFormatsWithTheArgumentsItsCallerPasses) {
       }
     }
   }
+}
+
+TEST(StringTables, EveryCharacterOfEveryTextHasAGlyphInTheDesktopFontChain) {
+#if TOLVU_HAS_SDL
+  const auto tables = LoadAll();
+  ASSERT_TRUE(AllLoaded(tables));
+  Engine::FontChain& fonts = Engine::FontChain::Shared();
+  ASSERT_TRUE(fonts.hasLatin()) << "no Latin face: install fonts-dejavu-core";
+  ASSERT_TRUE(fonts.hasChinese()) << "no Chinese face: install fonts-wqy-microhei";
+  for (const auto& table : tables) {
+    for (const auto& [key, text] : table.texts) {
+      for (const char32_t point : CodePoints(text)) {
+        EXPECT_GE(fonts.FaceFor(point), 0) << table.locale << " " << key << ": no face draws U+" << std::hex
+                                           << static_cast<uint32_t>(point);
+      }
+    }
+  }
+#else
+  GTEST_SKIP() << "built without the desktop backend, whose font chain draws the texts";
+#endif
 }
 
 }  // namespace

@@ -43,6 +43,15 @@ bool ValidUtf8(std::string_view text) {
   const auto* at = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = at + text.size();
   while (at < end) {
+    // Type names make up most of a stream and are ASCII: eight bytes at a time.
+    if (end - at >= 8) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, at, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        at += 8;
+        continue;
+      }
+    }
     const unsigned char lead = *at;
     if (lead < 0x80) {
       ++at;
@@ -96,14 +105,51 @@ struct MemberInfo {
 struct ClassInfo {
   std::string_view name;
   std::string_view library;  // empty for the runtime's own classes
-  std::vector<std::string_view> memberNames;
-  std::vector<MemberInfo> members;
+  std::uint32_t firstMember = 0;  // in the parser's member pools
+  std::uint32_t memberCount = 0;
+};
 
-  int MemberIndex(std::string_view member) const {
-    for (std::size_t i = 0; i < memberNames.size(); ++i)
-      if (memberNames[i] == member) return static_cast<int>(i);
-    return -1;
+// Object ids to objects: open addressing over a power-of-two table, since a stream defines a few
+// dozen ids and looks each up several times. Id 0 marks a free slot; streams never use it.
+class IdTable {
+ public:
+  IdTable() : _slots(64) {}
+
+  // False when the id is there already.
+  bool Insert(std::int32_t id, std::uint32_t value) {
+    if ((_count + 1) * 2 > _slots.size()) Grow();
+    Slot& slot = _slots[Probe(id)];
+    if (slot.id == id) return false;
+    slot = {id, value};
+    ++_count;
+    return true;
   }
+  const std::uint32_t* Find(std::int32_t id) const {
+    const Slot& slot = _slots[Probe(id)];
+    return slot.id == id && id != 0 ? &slot.value : nullptr;
+  }
+
+ private:
+  struct Slot {
+    std::int32_t id = 0;
+    std::uint32_t value = 0;
+  };
+
+  std::size_t Probe(std::int32_t id) const {
+    const std::size_t mask = _slots.size() - 1;
+    std::size_t at = (static_cast<std::uint32_t>(id) * 0x9E3779B1u) & mask;
+    while (_slots[at].id != 0 && _slots[at].id != id) at = (at + 1) & mask;
+    return at;
+  }
+  void Grow() {
+    std::vector<Slot> old(_slots.size() * 2);
+    old.swap(_slots);
+    for (const Slot& slot : old)
+      if (slot.id != 0) _slots[Probe(slot.id)] = slot;
+  }
+
+  std::vector<Slot> _slots;
+  std::size_t _count = 0;
 };
 
 struct Value {
@@ -127,7 +173,16 @@ struct Object {
 
 class Parser {
  public:
-  explicit Parser(std::span<const std::uint8_t> bytes) : _bytes(bytes) {}
+  explicit Parser(std::span<const std::uint8_t> bytes) : _bytes(bytes) {
+    // Enough for the game's own record without growing; larger streams grow as they need.
+    _infos.reserve(24);
+    _objects.reserve(64);
+    _memberNames.reserve(64);
+    _memberTypes.reserve(64);
+    _values.reserve(128);
+    _pending.reserve(32);
+    _references.reserve(32);
+  }
 
   bool Parse();
   bool Build(ProgressRecord& record);
@@ -161,15 +216,17 @@ class Parser {
   bool Define(std::int32_t id, Object object);
 
   const Object* Find(std::int32_t id) const {
-    const auto at = _objectIndex.find(id);
-    return at == _objectIndex.end() ? nullptr : &_objects[at->second];
+    const std::uint32_t* at = _objectIndex.Find(id);
+    return at ? &_objects[*at] : nullptr;
   }
   const Object* Referenced(const Value& value) const {
     return value.kind == Value::Kind::Reference ? Find(value.id) : nullptr;
   }
   const Value* Member(const Object& object, std::string_view name) const {
-    const int index = _infos[object.info].MemberIndex(name);
-    return index < 0 ? nullptr : &_values[object.first + static_cast<std::uint32_t>(index)];
+    const ClassInfo& info = _infos[object.info];
+    for (std::uint32_t i = 0; i < info.memberCount; ++i)
+      if (_memberNames[info.firstMember + i] == name) return &_values[object.first + i];
+    return nullptr;
   }
 
   template <class V, class Convert>
@@ -185,7 +242,9 @@ class Parser {
   std::unordered_map<std::int32_t, std::string_view> _libraries;
   std::vector<ClassInfo> _infos;
   std::vector<Object> _objects;
-  std::unordered_map<std::int32_t, std::uint32_t> _objectIndex;
+  std::vector<std::string_view> _memberNames;  // the members of every class, each class's in one run
+  std::vector<MemberInfo> _memberTypes;
+  IdTable _objectIndex;
   std::vector<Value> _values;   // members and elements of every object, each object's in one run
   std::vector<Value> _pending;  // values of the objects being read, innermost last
   std::vector<std::int32_t> _references;
@@ -262,7 +321,7 @@ bool Parser::ReserveValues(std::size_t count) {
 
 bool Parser::Define(std::int32_t id, Object object) {
   if (id == 0) return Fail("object id 0");
-  if (!_objectIndex.emplace(id, static_cast<std::uint32_t>(_objects.size())).second)
+  if (!_objectIndex.Insert(id, static_cast<std::uint32_t>(_objects.size())))
     return Fail(fmt::format("duplicate object id {0}", id));
   _objects.push_back(object);
   return true;
@@ -378,17 +437,21 @@ bool Parser::ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& in
   ClassInfo parsed;
   std::int32_t memberCount = 0;
   if (!ReadInt32(id) || !ReadString(parsed.name) || !ReadCount(memberCount, 2, "member count")) return false;
-  parsed.memberNames.resize(static_cast<std::size_t>(memberCount));
-  parsed.members.resize(static_cast<std::size_t>(memberCount));
-  for (std::string_view& name : parsed.memberNames)
-    if (!ReadString(name)) return false;
-  for (MemberInfo& member : parsed.members) {
+  const std::size_t first = _memberNames.size();
+  const std::size_t end = first + static_cast<std::size_t>(memberCount);
+  parsed.firstMember = static_cast<std::uint32_t>(first);
+  parsed.memberCount = static_cast<std::uint32_t>(memberCount);
+  _memberNames.resize(end);
+  _memberTypes.resize(end);
+  for (std::size_t i = first; i < end; ++i)
+    if (!ReadString(_memberNames[i])) return false;
+  for (std::size_t i = first; i < end; ++i) {
     std::uint8_t type = 0;
     if (!ReadByte(type)) return false;
-    member.type = static_cast<BinaryType>(type);
+    _memberTypes[i].type = static_cast<BinaryType>(type);
   }
-  for (MemberInfo& member : parsed.members)
-    if (!ReadAdditionalInfo(member)) return false;
+  for (std::size_t i = first; i < end; ++i)
+    if (!ReadAdditionalInfo(_memberTypes[i])) return false;
   if (withLibrary) {
     std::int32_t libraryId = 0;
     if (!ReadInt32(libraryId)) return false;
@@ -403,10 +466,11 @@ bool Parser::ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& in
 
 bool Parser::ReadMembers(std::int32_t id, std::uint32_t info, int depth) {
   const std::size_t start = _pending.size();
-  const std::size_t count = _infos[info].members.size();
+  const std::size_t count = _infos[info].memberCount;
+  const std::size_t firstMember = _infos[info].firstMember;
   if (!ReserveValues(count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    const MemberInfo member = _infos[info].members[i];  // a copy: nested classes may grow _infos
+    const MemberInfo member = _memberTypes[firstMember + i];  // a copy: nested classes may grow the pool
     Value value;
     if (member.type == BinaryType::Primitive ? !ReadPrimitive(member.primitive, value) : !ReadValue(depth, value, nullptr))
       return false;
@@ -522,16 +586,14 @@ bool Parser::ToObjectValue(const Value& value, ProgressRecord::ObjectValue& out)
     out = known->second;
     return true;
   }
-  const std::uint8_t* data = _bytes.data() + array->dataOffset;
-  if (array->elementType == PrimitiveType::Int32) {
-    auto elements = std::make_shared<std::vector<std::int32_t>>(array->count);
-    std::memcpy(elements->data(), data, array->count * sizeof(std::int32_t));
+  const auto copy = [&](auto elements) {
+    if (!elements->empty()) std::memcpy(elements->data(), _bytes.data() + array->dataOffset, elements->size() * 4);
     out = std::move(elements);
-  } else {
-    auto elements = std::make_shared<std::vector<float>>(array->count);
-    std::memcpy(elements->data(), data, array->count * sizeof(float));
-    out = std::move(elements);
-  }
+  };
+  if (array->elementType == PrimitiveType::Int32)
+    copy(std::make_shared<std::vector<std::int32_t>>(array->count));
+  else
+    copy(std::make_shared<std::vector<float>>(array->count));
   _arrays.emplace(value.id, out);
   return true;
 }
@@ -580,8 +642,10 @@ bool Parser::Build(ProgressRecord& record) {
   const Object* root = Find(_rootId);
   if (!root || root->kind != Object::Kind::Class) return Fail("the root is not a class object");
   const ClassInfo& info = _infos[root->info];
-  if (info.name != DATA_CLASS || info.library.substr(0, info.library.find(',')) != DATA_LIBRARY_NAME)
-    return Fail(fmt::format("the root is a {0}, not a {1}", info.name, DATA_CLASS));
+  if (info.name != DATA_CLASS) return Fail(fmt::format("the root is a {0}, not a {1}", info.name, DATA_CLASS));
+  // Any version of the record's library will do; its name may not change.
+  if (const std::string_view library = info.library.substr(0, info.library.find(',')); library != DATA_LIBRARY_NAME)
+    return Fail(fmt::format("the root's library is {0}, not {1}", library, DATA_LIBRARY_NAME));
 
   const auto primitive = [](PrimitiveType type) {
     return [type](const Value& value, auto& out) {
@@ -593,7 +657,7 @@ bool Parser::Build(ProgressRecord& record) {
   bool seen[6] = {};
   for (std::uint32_t i = 0; i < root->count; ++i) {
     int kind = 0;
-    while (kind < 6 && MAP_MEMBERS[kind] != info.memberNames[i]) ++kind;
+    while (kind < 6 && MAP_MEMBERS[kind] != _memberNames[info.firstMember + i]) ++kind;
     if (kind == 6) continue;  // a member of a later version of the record
     if (seen[kind]) return Fail(fmt::format("the member {0} appears twice", MAP_MEMBERS[kind]));
     seen[kind] = true;

@@ -26,14 +26,14 @@ class ProgressMap {
   using Entry = std::pair<std::string, V>;
 
   const V* Find(std::string_view key) const {
-    const auto at = _index.find(key);
-    return at == _index.end() ? nullptr : &_entries[at->second].second;
+    const std::size_t at = Position(key);
+    return at == NOT_FOUND ? nullptr : &_entries[at].second;
   }
   V* Find(std::string_view key) {
-    const auto at = _index.find(key);
-    return at == _index.end() ? nullptr : &_entries[at->second].second;
+    const std::size_t at = Position(key);
+    return at == NOT_FOUND ? nullptr : &_entries[at].second;
   }
-  bool Contains(std::string_view key) const { return _index.find(key) != _index.end(); }
+  bool Contains(std::string_view key) const { return Position(key) != NOT_FOUND; }
 
   // Inserts or overwrites; true when the key was new.
   bool Set(std::string_view key, V value) {
@@ -43,19 +43,21 @@ class ProgressMap {
       return false;
     }
     TakeSlot();
-    _index.emplace(std::string(key), _entries.size());
     _entries.emplace_back(std::string(key), std::move(value));
+    if (!_index.empty())
+      _index.emplace(_entries.back().first, _entries.size() - 1);
+    else if (_entries.size() > INDEX_FROM)
+      Reindex(0);
     return true;
   }
 
   // Removes the key; false when it was absent.
   bool Erase(std::string_view key) {
-    const auto at = _index.find(key);
-    if (at == _index.end()) return false;
-    const std::size_t position = at->second;
-    _index.erase(at);
+    const std::size_t position = Position(key);
+    if (position == NOT_FOUND) return false;
+    if (!_index.empty()) _index.erase(_index.find(key));
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
-    for (std::size_t i = position; i < _entries.size(); ++i) _index.find(_entries[i].first)->second = i;
+    if (!_index.empty()) Reindex(position);
     ++_freeSlots;
     Touch();
     return true;
@@ -110,6 +112,25 @@ class ProgressMap {
     using is_transparent = void;
     std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
   };
+
+  static constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
+  // Small maps, as the game's are, are searched in order; an index is built once one grows past this.
+  static constexpr std::size_t INDEX_FROM = 16;
+
+  std::size_t Position(std::string_view key) const {
+    if (_index.empty()) {
+      for (std::size_t i = 0; i < _entries.size(); ++i)
+        if (_entries[i].first == key) return i;
+      return NOT_FOUND;
+    }
+    const auto at = _index.find(key);
+    return at == _index.end() ? NOT_FOUND : at->second;
+  }
+
+  // Points the index at the entries from the given position on.
+  void Reindex(std::size_t from) {
+    for (std::size_t i = from; i < _entries.size(); ++i) _index.insert_or_assign(_entries[i].first, i);
+  }
 
   // The change count wraps around as the runtime's unchecked counter does.
   void Touch() { _version = static_cast<std::int32_t>(static_cast<std::uint32_t>(_version) + 1u); }

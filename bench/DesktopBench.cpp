@@ -1,0 +1,87 @@
+// Drawing costs of the desktop front end: a frame of the real scene drawn by SDL's software renderer
+// at the default window size, the same with the game's frame around it, and a string rendered anew.
+#include <benchmark/benchmark.h>
+#include <fmt/format.h>
+
+#include <memory>
+
+#include "app/MainScene.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SceneRenderer.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/services/AppFolders.h"
+#include "game/gameplay/GameController.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/PanelLevelStart.h"
+
+namespace {
+
+constexpr int WIDTH = 540;
+constexpr int HEIGHT = 960;
+
+// The real scene at the window's size, in a level whose numbers are shown, and a canvas for it.
+struct Board {
+  Engine::HeadlessBackend backend{{{WIDTH, HEIGHT}, {}, 1.0 / 60}};
+  Engine::HeadlessAudioDevice audio;
+  std::unique_ptr<Engine::Application> app;
+  Engine::SoftwareCanvas canvas{WIDTH, HEIGHT};
+
+  explicit Board(double secondsIntoLevel) {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::AppFolders::Configure("/tmp/tolvu-bench", "/tmp/tolvu-bench");
+    Engine::AudioDevice::SetCurrent(&audio);
+    Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
+    Engine::Random::InitState(1);
+    app = std::make_unique<Engine::Application>(backend);
+    BuildMainScene(app->scene());
+    app->RunFrame();
+    ProgressManager::Instance()->lastSelectedChapter(0);
+    GameController::Instance()->StartChapter(0);
+    PanelLevelStart::Instance()->Show();
+    PanelLevelStart::Instance()->UserTappedOK();
+    app->RunSeconds(secondsIntoLevel);
+    // The first drawing makes the textures; what is measured is a frame like every later one.
+    canvas.Render(app->scene());
+  }
+};
+
+void BM_SoftwareFrame540x960(benchmark::State& state) {
+  Board board(state.range(0) == 0 ? 0.5 : 2.5);
+  for (auto _ : state) board.canvas.Render(board.app->scene());
+  state.SetLabel(state.range(0) == 0 ? "numbers shown" : "white squares");
+}
+BENCHMARK(BM_SoftwareFrame540x960)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameDrawnInSoftware540x960(benchmark::State& state) {
+  Board board(0.5);
+  board.backend.renderer = [&](const Engine::Scene& scene) { board.canvas.Render(scene); };
+  for (auto _ : state) board.app->RunFrame();
+}
+BENCHMARK(BM_GameFrameDrawnInSoftware540x960)->Unit(benchmark::kMicrosecond);
+
+// A string seen for the first time: layout, rendering of each run and the texture upload.
+void BM_NewStringRendered(benchmark::State& state) {
+  Board board(0.5);
+  Engine::TextCache& texts = board.canvas.renderer().texts();
+  long serial = 0;
+  for (auto _ : state) {
+    const std::string text = fmt::format("Score {} · 分数 {}", serial, serial);
+    ++serial;
+    benchmark::DoNotOptimize(texts.Get(text, {24, false, 400, Engine::TextCache::Align::Center, 1}).texture);
+    if (serial % 64 == 0) {
+      state.PauseTiming();
+      for (int frame = 0; frame <= Engine::TextCache::KEEP_FRAMES + 30; ++frame) texts.EndFrame();
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_NewStringRendered)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

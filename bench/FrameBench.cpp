@@ -1,0 +1,111 @@
+// Frame and level costs of the real scene on the headless backend, and the allocations of a level.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "app/MainScene.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/AppFolders.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/NumberItem.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/PanelLevelStart.h"
+
+namespace {
+
+std::atomic<long> allocations{0};
+
+}  // namespace
+
+// Every allocation of the process is counted, so a level's count can be compared with zero. GCC
+// cannot see that these replacements pair malloc with free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* memory = std::malloc(size ? size : 1)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#pragma GCC diagnostic pop
+
+namespace {
+
+struct Game {
+  Engine::HeadlessBackend backend;
+  Engine::HeadlessAudioDevice audio;
+  std::unique_ptr<Engine::Application> app;
+
+  Game() {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::AppFolders::Configure("/tmp/tolvu-bench", "/tmp/tolvu-bench");
+    Engine::AudioDevice::SetCurrent(&audio);
+    Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
+    Engine::Random::InitState(1);
+    app = std::make_unique<Engine::Application>(backend);
+    BuildMainScene(app->scene());
+    app->RunFrame();
+    ProgressManager::Instance()->lastSelectedChapter(0);
+    GameController::Instance()->StartChapter(0);
+  }
+
+  // One level of chapter 0 as a player plays it: OK, memorize, three taps 0.25 s apart.
+  void PlayLevel() {
+    GameController* game = GameController::Instance();
+    if (game->currentLevel >= ProgressManager::LEVELS_IN_CHAPTER - 1) game->StartChapter(0);
+    PanelLevelStart::Instance()->Show();
+    PanelLevelStart::Instance()->UserTappedOK();
+    NumberItem* order[9] = {};
+    int count = 0;
+    for (int n = 1; n <= 9; ++n)
+      for (auto& column : game->numberGrid)
+        for (NumberItem* cell : column)
+          if (cell->number == n && cell->state == NumberItem::State::visibleNumber) order[count++] = cell;
+    app->RunSeconds(2.0);
+    for (int k = 0; k < count; ++k) {
+      app->RunFrames(14);
+      const Engine::Vector3 at = Engine::Camera::main()->WorldToScreenPoint(order[k]->transform()->position());
+      Engine::Input::Push(0, Engine::TouchAction::Down, at.xy());
+      Engine::Input::Push(0, Engine::TouchAction::Up, at.xy());
+      app->RunFrame();
+    }
+    app->RunFrames(2);
+    audio.ClearRecord();
+  }
+};
+
+void BM_HeadlessFrameWithBoard(benchmark::State& state) {
+  Game game;
+  game.PlayLevel();
+  for (auto _ : state) game.app->RunFrame();
+}
+BENCHMARK(BM_HeadlessFrameWithBoard);
+
+void BM_WholeLevel(benchmark::State& state) {
+  Game game;
+  game.PlayLevel();  // the first level reserves what the board keeps
+  long levelAllocations = 0;
+  long levels = 0;
+  for (auto _ : state) {
+    const long before = allocations.load();
+    game.PlayLevel();
+    levelAllocations += allocations.load() - before;
+    ++levels;
+  }
+  state.counters["allocations_per_level"] = static_cast<double>(levelAllocations) / static_cast<double>(levels);
+}
+BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#include "app/AudioAndLanguageScene.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/localization/LocalizationPump.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "game/localization/LanguageManager.h"
+#include "zv/audio/AudioController.h"
+#include "zv/language/Localization.h"
+
+void BuildAudioAndLanguage(Engine::Scene& scene) {
+  scene.CreateGameObject("AudioController")->AddComponent<ZV::Audio::AudioController>();
+
+  // A fresh start of the facility for each scene built: the selected locale is read from the
+  // settings store of this run, and the tables load while the rest of the scene is made.
+  Engine::LocalizationSettings::Initialize({});
+  scene.CreateGameObject("LocalizationSettings")->AddComponent<Engine::LocalizationPump>();
+
+  // The registry's tables are static and would otherwise carry a cached setting from an earlier
+  // scene of the same process into one whose progress store was loaded anew.
+  ZV::Multilanguage::Localization::ResetStaticState();
+  scene.CreateGameObject("Localization")->AddComponent<ZV::Multilanguage::Localization>();
+  scene.CreateGameObject("LanguageManager")->AddComponent<LanguageManager>();
+}

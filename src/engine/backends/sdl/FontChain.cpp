@@ -1,0 +1,189 @@
+#include "engine/backends/sdl/FontChain.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "engine/Log.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr signed char UNKNOWN_FACE = -2;
+// Any size will do to ask a face which characters it has.
+constexpr int PROBE_PIXEL_SIZE = 16;
+
+// Letters of the Latin languages the game speaks, Turkish and Azerbaijani ones included.
+const std::vector<char32_t> LATIN_LETTERS{U'A', U'z', U'0', U'é', U'ç', U'à', U'ğ', U'İ', U'ı', U'ş', U'ə', U'ö', U'ü'};
+const std::vector<char32_t> CHINESE_LETTERS{U'中', U'文', U'，', U'。'};
+
+struct FontMatch {
+  std::string path;
+  int index = 0;
+  std::string family;
+  int weight = FC_WEIGHT_REGULAR;
+};
+
+const FcChar8* FcText(const char* text) { return reinterpret_cast<const FcChar8*>(text); }
+
+std::optional<FontMatch> Match(FcConfig* config, const char* family, const char* language, bool bold,
+                               const std::vector<char32_t>& required) {
+  FcPattern* pattern = FcPatternCreate();
+  if (family) FcPatternAddString(pattern, FC_FAMILY, FcText(family));
+  if (language) {
+    FcLangSet* languages = FcLangSetCreate();
+    FcLangSetAdd(languages, FcText(language));
+    FcPatternAddLangSet(pattern, FC_LANG, languages);
+    FcLangSetDestroy(languages);
+  }
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  if (!required.empty()) {
+    FcCharSet* wanted = FcCharSetCreate();
+    for (const char32_t codePoint : required) FcCharSetAddChar(wanted, codePoint);
+    FcPatternAddCharSet(pattern, FC_CHARSET, wanted);
+    FcCharSetDestroy(wanted);
+  }
+  FcConfigSubstitute(config, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* found = FcFontMatch(config, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (!found) return std::nullopt;
+
+  std::optional<FontMatch> match;
+  FcChar8* file = nullptr;
+  FcCharSet* charset = nullptr;
+  FcBool scalable = FcFalse;
+  if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch &&
+      FcPatternGetCharSet(found, FC_CHARSET, 0, &charset) == FcResultMatch &&
+      FcPatternGetBool(found, FC_SCALABLE, 0, &scalable) == FcResultMatch && scalable &&
+      std::all_of(required.begin(), required.end(), [&](char32_t c) { return FcCharSetHasChar(charset, c); })) {
+    match.emplace();
+    match->path = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &match->index);
+    FcPatternGetInteger(found, FC_WEIGHT, 0, &match->weight);
+    FcChar8* name = nullptr;
+    if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch) match->family = reinterpret_cast<const char*>(name);
+  }
+  FcPatternDestroy(found);
+  return match;
+}
+
+}  // namespace
+
+FontChain& FontChain::Shared() {
+  static FontChain chain;
+  return chain;
+}
+
+FontChain::FontChain() {
+  _asciiFace.fill(UNKNOWN_FACE);
+  if (TTF_Init() != 0) {
+    Log::Error("Text: SDL_ttf does not start ({}); no text is drawn", TTF_GetError());
+    return;
+  }
+  _ttfStarted = true;
+  _config = FcInitLoadConfigAndFonts();
+  if (!_config) {
+    Log::Error("Text: fontconfig does not start; no text is drawn (install the Debian package fontconfig)");
+    return;
+  }
+  _hasLatin = AddFace({"DejaVu Sans", "Noto Sans", "sans-serif"}, nullptr, LATIN_LETTERS);
+  if (!_hasLatin)
+    Log::Error("Text: no Latin sans-serif font found through fontconfig; install the Debian package fonts-dejavu-core");
+  _hasChinese = AddFace({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", nullptr}, "zh-cn", CHINESE_LETTERS);
+  if (!_hasChinese)
+    Log::Warning("Text: no Chinese font found through fontconfig, so Chinese text stays empty; install the Debian "
+                 "package fonts-wqy-microhei");
+}
+
+FontChain::~FontChain() {
+  for (auto& [key, font] : _fonts) TTF_CloseFont(font);
+  for (Face& face : _faces)
+    if (face.probe) TTF_CloseFont(face.probe);
+  if (_config) FcConfigDestroy(_config);
+  if (_ttfStarted) TTF_Quit();
+}
+
+bool FontChain::HasFile(const std::string& path, int index) const {
+  return std::any_of(_faces.begin(), _faces.end(),
+                     [&](const Face& face) { return face.regular.path == path && face.regular.index == index; });
+}
+
+bool FontChain::AddFace(const std::vector<const char*>& families, const char* language,
+                        const std::vector<char32_t>& required) {
+  if (!_config || _faces.size() >= MAX_FACES) return false;
+  for (const char* family : families) {
+    const std::optional<FontMatch> regular = Match(_config, family, language, false, required);
+    if (!regular || HasFile(regular->path, regular->index)) continue;
+    TTF_Font* probe = TTF_OpenFontIndex(regular->path.c_str(), PROBE_PIXEL_SIZE, regular->index);
+    if (!probe) continue;
+    Face face{regular->family, {regular->path, regular->index}, {regular->path, regular->index}, true, probe};
+    // A family without a bold file gets a bold made by SDL_ttf rather than another family's bold.
+    const std::optional<FontMatch> bold = Match(_config, regular->family.c_str(), language, true, required);
+    if (bold && bold->family == regular->family && bold->weight >= FC_WEIGHT_BOLD && bold->path != regular->path) {
+      face.bold = {bold->path, bold->index};
+      face.syntheticBold = false;
+    }
+    _faces.push_back(std::move(face));
+    return true;
+  }
+  return false;
+}
+
+bool FontChain::AddFaceFor(char32_t codePoint) {
+  if (!_config || _faces.size() >= MAX_FACES || !_searched.insert(codePoint).second) return false;
+  const std::optional<FontMatch> match = Match(_config, nullptr, nullptr, false, {codePoint});
+  if (!match || HasFile(match->path, match->index)) return false;
+  TTF_Font* probe = TTF_OpenFontIndex(match->path.c_str(), PROBE_PIXEL_SIZE, match->index);
+  if (!probe) return false;
+  if (!TTF_GlyphIsProvided32(probe, codePoint)) {
+    TTF_CloseFont(probe);
+    return false;
+  }
+  _faces.push_back({match->family, {match->path, match->index}, {match->path, match->index}, true, probe});
+  return true;
+}
+
+int FontChain::FaceFor(char32_t codePoint) {
+  if (codePoint < _asciiFace.size() && _asciiFace[codePoint] != UNKNOWN_FACE) return _asciiFace[codePoint];
+  if (codePoint >= _asciiFace.size())
+    if (auto known = _faceOf.find(codePoint); known != _faceOf.end()) return known->second;
+
+  int face = -1;
+  for (std::size_t i = 0; i < _faces.size() && face < 0; ++i)
+    if (_faces[i].probe && TTF_GlyphIsProvided32(_faces[i].probe, codePoint)) face = static_cast<int>(i);
+  if (face < 0 && AddFaceFor(codePoint)) face = static_cast<int>(_faces.size()) - 1;
+
+  if (codePoint < _asciiFace.size()) {
+    _asciiFace[codePoint] = static_cast<signed char>(face);
+  } else {
+    _faceOf.emplace(codePoint, face);
+  }
+  return face;
+}
+
+TTF_Font* FontChain::Font(int face, int pixelSize, bool bold) {
+  if (face < 0 || face >= faceCount()) return nullptr;
+  pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
+  const auto key = std::make_tuple(face, pixelSize, bold);
+  if (auto open = _fonts.find(key); open != _fonts.end()) return open->second;
+
+  const Face& chosen = _faces[static_cast<std::size_t>(face)];
+  const FaceFile& file = bold ? chosen.bold : chosen.regular;
+  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+  if (!font) {
+    Log::Error("Text: cannot open the font {} ({})", file.path, TTF_GetError());
+  } else {
+    // Light hinting keeps the letter shapes; SDL_ttf shapes with HarfBuzz when it was built with it.
+    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (bold && chosen.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  }
+  _fonts.emplace(key, font);
+  return font;
+}
+
+}  // namespace Engine

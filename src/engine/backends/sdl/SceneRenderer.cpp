@@ -1,0 +1,327 @@
+#include "engine/backends/sdl/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
+
+bool IsAxisAligned(const Affine& map, float scale) {
+  return std::fabs(map.b) <= 1e-4f * scale && std::fabs(map.c) <= 1e-4f * scale;
+}
+
+// Screen pixels per object unit, for a map that scales both axes alike.
+float Scale(const Affine& map) { return std::sqrt(std::fabs(map.a * map.d - map.b * map.c)); }
+float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+
+int HorizontalPlace(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft: return 0;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return 2;
+    default: return 1;
+  }
+}
+
+int VerticalPlace(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight: return 0;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return 2;
+    default: return 1;
+  }
+}
+
+TextCache::Align AlignOf(TextAnchor anchor) {
+  static constexpr TextCache::Align ALIGNS[3] = {TextCache::Align::Left, TextCache::Align::Center, TextCache::Align::Right};
+  return ALIGNS[HorizontalPlace(anchor)];
+}
+
+// The part of `area` a picture of this aspect fills when it keeps its shape, centred.
+Rect FitAspect(Rect area, float aspect) {
+  if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
+  if (area.width / area.height > aspect) {
+    const float width = area.height * aspect;
+    return {area.x + (area.width - width) / 2, area.y, width, area.height};
+  }
+  const float height = area.width / aspect;
+  return {area.x, area.y + (area.height - height) / 2, area.width, height};
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChain& fonts)
+    : _renderer(renderer), _textures(renderer), _texts(renderer, fonts) {
+  _world.reserve(256);
+  SDL_RendererInfo info{};
+  _exactCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel,
+                                        Color& tint) {
+  if (_exactCopies && IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
+    const int width = static_cast<int>(std::lround(std::fabs(toScreen.a * size.x)));
+    const int height = static_cast<int>(std::lround(std::fabs(toScreen.d * size.y)));
+    if (const TextureCache::Level exact = _textures.GetExact(texture, width, height, ToSdl(tint)); exact.texture) {
+      tint = Color::White();
+      return exact;
+    }
+  }
+  return _textures.Get(texture, pixelsPerTexel);
+}
+
+void SceneRenderer::Draw(const Scene& scene) {
+  SDL_GetRendererOutputSize(_renderer, &_width, &_height);
+  const GameObject* cameraObject = scene.FindWithTag("MainCamera");
+  const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+  const SDL_Color background = ToSdl(camera ? camera->backgroundColor : Color::Black());
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  if (!camera || _width <= 0 || _height <= 0) {
+    _texts.EndFrame();
+    _textures.EndFrame();
+    return;
+  }
+
+  // The camera's view fills the output; world y grows upwards, screen y downwards.
+  const Vector3 eye = camera->transform()->position();
+  const float viewHeight = 2 * camera->orthographicSize;
+  _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
+  const float ppu = _pixelsPerWorldUnit;
+  _worldToScreen = {ppu, 0, 0, -ppu, static_cast<float>(_width) / 2 - eye.x * ppu,
+                    static_cast<float>(_height) / 2 + eye.y * ppu, 1, 0};
+
+  _world.clear();
+  for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
+  std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+  });
+  for (const WorldItem& item : _world) {
+    if (item.sprite) DrawSprite(*item.sprite);
+    if (item.text) DrawWorldText(*item.text);
+  }
+
+  for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
+  _texts.EndFrame();
+  _textures.EndFrame();
+}
+
+void SceneRenderer::CollectWorld(const Transform& node) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  const auto sequence = static_cast<int>(_world.size());
+  const auto* sprite = object->GetComponent<SpriteRenderer>();
+  if (sprite && sprite->enabled() && sprite->sprite && sprite->sprite->texture && sprite->color.a > 0)
+    _world.push_back({sprite->sortingOrder, sequence, sprite, nullptr});
+  const auto* text = object->GetComponent<WorldText>();
+  if (text && text->enabled() && !text->text.empty() && text->color.a > 0)
+    _world.push_back({text->sortingOrder, sequence, nullptr, text});
+  for (const Transform* child : node.children()) CollectWorld(*child);
+}
+
+void SceneRenderer::DrawCanvases(const Transform& node) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  const auto* canvas = object->GetComponent<Canvas>();
+  const RectTransform* rect = object->rectTransform();
+  if (canvas && canvas->enabled() && rect) {
+    DrawCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()));
+    return;
+  }
+  for (const Transform* child : node.children()) DrawCanvases(*child);
+}
+
+void SceneRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  if (const RectTransform* rect = object->rectTransform()) {
+    const auto* image = object->GetComponent<Image>();
+    if (image && image->enabled() && image->color.a > 0) DrawImage(*image, *rect);
+    const auto* text = object->GetComponent<Text>();
+    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) DrawText(*text, *rect, pixelsPerUnit);
+  }
+  for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit);
+}
+
+void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
+  const Sprite& sprite = *renderer.sprite;
+  const Affine toScreen = _worldToScreen * renderer.transform()->localToWorld();
+  const Vector2 size = sprite.worldSize();
+  const float pixelsPerTexel = Scale(toScreen) / sprite.pixelsPerUnit;
+  Color tint = renderer.color;
+  const TextureCache::Level level = Pick(*sprite.texture, toScreen, size, pixelsPerTexel, tint);
+  if (!level.texture) return;
+  DrawQuad(level.texture, level.width, level.height, toScreen, {-size.x / 2, -size.y / 2, size.x, size.y}, {0, 0, 1, 1},
+           tint);
+}
+
+void SceneRenderer::DrawWorldText(const WorldText& text) {
+  const Affine toScreen = _worldToScreen * text.transform()->localToWorld();
+  const int pixelSize = static_cast<int>(std::lround(text.characterSize * _pixelsPerWorldUnit));
+  if (pixelSize < 1 || Scale(toScreen) <= 0) return;
+  const TextCache::Rendered& block = _texts.Get(text.text, {pixelSize, false, 0, AlignOf(text.anchor), 1});
+  if (!block.texture) return;
+  const float unitsPerPixel = 1 / _pixelsPerWorldUnit;
+  const float width = static_cast<float>(block.width) * unitsPerPixel;
+  const float height = static_cast<float>(block.height) * unitsPerPixel;
+  const int horizontal = HorizontalPlace(text.anchor), vertical = VerticalPlace(text.anchor);
+  const Vector2 topLeft{horizontal == 0 ? 0 : horizontal == 1 ? -width / 2 : -width,
+                        vertical == 0 ? 0 : vertical == 1 ? height / 2 : height};
+  DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, text.color);
+}
+
+void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
+  const Affine toScreen = _worldToScreen * rect.localToWorld();
+  Rect area = rect.rect();
+  if (area.width <= 0 || area.height <= 0) return;
+  const Sprite* sprite = image.sprite;
+  if (!sprite || !sprite->texture) {
+    // Without a sprite an image is a plain rectangle of its colour.
+    DrawQuad(nullptr, 0, 0, toScreen, area, {0, 0, 1, 1}, image.color);
+    return;
+  }
+  const Texture& texture = *sprite->texture;
+  const auto textureWidth = static_cast<float>(texture.width()), textureHeight = static_cast<float>(texture.height());
+
+  if (image.type == Image::Type::Sliced) {
+    // Borders keep one canvas unit per pixel of the picture, shrunk together when the rectangle is
+    // too small for them; the middle stretches.
+    float left = sprite->border[0], bottom = sprite->border[1], right = sprite->border[2], top = sprite->border[3];
+    if (left + right > area.width) {
+      const float shrink = area.width / (left + right);
+      left *= shrink;
+      right *= shrink;
+    }
+    if (bottom + top > area.height) {
+      const float shrink = area.height / (bottom + top);
+      bottom *= shrink;
+      top *= shrink;
+    }
+    const TextureCache::Level level = _textures.Get(texture, Scale(toScreen));
+    if (!level.texture) return;
+    const float xs[4] = {area.xMin(), area.xMin() + left, area.xMax() - right, area.xMax()};
+    const float ys[4] = {area.yMin(), area.yMin() + bottom, area.yMax() - top, area.yMax()};
+    const float us[4] = {0, sprite->border[0] / textureWidth, 1 - sprite->border[2] / textureWidth, 1};
+    const float vs[4] = {1, 1 - sprite->border[1] / textureHeight, sprite->border[3] / textureHeight, 0};
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+        if (piece.width <= 0 || piece.height <= 0) continue;
+        DrawQuad(level.texture, level.width, level.height, toScreen, piece,
+                 {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}, image.color);
+      }
+    }
+    return;
+  }
+
+  if (image.preserveAspect) area = FitAspect(area, textureWidth / textureHeight);
+  const float pixelsPerTexel = std::max(Length(toScreen.MapVector({area.width, 0})) / textureWidth,
+                                        Length(toScreen.MapVector({0, area.height})) / textureHeight);
+  Color tint = image.color;
+  const TextureCache::Level level = Pick(texture, toScreen, area.size(), pixelsPerTexel, tint);
+  if (!level.texture) return;
+  Rect uv{0, 0, 1, 1};
+  if (image.type == Image::Type::Filled) {
+    // Filled horizontally from the left: the picture is cut, not squeezed.
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    area.width *= fill;
+    uv.width = fill;
+  }
+  DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint);
+}
+
+void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit) {
+  const Rect area = rect.rect();
+  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  if (pixelSize < 1 || pixelsPerUnit <= 0) return;
+  const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
+  const TextCache::Rendered& block =
+      _texts.Get(text.text, {pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment), text.lineSpacing});
+  if (!block.texture) return;
+  const float unitsPerPixel = 1 / pixelsPerUnit;
+  const float width = static_cast<float>(block.width) * unitsPerPixel;
+  const float height = static_cast<float>(block.height) * unitsPerPixel;
+  const int horizontal = HorizontalPlace(text.alignment), vertical = VerticalPlace(text.alignment);
+  const float left = horizontal == 0 ? area.xMin() : horizontal == 1 ? area.center().x - width / 2 : area.xMax() - width;
+  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
+  DrawTextBlock(block, _worldToScreen * rect.localToWorld(), {left, top}, unitsPerPixel, text.color);
+}
+
+void SceneRenderer::DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft,
+                                  float unitsPerPixel, Color color) {
+  const float width = static_cast<float>(block.width) * unitsPerPixel;
+  const float height = static_cast<float>(block.height) * unitsPerPixel;
+  DrawQuad(block.texture, block.width, block.height, toScreen, {topLeft.x, topLeft.y - height, width, height},
+           {0, 0, 1, 1}, color);
+}
+
+void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, const Affine& toScreen, Rect local,
+                             Rect uv, Color color) {
+  const SDL_Color tint = ToSdl(color);
+  if (tint.a == 0) return;
+  const Vector3 corners[4] = {toScreen.Map({local.xMin(), local.yMax()}), toScreen.Map({local.xMax(), local.yMax()}),
+                              toScreen.Map({local.xMax(), local.yMin()}), toScreen.Map({local.xMin(), local.yMin()})};
+  if (!IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
+    SDL_Vertex vertices[4];
+    const float us[4] = {uv.xMin(), uv.xMax(), uv.xMax(), uv.xMin()};
+    const float vs[4] = {uv.yMin(), uv.yMin(), uv.yMax(), uv.yMax()};
+    for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, tint, {us[i], vs[i]}};
+    static constexpr int INDICES[6] = {0, 1, 2, 2, 3, 0};
+    SDL_RenderGeometry(_renderer, texture, vertices, 4, INDICES, 6);
+    return;
+  }
+
+  // Edges land on whole pixels, so neighbouring pieces meet without seams or overlaps.
+  float left = std::min(corners[0].x, corners[2].x), right = std::max(corners[0].x, corners[2].x);
+  float top = std::min(corners[0].y, corners[2].y), bottom = std::max(corners[0].y, corners[2].y);
+  if (right <= 0 || bottom <= 0 || left >= static_cast<float>(_width) || top >= static_cast<float>(_height)) return;
+  SDL_Rect target{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
+  target.w = static_cast<int>(std::lround(right)) - target.x;
+  target.h = static_cast<int>(std::lround(bottom)) - target.y;
+  if (!texture) {
+    if (target.w <= 0 || target.h <= 0) return;
+    SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
+    SDL_RenderFillRect(_renderer, &target);
+    return;
+  }
+  const SDL_Rect source{static_cast<int>(std::lround(uv.xMin() * static_cast<float>(textureWidth))),
+                        static_cast<int>(std::lround(uv.yMin() * static_cast<float>(textureHeight))),
+                        static_cast<int>(std::lround(uv.width * static_cast<float>(textureWidth))),
+                        static_cast<int>(std::lround(uv.height * static_cast<float>(textureHeight)))};
+  if (source.w <= 0 || source.h <= 0) return;
+  // A picture drawn at its own size keeps it, so text and icons stay sharp.
+  if (std::fabs((right - left) - static_cast<float>(source.w)) < 0.75f) target.w = source.w;
+  if (std::fabs((bottom - top) - static_cast<float>(source.h)) < 0.75f) target.h = source.h;
+  if (target.w <= 0 || target.h <= 0) return;
+  int flip = SDL_FLIP_NONE;
+  if (toScreen.a < 0) flip |= SDL_FLIP_HORIZONTAL;
+  if (toScreen.d > 0) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_RenderCopyEx(_renderer, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+}  // namespace Engine

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/backends/sdl/TextCache.h"
+#include "engine/backends/sdl/TextureCache.h"
+
+namespace Engine {
+
+class Scene;
+class Transform;
+class RectTransform;
+class SpriteRenderer;
+class WorldText;
+class Image;
+class Text;
+class Texture;
+class FontChain;
+
+// Draws what a scene holds onto an SDL renderer, a window's or a software one's alike: the main
+// camera's background, the world's sprites and texts by sorting order (hierarchy order among equal
+// orders), then every canvas in hierarchy order, parents before children.
+class SceneRenderer {
+ public:
+  SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
+
+  void Draw(const Scene& scene);
+
+  TextureCache& textures() { return _textures; }
+  TextCache& texts() { return _texts; }
+
+ private:
+  struct WorldItem {
+    int sortingOrder = 0;
+    int sequence = 0;
+    const SpriteRenderer* sprite = nullptr;
+    const WorldText* text = nullptr;
+  };
+
+  void CollectWorld(const Transform& node);
+  void DrawCanvases(const Transform& node);
+  void DrawCanvasTree(const Transform& node, float pixelsPerUnit);
+  void DrawSprite(const SpriteRenderer& sprite);
+  void DrawWorldText(const WorldText& text);
+  void DrawImage(const Image& image, const RectTransform& rect);
+  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit);
+  // A block of rendered text whose upper left corner is at `topLeft`, in units of which one screen
+  // pixel is `unitsPerPixel` at the block's own scale.
+  void DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft, float unitsPerPixel,
+                     Color color);
+  // One textured rectangle: `local` in the object's units, `uv` in texture fractions with v growing
+  // downwards. Axis-aligned rectangles are copied, so every renderer filters them the same way.
+  void DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, const Affine& toScreen, Rect local, Rect uv,
+                Color color);
+  // The copy of a picture to draw when the whole of it covers `size` object units. When the copy
+  // comes with the tint applied, `tint` becomes white.
+  TextureCache::Level Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel, Color& tint);
+
+  SDL_Renderer* _renderer;
+  TextureCache _textures;
+  TextCache _texts;
+  std::vector<WorldItem> _world;
+  bool _exactCopies = false;  // the renderer scales slowly
+  Affine _worldToScreen;
+  float _pixelsPerWorldUnit = 1;
+  int _width = 0;
+  int _height = 0;
+};
+
+}  // namespace Engine

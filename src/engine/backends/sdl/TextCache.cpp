@@ -1,0 +1,104 @@
+#include "engine/backends/sdl/TextCache.h"
+
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/backends/sdl/FontChain.h"
+
+namespace Engine {
+
+namespace {
+
+// Beyond this a string is not rendered: it is far larger than any screen.
+constexpr int MAX_TEXT_PIXELS = 8192;
+constexpr Uint32 TRANSPARENT_WHITE = 0x00FFFFFF;
+
+}  // namespace
+
+std::size_t TextCache::KeyHash::operator()(const Key& key) const {
+  std::size_t hash = std::hash<std::string>{}(key.text);
+  for (const int part : {key.pixelSize, key.bold ? 1 : 0, key.wrapWidth, static_cast<int>(key.align), key.lineSpacing})
+    hash = hash * 1000003u ^ static_cast<std::size_t>(part);
+  return hash;
+}
+
+TextCache::TextCache(SDL_Renderer* renderer, FontChain& fonts) : _renderer(renderer), _fonts(fonts) {}
+
+TextCache::~TextCache() {
+  for (auto& [key, entry] : _entries)
+    if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
+}
+
+const TextCache::Rendered& TextCache::Get(std::string_view text, const Style& style) {
+  // The lookup key is a member, so a string already rendered costs no allocation.
+  _lookup.text.assign(text);
+  _lookup.pixelSize = style.pixelSize;
+  _lookup.bold = style.bold;
+  _lookup.wrapWidth = style.wrapWidth;
+  _lookup.align = style.align;
+  _lookup.lineSpacing = static_cast<int>(std::lround(style.lineSpacing * 1000));
+  auto found = _entries.find(_lookup);
+  if (found == _entries.end()) found = _entries.emplace(_lookup, Entry{Render(text, style), _frame}).first;
+  found->second.lastUsed = _frame;
+  return found->second.rendered;
+}
+
+void TextCache::EndFrame() {
+  ++_frame;
+  if (_frame % 30 != 0) return;
+  std::erase_if(_entries, [&](auto& item) {
+    if (_frame - item.second.lastUsed <= KEEP_FRAMES) return false;
+    if (item.second.rendered.texture) SDL_DestroyTexture(item.second.rendered.texture);
+    return true;
+  });
+}
+
+TextCache::Rendered TextCache::Render(std::string_view text, const Style& style) {
+  _layout.Build(text, {style.pixelSize, style.bold, style.wrapWidth, style.lineSpacing}, _fonts);
+  Rendered result{nullptr, _layout.width(), _layout.height(), _layout.missingGlyphs()};
+  if (result.width <= 0 || result.height <= 0) return result;
+  if (result.width > MAX_TEXT_PIXELS || result.height > MAX_TEXT_PIXELS) {
+    Log::Warning("Text: a string of {}x{} pixels is too large to draw", result.width, result.height);
+    return {nullptr, 0, 0, result.missingGlyphs};
+  }
+
+  SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, result.width, result.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!block) return {nullptr, 0, 0, result.missingGlyphs};
+  // Blending white glyphs onto transparent white keeps every pixel white, so the edges do not darken
+  // when the texture is tinted.
+  SDL_FillRect(block, nullptr, TRANSPARENT_WHITE);
+  const SDL_Color white{255, 255, 255, 255};
+  int top = 0;
+  for (const TextLine& line : _layout.lines()) {
+    int left = 0;
+    if (style.align == Align::Center) left = (result.width - line.width) / 2;
+    if (style.align == Align::Right) left = result.width - line.width;
+    for (std::size_t i = 0; i < line.runCount; ++i) {
+      const TextRun& run = _layout.runs()[line.firstRun + i];
+      TTF_Font* font = _fonts.Font(run.face, style.pixelSize, style.bold);
+      if (!font) continue;
+      _scratch.assign(text.substr(run.begin, run.end - run.begin));
+      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, _scratch.c_str(), white);
+      if (!glyphs) continue;
+      SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
+      SDL_Rect at{left + run.x, top + _layout.ascent() - TTF_FontAscent(font), glyphs->w, glyphs->h};
+      SDL_BlitSurface(glyphs, nullptr, block, &at);
+      SDL_FreeSurface(glyphs);
+    }
+    top += _layout.lineAdvance();
+  }
+  result.texture = SDL_CreateTextureFromSurface(_renderer, block);
+  SDL_FreeSurface(block);
+  if (!result.texture) {
+    Log::Error("Text: cannot make a texture ({})", SDL_GetError());
+    return {nullptr, 0, 0, result.missingGlyphs};
+  }
+  SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+  return result;
+}
+
+}  // namespace Engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "engine/backends/sdl/TextLayout.h"
+
+namespace Engine {
+
+class FontChain;
+
+// Rendered strings of one renderer, white on transparent so that one texture serves every colour:
+// the draw call tints it. A string is laid out and rendered once and then reused while it is shown;
+// strings not drawn for a while are dropped.
+class TextCache {
+ public:
+  enum class Align { Left, Center, Right };
+
+  struct Style {
+    int pixelSize = 16;
+    bool bold = false;
+    int wrapWidth = 0;  // pixels; 0: no wrapping
+    Align align = Align::Left;
+    float lineSpacing = 1;
+  };
+
+  struct Rendered {
+    SDL_Texture* texture = nullptr;  // null for a string with nothing to draw
+    int width = 0;
+    int height = 0;
+    int missingGlyphs = 0;
+  };
+
+  // Frames a string may go undrawn before its texture is dropped.
+  static constexpr long KEEP_FRAMES = 120;
+
+  TextCache(SDL_Renderer* renderer, FontChain& fonts);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  const Rendered& Get(std::string_view text, const Style& style);
+  // Called once a frame, after drawing: drops what was not drawn lately.
+  void EndFrame();
+  std::size_t size() const { return _entries.size(); }
+
+ private:
+  struct Key {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    int wrapWidth = 0;
+    Align align = Align::Left;
+    int lineSpacing = 0;  // thousandths
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& key) const;
+  };
+  struct Entry {
+    Rendered rendered;
+    long lastUsed = 0;
+  };
+
+  Rendered Render(std::string_view text, const Style& style);
+
+  SDL_Renderer* _renderer;
+  FontChain& _fonts;
+  TextLayout _layout;
+  std::string _scratch;
+  Key _lookup;
+  std::unordered_map<Key, Entry, KeyHash> _entries;
+  long _frame = 0;
+};
+
+}  // namespace Engine

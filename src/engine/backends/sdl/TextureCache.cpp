@@ -1,0 +1,110 @@
+#include "engine/backends/sdl/TextureCache.h"
+
+#include <stb_image_resize.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+namespace Engine {
+
+std::size_t TextureCache::ExactKeyHash::operator()(const ExactKey& key) const {
+  return std::hash<const void*>{}(key.texture) ^ (static_cast<std::size_t>(key.width) << 20) ^
+         (static_cast<std::size_t>(key.height) << 8) ^ (static_cast<std::size_t>(key.tint) * 0x9E3779B1u);
+}
+
+TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
+
+TextureCache::~TextureCache() {
+  for (auto& [texture, entry] : _entries)
+    for (Level& level : entry.levels)
+      if (level.texture) SDL_DestroyTexture(level.texture);
+  for (auto& [key, exact] : _exact)
+    if (exact.level.texture) SDL_DestroyTexture(exact.level.texture);
+}
+
+TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixelsPerTexel) {
+  Entry& entry = _entries[&texture];
+  if (entry.failed) return {};
+  int maxLevel = 0;
+  while ((std::min(texture.width(), texture.height()) >> (maxLevel + 1)) >= MIN_LEVEL_SIZE) ++maxLevel;
+  int level = 0;
+  if (screenPixelsPerTexel > 0 && screenPixelsPerTexel < 1)
+    level = std::min(maxLevel, static_cast<int>(std::floor(std::log2(1 / screenPixelsPerTexel))));
+  if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(static_cast<std::size_t>(level) + 1);
+  Level& chosen = entry.levels[static_cast<std::size_t>(level)];
+  if (!chosen.texture) {
+    chosen = Make(texture, std::max(1, texture.width() >> level), std::max(1, texture.height() >> level));
+    if (!chosen.texture) entry.failed = true;
+  }
+  return chosen;
+}
+
+TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, int height, SDL_Color tint) {
+  if (width <= 0 || height <= 0 || width > MAX_EXACT_SIZE || height > MAX_EXACT_SIZE) return {};
+  const Uint32 packed = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
+  auto [found, added] = _exact.try_emplace(ExactKey{&texture, width, height, packed}, Exact{{}, _frame});
+  Exact& exact = found->second;
+  const bool askedLastFrame = !added && exact.lastUsed == _frame - 1;
+  exact.lastUsed = _frame;
+  if (!exact.level.texture && askedLastFrame) exact.level = Make(texture, width, height, tint);
+  return exact.level;
+}
+
+void TextureCache::EndFrame() {
+  ++_frame;
+  if (_frame % 30 != 0) return;
+  std::erase_if(_exact, [&](auto& item) {
+    if (_frame - item.second.lastUsed <= KEEP_FRAMES) return false;
+    if (item.second.level.texture) SDL_DestroyTexture(item.second.level.texture);
+    return true;
+  });
+}
+
+std::size_t TextureCache::exactCopies() const {
+  return static_cast<std::size_t>(
+      std::count_if(_exact.begin(), _exact.end(), [](const auto& item) { return item.second.level.texture != nullptr; }));
+}
+
+TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint) {
+  const std::vector<std::uint8_t>& pixels = texture.pixels();
+  if (pixels.empty()) return {};
+  const std::uint8_t* source = pixels.data();
+  const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  if (width != texture.width() || height != texture.height()) {
+    _resized.resize(bytes);
+    // Alpha-weighted, so transparent pixels do not darken the edges of what they surround.
+    if (!stbir_resize_uint8_generic(source, texture.width(), texture.height(), 0, _resized.data(), width, height, 0, 4, 3, 0,
+                                    STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr)) {
+      return {};
+    }
+    source = _resized.data();
+  } else if (tinted) {
+    _resized.assign(source, source + bytes);
+    source = _resized.data();
+  }
+  if (tinted) {
+    // The same product the renderer's colour modulation computes.
+    const Uint8 factors[4] = {tint.r, tint.g, tint.b, tint.a};
+    for (std::size_t i = 0; i < bytes; ++i)
+      _resized[i] = static_cast<std::uint8_t>((_resized[i] * factors[i % 4] + 127) / 255);
+  }
+  _scratch.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, _scratch.data(),
+                    width * 4);
+  SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!made) {
+    Log::Error("Renderer: cannot make a texture for {} ({})", texture.path(), SDL_GetError());
+    return {};
+  }
+  SDL_UpdateTexture(made, nullptr, _scratch.data(), width * 4);
+  SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+  return {made, width, height};
+}
+
+}  // namespace Engine

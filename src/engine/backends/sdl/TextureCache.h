@@ -1,0 +1,80 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class Texture;
+
+// The renderer's copies of the game's pictures, made on first use. Besides the picture as loaded it
+// keeps smaller copies, each half the size of the one before, made with a proper filter: a picture
+// drawn far smaller than it is comes from the nearest larger copy, so it stays smooth on every
+// renderer and the software one samples fewer pixels.
+class TextureCache {
+ public:
+  struct Level {
+    SDL_Texture* texture = nullptr;  // null when the picture cannot be decoded
+    int width = 0;
+    int height = 0;
+  };
+
+  // Copies are not made below this many pixels on their shorter side.
+  static constexpr int MIN_LEVEL_SIZE = 8;
+
+  // Frames an exact-size copy may go undrawn before it is dropped.
+  static constexpr long KEEP_FRAMES = 120;
+  static constexpr int MAX_EXACT_SIZE = 2048;
+
+  explicit TextureCache(SDL_Renderer* renderer);
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The copy to draw when one pixel of the picture as loaded covers this many screen pixels.
+  Level Get(const Texture& texture, float screenPixelsPerTexel);
+  // A copy made at exactly this size in pixels with the tint already applied, for a renderer that
+  // scales and tints slowly (SDL's software one stretches into a new surface at every draw, and its
+  // tinting blitter is several times slower than its plain one). Made only once the same size and
+  // tint have been asked for in two frames running, so a picture that grows or fades frame by frame
+  // makes no copies; until then, null.
+  Level GetExact(const Texture& texture, int width, int height, SDL_Color tint);
+  // Called once a frame, after drawing: drops exact copies that were not drawn lately.
+  void EndFrame();
+  std::size_t size() const { return _entries.size(); }
+  std::size_t exactCopies() const;
+
+ private:
+  struct Entry {
+    std::vector<Level> levels;  // index: times halved; empty texture until first asked for
+    bool failed = false;
+  };
+  struct ExactKey {
+    const Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    Uint32 tint = 0;
+    bool operator==(const ExactKey&) const = default;
+  };
+  struct ExactKeyHash {
+    std::size_t operator()(const ExactKey& key) const;
+  };
+  struct Exact {
+    Level level;
+    long lastUsed = 0;
+  };
+
+  Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255});
+
+  SDL_Renderer* _renderer;
+  std::unordered_map<const Texture*, Entry> _entries;
+  std::unordered_map<ExactKey, Exact, ExactKeyHash> _exact;
+  std::vector<std::uint8_t> _resized;
+  std::vector<std::uint8_t> _scratch;
+  long _frame = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,26 @@
+#pragma once
+
+// Keys of the screen texts in the string table; each key is its constant's own name.
+struct TextType {
+  static constexpr const char* NUMBER_SHORT = "NUMBER_SHORT";
+  static constexpr const char* TIME = "TIME";
+  static constexpr const char* POINTS = "POINTS";
+  static constexpr const char* TOTAL = "TOTAL";
+  static constexpr const char* LEVEL_X = "LEVEL_X";
+  static constexpr const char* SCORE_X = "SCORE_X";
+  static constexpr const char* X_MS = "X_MS";
+  static constexpr const char* TITLE_WIN = "TITLE_WIN";
+  static constexpr const char* TITLE_LOST = "TITLE_LOST";
+  static constexpr const char* DESC_NO_ADS = "DESC_NO_ADS";
+  static constexpr const char* DESC_REQUIRED_NUTS = "DESC_REQUIRED_NUTS";
+  static constexpr const char* DESC_AD_REWARD_NUTS = "DESC_AD_REWARD_NUTS";
+  static constexpr const char* TITLE_CONTINUE = "TITLE_CONTINUE";
+  static constexpr const char* DESC_RETRY = "DESC_RETRY";
+  static constexpr const char* BUTTON_INFO_RETRY_WITH_AD = "BUTTON_INFO_RETRY_WITH_AD";
+  static constexpr const char* BUTTON_INFO_NO_ADS = "BUTTON_INFO_NO_ADS";
+  static constexpr const char* BUTTON_INFO_RETRY_COUNT = "BUTTON_INFO_RETRY_COUNT";
+  static constexpr const char* TITLE_UNLOCK_NEW_CHAPTER = "TITLE_UNLOCK_NEW_CHAPTER";
+  static constexpr const char* DESC_UNLOCK_NEW_CHAPTER = "DESC_UNLOCK_NEW_CHAPTER";
+  static constexpr const char* WORD_LANG_KEY = "WORD_LANG_KEY";
+  static constexpr const char* LANG_NAME = "LANG_NAME";
+};

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/FontChain.h"
+#include "engine/backends/sdl/SceneRenderer.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/backends/sdl/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using Engine::TextLayout;
+
+struct StringTable {
+  std::string locale;
+  std::vector<std::pair<std::string, std::string>> strings;
+};
+
+std::vector<StringTable> StringTables() {
+  std::vector<StringTable> tables;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "strings")) {
+    if (entry.path().extension() != ".json") continue;
+    std::ifstream file(entry.path());
+    const nlohmann::json table = nlohmann::json::parse(file, nullptr, false);
+    if (!table.is_object()) continue;
+    StringTable read{entry.path().stem().string(), {}};
+    for (const auto& [key, value] : table.items())
+      if (value.is_string()) read.strings.emplace_back(key, value.get<std::string>());
+    tables.push_back(std::move(read));
+  }
+  return tables;
+}
+
+std::vector<char32_t> CodePoints(std::string_view text) {
+  std::vector<char32_t> points;
+  for (std::size_t at = 0; at < text.size();) points.push_back(TextLayout::NextCodePoint(text, at));
+  return points;
+}
+
+TEST(TextFonts, EveryCharacterOfEveryStringTableIsDrawnByTheFontChain) {
+  Engine::FontChain& fonts = Engine::FontChain::Shared();
+  ASSERT_TRUE(fonts.hasLatin()) << "install fonts-dejavu-core";
+  ASSERT_TRUE(fonts.hasChinese()) << "install fonts-wqy-microhei";
+  const std::vector<StringTable> tables = StringTables();
+  ASSERT_EQ(tables.size(), 6u);
+  for (const StringTable& table : tables) {
+    SCOPED_TRACE(table.locale);
+    ASSERT_FALSE(table.strings.empty());
+    bool usedChineseFace = false;
+    for (const auto& [key, text] : table.strings) {
+      for (const char32_t c : CodePoints(text)) {
+        if (c <= U' ' || c == 0x3000) continue;
+        const int face = fonts.FaceFor(c);
+        EXPECT_GE(face, 0) << key << ": no face draws U+" << std::hex << static_cast<unsigned>(c);
+        // Latin languages, Turkish and Azerbaijani letters too, are drawn in the one Latin family.
+        if (table.locale != "zh") {
+          EXPECT_EQ(face, 0) << key << ": U+" << std::hex << static_cast<unsigned>(c);
+        }
+        usedChineseFace = usedChineseFace || face > 0;
+      }
+    }
+    EXPECT_EQ(usedChineseFace, table.locale == "zh");
+  }
+}
+
+TEST(TextFonts, MalformedBytesReadAsReplacementCharacters) {
+  const std::string text = "a\xC3\xA9\xFF\xE4\xB8" "b\xF0\x9F\x98\x80\xC0\xAF";
+  EXPECT_EQ(CodePoints(text), (std::vector<char32_t>{U'a', U'é', 0xFFFD, 0xFFFD, 0xFFFD, U'b', 0x1F600, 0xFFFD, 0xFFFD}));
+}
+
+struct WrapCase {
+  const char* name;
+  std::string text;
+};
+
+TEST(TextLayout, WrapsBetweenWordsOrChineseCharactersWithinTheWidthAndLosesNothing) {
+  const std::vector<WrapCase> cases{
+      {"English", "Great! Could you rate us on the store? It helps us a lot."},
+      {"Azerbaijani", "Əla! Mağazada bizi qiymətləndirə bilərsinizmi? Bu, bizə çox kömək edir."},
+      {"Chinese", "太好了！能在应用商店给我们评个分吗？这对我们帮助很大。"},
+      {"one long word", "Qiymətləndirməyinizüçünçoxsağolun"},
+  };
+  constexpr int WIDTH = 220;
+  TextLayout layout;
+  for (const WrapCase& wrap : cases) {
+    SCOPED_TRACE(wrap.name);
+    layout.Build(wrap.text, {28, false, WIDTH, 1}, Engine::FontChain::Shared());
+    EXPECT_GT(layout.lines().size(), 1u);
+    EXPECT_EQ(layout.missingGlyphs(), 0);
+    std::vector<char32_t> kept;
+    for (const Engine::TextLine& line : layout.lines()) {
+      EXPECT_LE(line.width, WIDTH);
+      ASSERT_GT(line.runCount, 0u);
+      const Engine::TextRun& first = layout.runs()[line.firstRun];
+      const std::vector<char32_t> start = CodePoints(std::string_view(wrap.text).substr(first.begin, 4));
+      EXPECT_NE(start.front(), U' ');
+      EXPECT_EQ(std::u32string_view(U"，。！？").find(start.front()), std::u32string_view::npos);
+      for (std::size_t i = 0; i < line.runCount; ++i) {
+        const Engine::TextRun& run = layout.runs()[line.firstRun + i];
+        for (const char32_t c : CodePoints(std::string_view(wrap.text).substr(run.begin, run.end - run.begin)))
+          if (c != U' ') kept.push_back(c);
+      }
+    }
+    std::vector<char32_t> expected;
+    for (const char32_t c : CodePoints(wrap.text))
+      if (c != U' ') expected.push_back(c);
+    EXPECT_EQ(kept, expected);
+  }
+}
+
+TEST(TextLayout, LineFeedsStartLinesAndBlankLinesKeepTheirHeight) {
+  TextLayout layout;
+  layout.Build("one\n\nthree", {20, false, 0, 1}, Engine::FontChain::Shared());
+  ASSERT_EQ(layout.lines().size(), 3u);
+  EXPECT_EQ(layout.lines()[1].width, 0);
+  EXPECT_EQ(layout.height(), 3 * layout.lineAdvance());
+  layout.Build("one\n\nthree", {20, false, 0, 1.5f}, Engine::FontChain::Shared());
+  EXPECT_GT(layout.lineAdvance() * 2, 3 * 20);
+}
+
+// A canvas with one text rectangle, drawn in software.
+class TextScene : public testing::Test {
+ protected:
+  TextScene() {
+    Engine::Scene& scene = app.scene();
+    scene.BeginBuild();
+    Engine::GameObject* eye = scene.CreateGameObject("Main Camera");
+    eye->tag("MainCamera");
+    eye->transform()->localPosition({0, 0, -10});
+    auto* camera = eye->AddComponent<Engine::Camera>();
+    camera->backgroundColor = Engine::Color::Black();
+    Engine::GameObject* root = scene.CreateUIObject("Canvas");
+    root->AddComponent<Engine::Canvas>()->worldCamera = camera;
+    Engine::GameObject* label = scene.CreateUIObject("Label", root->transform());
+    label->rectTransform()->Place({0.5f, 0.5f}, {RECT_WIDTH, RECT_HEIGHT});
+    text = label->AddComponent<Engine::Text>();
+    text->fontSize = 48;
+    scene.EndBuild();
+    app.RunFrame();
+  }
+
+  struct Ink {
+    int pixels = 0;
+    int outside = 0;
+    int left = 1 << 30;
+    int right = -1;
+  };
+
+  // Where the picture is not background; the rectangle, in pixels, is half the canvas units.
+  Ink Draw() {
+    canvas.Render(app.scene());
+    Ink ink;
+    const int x0 = (540 - RECT_WIDTH / 2) / 2, x1 = x0 + RECT_WIDTH / 2;
+    const int y0 = (960 - RECT_HEIGHT / 2) / 2, y1 = y0 + RECT_HEIGHT / 2;
+    for (int y = 0; y < canvas.height(); ++y) {
+      for (int x = 0; x < canvas.width(); ++x) {
+        if (canvas.PixelAt(x, y)[0] < 128) continue;
+        ++ink.pixels;
+        if (x < x0 - 1 || x > x1 || y < y0 - 1 || y > y1) ++ink.outside;
+        ink.left = std::min(ink.left, x);
+        ink.right = std::max(ink.right, x);
+      }
+    }
+    return ink;
+  }
+
+  static constexpr int RECT_WIDTH = 800;
+  static constexpr int RECT_HEIGHT = 500;
+  Engine::HeadlessBackend backend{{{540, 960}, {}, 1.0 / 60}};
+  Engine::Application app{backend};
+  Engine::Text* text = nullptr;
+  Engine::SoftwareCanvas canvas{540, 960};
+};
+
+TEST_F(TextScene, EachLanguageDrawsItsLongestStringInsideItsRectangle) {
+  for (const StringTable& table : StringTables()) {
+    SCOPED_TRACE(table.locale);
+    std::string longest;
+    for (const auto& [key, value] : table.strings)
+      if (value.size() > longest.size()) longest = value;
+    text->text = longest;
+    const Ink ink = Draw();
+    EXPECT_GT(ink.pixels, 2000);
+    EXPECT_EQ(ink.outside, 0);
+    const Engine::TextCache::Rendered& block = canvas.renderer().texts().Get(longest, {24, false, 400, Engine::TextCache::Align::Center, 1});
+    EXPECT_EQ(block.missingGlyphs, 0);
+    EXPECT_NE(block.texture, nullptr);
+  }
+}
+
+TEST_F(TextScene, AlignmentPlacesTheLineAtItsSideOfTheRectangle) {
+  text->text = "Level 12";
+  const int rectLeft = (540 - RECT_WIDTH / 2) / 2, rectRight = rectLeft + RECT_WIDTH / 2;
+  text->alignment = Engine::TextAnchor::MiddleLeft;
+  const Ink left = Draw();
+  text->alignment = Engine::TextAnchor::MiddleRight;
+  const Ink right = Draw();
+  text->alignment = Engine::TextAnchor::UpperCenter;
+  const Ink centre = Draw();
+  EXPECT_NEAR(left.left, rectLeft, 6);
+  EXPECT_NEAR(right.right, rectRight, 6);
+  EXPECT_NEAR((centre.left + centre.right) / 2, 270, 3);
+  EXPECT_EQ(left.right - left.left, right.right - right.left);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+
+#include "app/DesktopPlay.h"
+#include "app/MainScene.h"
+#include "app/Style.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/backends/sdl/SdlBackend.h"
+#include "engine/ui/Image.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/NumberItem.h"
+#include "support/ChildProcess.h"
+#include "support/ScopedAppFolders.h"
+#include "support/TempDir.h"
+#include "support/XvfbDisplay.h"
+
+namespace {
+
+// Clicks the white squares in ascending order the way a player's mouse does: it remembers where
+// each number was shown, then pushes button events at those places of the window into SDL's queue.
+class MouseClicker : public Engine::Component {
+ public:
+  Engine::SdlBackend* backend = nullptr;
+  int clicks = 0;
+
+ protected:
+  void LateUpdate() override {
+    for (auto& column : GameController::Instance()->numberGrid)
+      for (NumberItem* cell : column)
+        if (cell->state == NumberItem::State::visibleNumber) _cellOf[static_cast<std::size_t>(cell->number)] = cell;
+    if (_rest-- > 0) return;
+    for (NumberItem*& cell : _cellOf) {
+      if (!cell || cell->state != NumberItem::State::whiteRect) continue;
+      Click(*cell);
+      cell = nullptr;
+      _rest = 3;
+      return;
+    }
+  }
+
+ private:
+  void Click(const NumberItem& cell) {
+    // Screen pixels have their origin at the lower left; window points at the upper left.
+    const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(cell.transform()->position());
+    const Engine::Vector2Int size = backend->ScreenSize();
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSize(backend->window(), &windowWidth, &windowHeight);
+    const int x = static_cast<int>(screen.x * static_cast<float>(windowWidth) / static_cast<float>(size.x));
+    const int y = static_cast<int>((static_cast<float>(size.y) - screen.y) * static_cast<float>(windowHeight) /
+                                   static_cast<float>(size.y));
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event event{};
+      event.type = type;
+      event.button.windowID = backend->windowId();
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      event.button.clicks = 1;
+      event.button.x = x;
+      event.button.y = y;
+      SDL_PushEvent(&event);
+    }
+    ++clicks;
+  }
+
+  std::array<NumberItem*, 10> _cellOf{};
+  int _rest = 0;
+};
+
+class WindowedRun : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    display = std::make_unique<::Test::XvfbDisplay>();
+    ::setenv("SDL_VIDEODRIVER", "x11", 1);
+  }
+  static void TearDownTestSuite() {
+    ::unsetenv("SDL_VIDEODRIVER");
+    display.reset();
+  }
+  void SetUp() override {
+    if (!display->ok()) GTEST_SKIP() << display->error();
+  }
+
+  static inline std::unique_ptr<::Test::XvfbDisplay> display;
+};
+
+TEST_F(WindowedRun, MouseClicksInTheWindowCompleteALevel) {
+  const ::Test::ScopedAppFolders folders;
+  Engine::Random::InitState(5);
+  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  std::string error;
+  const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
+  ASSERT_NE(backend, nullptr) << error;
+  EXPECT_EQ(backend->ScreenSize(), (Engine::Vector2Int{540, 960}));
+
+  Engine::Application app(*backend);
+  BuildMainScene(app.scene());
+  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>()->pause = 0.2f;
+  auto* clicker = app.scene().CreateGameObject("MouseClicker")->AddComponent<MouseClicker>();
+  clicker->backend = backend.get();
+
+  // Frames follow the wall clock here; the limit only keeps a broken build from running forever.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (GameController::Instance()->currentLevel < 1 && std::chrono::steady_clock::now() < limit) ASSERT_TRUE(app.RunFrame());
+  ASSERT_EQ(GameController::Instance()->currentLevel, 1);
+  EXPECT_EQ(clicker->clicks, 3);
+  EXPECT_EQ(GameController::Instance()->tappedNumbers, (std::vector<int>{1, 2, 3}));
+  EXPECT_GT(backend->presentedFrames(), 60);
+  EXPECT_GT(backend->firstPresentMilliseconds(), 0);
+
+  // The window shows the lit progress square of the completed level.
+  const ::Test::TempDir folder;
+  ASSERT_TRUE(backend->SaveScreenshot(app.scene(), folder / "window.png"));
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load((folder / "window.png").c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr);
+  const auto corners = GameController::Instance()->levelProgressSprites[0]->rectTransform()->GetWorldCorners();
+  const Engine::Vector3 square = Engine::Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  const stbi_uc* lit = pixels + (static_cast<std::ptrdiff_t>(height - 1 - static_cast<int>(square.y)) * width +
+                                 static_cast<int>(square.x)) * 4;
+  EXPECT_NEAR(lit[0], 102, 3);
+  EXPECT_NEAR(lit[1], 102, 3);
+  EXPECT_NEAR(lit[2], 102, 3);
+  stbi_image_free(pixels);
+}
+
+TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
+  const ::Test::TempDir folder;
+  const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
+      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir", (folder / "data").string(),
+       "--config-dir", (folder / "config").string(), "--window", "360x640", "--seed", "2", "--frames", "20",
+       "--screenshot", (folder / "last.png").string()},
+      {{"DISPLAY", display->name()}, {"SDL_AUDIODRIVER", "dummy"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("SDL: "), std::string::npos) << run.err;
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load((folder / "last.png").c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr) << run.err;
+  EXPECT_EQ(width, 360);
+  EXPECT_EQ(height, 640);
+  EXPECT_NEAR(pixels[0], static_cast<int>(Style::BACKGROUND.r * 255 + 0.5f), 2);
+  stbi_image_free(pixels);
+}
+
+TEST(DesktopWithoutDisplay, SaysSoAndPlaysTheAutoplayHeadlessWithAScreenshot) {
+  const ::Test::TempDir folder;
+  const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
+      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir", (folder / "data").string(),
+       "--config-dir", (folder / "config").string(), "--seed", "4", "--screenshot", (folder / "fallback.png").string()},
+      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("No display to open a window on"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(folder.path().string() + "/fallback.png"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find(R"("event":"summary","chapter":0,"levelsCompleted":20)"), std::string::npos) << run.out;
+  int width = 0, height = 0, channels = 0;
+  EXPECT_TRUE(stbi_info((folder / "fallback.png").c_str(), &width, &height, &channels));
+  EXPECT_EQ(width, 1080);
+  EXPECT_EQ(height, 1920);
+}
+
+}  // namespace

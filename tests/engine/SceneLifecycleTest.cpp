@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+
+using namespace Engine;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+ public:
+  std::string label = "?";
+  GameObject* lookFor = nullptr;
+
+ protected:
+  void Awake() override { journal.push_back(label + ".Awake"); }
+  void OnEnable() override { journal.push_back(label + ".OnEnable"); }
+  void Start() override { journal.push_back(label + ".Start"); }
+  void Update() override { journal.push_back(label + ".Update"); }
+  void LateUpdate() override { journal.push_back(label + ".LateUpdate"); }
+  void OnDisable() override { journal.push_back(label + ".OnDisable"); }
+  void OnDestroy() override { journal.push_back(label + ".OnDestroy"); }
+};
+
+class SceneLifecycle : public ::testing::Test {
+ protected:
+  void SetUp() override { journal.clear(); }
+  HeadlessBackend backend;
+  Application app{backend};
+  Scene& scene = app.scene();
+};
+
+Recorder* AddRecorder(Scene& scene, const std::string& label, Transform* parent = nullptr) {
+  auto* recorder = scene.CreateGameObject(label, parent)->AddComponent<Recorder>();
+  recorder->label = label;
+  return recorder;
+}
+
+}  // namespace
+
+TEST_F(SceneLifecycle, ASceneBeingBuiltAwakensEverythingBeforeAnyStart) {
+  scene.BeginBuild();
+  auto* a = scene.CreateGameObject("A")->AddComponent<Recorder>();
+  a->label = "A";
+  auto* b = scene.CreateGameObject("B")->AddComponent<Recorder>();
+  b->label = "B";
+  EXPECT_TRUE(journal.empty()) << "nothing may wake while the scene is being built";
+  scene.EndBuild();
+  app.RunFrame();
+  app.RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "A.Start", "B.Start",
+                                               "A.Update", "B.Update", "A.LateUpdate", "B.LateUpdate", "A.Update",
+                                               "B.Update", "A.LateUpdate", "B.LateUpdate"}));
+}
+
+TEST_F(SceneLifecycle, InactiveObjectsWakeOnFirstActivationAndSkipUpdates) {
+  GameObject* parent = scene.CreateGameObject("Parent");
+  parent->SetActive(false);
+  AddRecorder(scene, "Child", parent->transform());
+  app.RunFrame();
+  EXPECT_TRUE(journal.empty());
+  EXPECT_EQ(scene.Find("Child"), nullptr) << "lookups by name see active objects only";
+
+  parent->SetActive(true);
+  app.RunFrame();
+  parent->SetActive(false);
+  app.RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"Child.Awake", "Child.OnEnable", "Child.Start", "Child.Update",
+                                               "Child.LateUpdate", "Child.OnDisable"}));
+}
+
+TEST_F(SceneLifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
+  Recorder* parent = AddRecorder(scene, "P");
+  Recorder* child = AddRecorder(scene, "C", parent->transform());
+  app.RunFrame();
+  journal.clear();
+  Ref<Recorder> parentRef = parent, childRef = child;
+
+  scene.Destroy(parent->gameObject());
+  EXPECT_TRUE(parentRef) << "a destroyed object lives until the end of the frame";
+  EXPECT_EQ(scene.Find("C"), nullptr) << "but lookups no longer find it";
+  scene.FlushDestroyed();
+
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(journal, (std::vector<std::string>{"P.OnDisable", "P.OnDestroy", "C.OnDisable", "C.OnDestroy"}));
+  EXPECT_TRUE(scene.roots().empty());
+}
+
+TEST_F(SceneLifecycle, UnloadKeepsObjectsMarkedToSurvive) {
+  GameObject* kept = scene.CreateGameObject("Kept");
+  kept->keepAcrossLoads = true;
+  scene.CreateGameObject("Dropped");
+  scene.Unload();
+  EXPECT_NE(scene.Find("Kept"), nullptr);
+  EXPECT_EQ(scene.Find("Dropped"), nullptr);
+}
+
+TEST(RectTransformTest, AnchorsPivotAndParentRectPlaceTheRectangle) {
+  HeadlessBackend backend;
+  Application app(backend);
+  GameObject* root = app.scene().CreateUIObject("Root");
+  root->rectTransform()->sizeDelta = {1000, 2000};
+  GameObject* child = app.scene().CreateUIObject("Child", root->transform());
+  RectTransform* rect = child->rectTransform();
+  rect->Stretch(10, 20, 30, 40);
+  EXPECT_EQ(rect->rect(), (Rect{-480, -970, 960, 1940}));
+  EXPECT_EQ(rect->localPosition(), (Vector3{-10, -10, 0}));
+
+  rect->Place({1, 1}, {100, 50}, {-5, -5}, {1, 1});
+  EXPECT_EQ(rect->localPosition(), (Vector3{495, 995, 0})) << "top right corner, pivot at the rectangle's own corner";
+  rect->localPosition({0, 0, 0});
+  EXPECT_EQ(rect->anchoredPosition, (Vector2{-500, -1000}));
+}

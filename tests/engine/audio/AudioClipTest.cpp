@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/Log.h"
+#include "engine/audio/AudioClip.h"
+#include "support/TempDir.h"
+#include "support/WaveFile.h"
+
+namespace {
+
+// Points the asset folder at a temporary one for the test and back afterwards.
+class AudioClipLoad : public ::testing::Test {
+ protected:
+  void SetUp() override { Engine::Resources::SetRoot(dir.path()); }
+  void TearDown() override { Engine::Resources::SetRoot(previousRoot); }
+
+  void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
+    std::filesystem::create_directories((dir / name).parent_path());
+    std::ofstream out(dir / name, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  std::filesystem::path previousRoot = Engine::Resources::root();
+  ::Test::TempDir dir;
+  Engine::LogCapture log;
+};
+
+TEST_F(AudioClipLoad, LoadReadsTheLengthFromTheWaveHeaderAndSharesTheClip) {
+  ::Test::WriteWave(dir / "Sounds/Blip.wav", 44100, 11025);
+  const Engine::AudioClip* clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Blip");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->name(), "Sounds/Blip");
+  EXPECT_EQ(clip->path(), dir / "Sounds/Blip.wav");
+  EXPECT_EQ(clip->frequency(), 44100);
+  EXPECT_EQ(clip->channels(), 1);
+  EXPECT_EQ(clip->samples(), 11025u);
+  EXPECT_DOUBLE_EQ(clip->length(), 0.25);
+  EXPECT_EQ(Engine::Resources::Load<Engine::AudioClip>("Sounds/Blip"), clip);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AudioClipLoad, ChunksBeforeTheSamplesAreSkipped) {
+  std::vector<unsigned char> bytes = ::Test::WaveBytes(22050, 2205);
+  // A "LIST" chunk of odd length (padded to even) between the format and the samples.
+  const std::vector<unsigned char> list = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+  bytes.insert(bytes.begin() + 36, list.begin(), list.end());
+  WriteBytes("Sounds/Tagged.wav", bytes);
+  const Engine::AudioClip* clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Tagged");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_DOUBLE_EQ(clip->length(), 0.1);
+}
+
+TEST_F(AudioClipLoad, AMissingFileIsLoggedWithItsPath) {
+  EXPECT_EQ(Engine::Resources::Load<Engine::AudioClip>("Sounds/Nothing"), nullptr);
+  EXPECT_EQ(log.Texts(), std::vector<std::string>{"Resources: no sound at " + (dir / "Sounds/Nothing.wav").string()});
+}
+
+TEST_F(AudioClipLoad, AFileThatIsNotAPlayableWaveIsRefused) {
+  const std::vector<unsigned char> good = ::Test::WaveBytes(44100, 100);
+  auto with = [&](std::size_t at, std::vector<unsigned char> patch) {
+    std::vector<unsigned char> bytes = good;
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+  };
+  const std::vector<std::pair<std::string, std::vector<unsigned char>>> cases = {
+      {"empty", {}},
+      {"not riff", with(0, {'R', 'I', 'F', 'X'})},
+      {"not wave", with(8, {'A', 'V', 'I', ' '})},
+      {"float samples", with(20, {3, 0})},
+      {"zero frequency", with(24, {0, 0, 0, 0})},
+      {"samples beyond the file", with(40, {0xff, 0xff, 0xff, 0x7f})},
+      {"no format before the samples", with(12, {'j', 'u', 'n', 'k'})},
+      {"cut short", std::vector<unsigned char>(good.begin(), good.begin() + 30)},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const std::string name = "Sounds/Bad" + std::to_string(i);
+    WriteBytes(name + ".wav", cases[i].second);
+    log.Clear();
+    EXPECT_EQ(Engine::Resources::Load<Engine::AudioClip>(name), nullptr);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Resources: cannot read the sound " + (dir / (name + ".wav")).string()});
+  }
+}
+
+}  // namespace

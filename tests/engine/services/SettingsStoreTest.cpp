@@ -1,0 +1,149 @@
+#include "engine/services/SettingsStore.h"
+
+#include "engine/Log.h"
+#include "engine/services/AppFolders.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::SettingsStore;
+
+std::string Contents(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<fs::path> DamagedCopies(const fs::path& folder) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(folder))
+    if (entry.path().filename().string().starts_with("settings.json.damaged-")) found.push_back(entry.path());
+  return found;
+}
+
+TEST(SettingsStore, ValuesSurviveSaveAndReopenExactly) {
+  ::Test::TempDir dir;
+  const fs::path file = dir / "settings.json";
+  {
+    SettingsStore store(file);
+    store.SetInt("soundOn", 1);
+    store.SetInt("lowest", std::numeric_limits<int>::min());
+    store.SetFloat("ChapterScore4", 12345.0f);
+    store.SetFloat("tenth", 0.1f);
+    store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.SetFloat("minusInfinity", -std::numeric_limits<float>::infinity());
+    store.SetString("ChaptersUnlocked", "AgMAAAAF");
+    store.SetString("ключ \"é\"", "日本語\n");
+    ASSERT_TRUE(store.Save());
+  }
+  SettingsStore reopened(file);
+  EXPECT_EQ(reopened.GetInt("soundOn"), 1);
+  EXPECT_EQ(reopened.GetInt("lowest"), std::numeric_limits<int>::min());
+  EXPECT_EQ(reopened.GetFloat("ChapterScore4"), 12345.0f);
+  EXPECT_EQ(reopened.GetFloat("tenth"), 0.1f);
+  EXPECT_TRUE(std::isnan(reopened.GetFloat("nan")));
+  EXPECT_EQ(reopened.GetFloat("minusInfinity"), -std::numeric_limits<float>::infinity());
+  EXPECT_EQ(reopened.GetString("ChaptersUnlocked"), "AgMAAAAF");
+  EXPECT_EQ(reopened.GetString("ключ \"é\""), "日本語\n");
+}
+
+TEST(SettingsStore, NothingReachesTheFileBeforeSave) {
+  ::Test::TempDir dir;
+  const fs::path file = dir / "settings.json";
+  SettingsStore store(file);
+  store.SetInt("soundOn", 0);
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(store.Save());
+  store.SetInt("soundOn", 1);
+  store.DeleteKey("soundOn");
+  EXPECT_EQ(SettingsStore(file).GetInt("soundOn", 7), 0) << "the file keeps what was saved";
+}
+
+TEST(SettingsStore, OneKeySpaceWhereAReadOfAnotherTypeAnswersTheDefault) {
+  ::Test::TempDir dir;
+  SettingsStore store(dir / "settings.json");
+  store.SetInt("key", 5);
+  EXPECT_TRUE(store.HasKey("key"));
+  EXPECT_EQ(store.GetInt("key", -1), 5);
+  EXPECT_EQ(store.GetFloat("key", 1.5f), 1.5f);
+  EXPECT_EQ(store.GetString("key", "none"), "none");
+
+  store.SetFloat("key", 2.5f);  // replaces the int
+  EXPECT_EQ(store.GetInt("key", -1), -1);
+  EXPECT_EQ(store.GetFloat("key"), 2.5f);
+
+  store.SetString("key", "text");
+  EXPECT_EQ(store.GetFloat("key", 1.5f), 1.5f);
+  EXPECT_EQ(store.GetString("key"), "text");
+
+  store.DeleteKey("key");
+  store.DeleteKey("never there");
+  EXPECT_FALSE(store.HasKey("key"));
+  EXPECT_EQ(store.GetInt("key"), 0);
+  EXPECT_EQ(store.GetString("key"), "");
+}
+
+TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
+  const std::string cases[] = {
+      "{not json",
+      "[1, 2]",
+      R"({"soundOn": 1})",
+      R"({"soundOn": {"type": "int"}})",
+      R"({"soundOn": {"type": "int", "value": "1"}})",
+      R"({"soundOn": {"type": "int", "value": 3000000000}})",
+      R"({"soundOn": {"type": "int", "value": 1.5}})",
+      R"({"soundOn": {"type": "bool", "value": true}})",
+      R"({"tenth": {"type": "float", "value": "0.1"}})",
+      "{\"bad\xFF\": {\"type\": \"int\", \"value\": 1}}",
+      "",
+  };
+  for (const std::string& content : cases) {
+    ::Test::TempDir dir;
+    const fs::path file = dir / "settings.json";
+    std::ofstream(file, std::ios::binary) << content;
+
+    Engine::LogCapture log;
+    SettingsStore store(file);
+    EXPECT_FALSE(store.HasKey("soundOn")) << content;
+    const auto kept = DamagedCopies(dir.path());
+    ASSERT_EQ(kept.size(), 1u) << content;
+    EXPECT_EQ(Contents(kept[0]), content);
+    ASSERT_EQ(log.lines().size(), 1u) << content;
+    EXPECT_EQ(log.lines()[0].level, Engine::LogLevel::Error);
+    EXPECT_EQ(log.Count(file.string()), 1) << log.lines()[0].text;
+    EXPECT_EQ(log.Count(kept[0].string()), 1) << log.lines()[0].text;
+
+    // The store goes on empty and saves a fresh file beside the kept one.
+    store.SetInt("soundOn", 1);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
+    EXPECT_EQ(Contents(kept[0]), content);
+  }
+}
+
+TEST(SettingsStore, MainOpensFromTheConfigFolderAndCanBeReopened) {
+  ::Test::TempDir dir;
+  Engine::AppFolders::Configure(dir / "data", dir / "config");
+  SettingsStore::ResetMain();
+  EXPECT_EQ(SettingsStore::Main().path(), dir / "config" / "settings.json");
+  EXPECT_EQ(&SettingsStore::Main(), &SettingsStore::Main());
+  SettingsStore::Main().SetInt("soundOn", 0);
+  ASSERT_TRUE(SettingsStore::Main().Save());
+  SettingsStore::Main().SetInt("unsaved", 1);
+
+  SettingsStore::ResetMain();
+  EXPECT_EQ(SettingsStore::Main().GetInt("soundOn", 1), 0);
+  EXPECT_FALSE(SettingsStore::Main().HasKey("unsaved"));
+
+  SettingsStore::ResetMain();
+  Engine::AppFolders::Reset();
+}
+
+}  // namespace

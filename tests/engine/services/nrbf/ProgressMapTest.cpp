@@ -1,0 +1,74 @@
+#include "engine/services/nrbf/ProgressMap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Engine::ProgressMap;
+
+std::vector<std::string> Keys(const ProgressMap<int>& map) {
+  std::vector<std::string> keys;
+  for (const auto& entry : map) keys.push_back(entry.first);
+  return keys;
+}
+
+TEST(ProgressMap, KeepsTheOrderKeysWereFirstStoredIn) {
+  // Small maps are searched in order and large ones through an index; both must agree.
+  for (const int earlier : {0, 40}) {
+    ProgressMap<int> map;
+    std::vector<std::string> expected;
+    for (int i = 0; i < earlier; ++i) {
+      map.Set("earlier" + std::to_string(i), i);
+      expected.push_back("earlier" + std::to_string(i));
+    }
+    EXPECT_TRUE(map.Set("c", 1));
+    EXPECT_TRUE(map.Set("a", 2));
+    EXPECT_TRUE(map.Set("b", 3));
+    EXPECT_FALSE(map.Set("c", 4)) << "overwriting keeps the place";
+    expected.insert(expected.end(), {"c", "a", "b"});
+    EXPECT_EQ(Keys(map), expected);
+
+    EXPECT_TRUE(map.Erase("a"));
+    EXPECT_FALSE(map.Erase("a"));
+    std::erase(expected, "a");
+    EXPECT_EQ(Keys(map), expected);
+    ASSERT_NE(map.Find("b"), nullptr) << earlier;
+    EXPECT_EQ(*map.Find("b"), 3) << "the entries after an erased one are still found";
+    EXPECT_EQ(*map.Find("c"), 4);
+    EXPECT_EQ(map.Find("a"), nullptr);
+    if (earlier > 0) {
+      EXPECT_TRUE(map.Erase("earlier0"));
+      ASSERT_NE(map.Find("earlier39"), nullptr);
+      EXPECT_EQ(*map.Find("earlier39"), 39);
+    }
+  }
+}
+
+TEST(ProgressMap, BucketCountGrowsAsTheRuntimeDictionaryDoes) {
+  const struct {
+    int entries;
+    std::int32_t hashSize;
+  } cases[] = {{0, 0}, {1, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 17}, {18, 37}, {38, 89}, {90, 197}, {198, 431}};
+  for (const auto& [entries, hashSize] : cases) {
+    ProgressMap<int> map;
+    for (int i = 0; i < entries; ++i) map.Set("key" + std::to_string(i), i);
+    EXPECT_EQ(map.hashSize(), hashSize) << entries << " entries";
+    EXPECT_EQ(map.version(), entries);
+  }
+}
+
+TEST(ProgressMap, RemovedSlotsAreReusedBeforeTheBucketsGrow) {
+  ProgressMap<int> map;
+  for (const char* key : {"a", "b", "c"}) map.Set(key, 0);
+  map.Erase("b");
+  map.Set("d", 0);
+  EXPECT_EQ(map.hashSize(), 3) << "the slot of b was free";
+  map.Set("e", 0);
+  EXPECT_EQ(map.hashSize(), 7);
+  map.Clear();
+  EXPECT_TRUE(map.empty());
+  EXPECT_EQ(map.hashSize(), 7) << "clearing keeps the buckets";
+  EXPECT_EQ(map.version(), 7);
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/SettingsStore.h"
+#include "game/audio/AudioManager.h"
+#include "support/ScopedAppFolders.h"
+
+namespace {
+
+// The game's audio front over the generated sounds.
+struct GameSounds {
+  GameSounds() {
+    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    Engine::AudioDevice::SetCurrent(&device);
+  }
+
+  AudioManager* Start() {
+    app.scene().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+    app.RunFrame();
+    return AudioManager::Instance();
+  }
+
+  ::Test::ScopedAppFolders folders;
+  Engine::HeadlessAudioDevice device;
+  Engine::HeadlessBackend backend;
+  Engine::Application app{backend};
+  Engine::LogCapture log;
+};
+
+TEST(AudioManager, RegistersTheSevenEffectsFromTheirResources) {
+  GameSounds game;
+  AudioManager* audio = game.Start();
+  ASSERT_TRUE(audio->ac);
+  std::map<std::string, std::string> registered;
+  for (const auto& [name, clip] : audio->ac->listEffect) registered[name] = clip ? clip->name() : "";
+  EXPECT_EQ(registered, (std::map<std::string, std::string>{{"soundButtonBlip", "Sounds/ButtonBlip"},
+                                                            {"soundButtonLockedBlip", "Sounds/ButtonLockBlip"},
+                                                            {"soundNumberBlip", "Sounds/NumberBlip"},
+                                                            {"soundWon", "Sounds/WonGame"},
+                                                            {"soundLose", "Sounds/LoseGame"},
+                                                            {"soundCantClick", "Sounds/Bleep_CantClick"},
+                                                            {"soundNutsIncrease", "Sounds/NutsIncrease"}}));
+  EXPECT_TRUE(game.log.lines().empty());
+
+  audio->playButtonBlip();
+  audio->playButtonLockedBlip();
+  audio->playNumberBlip();
+  audio->playWon();
+  game.app.RunSeconds(2);  // every effect is shorter than that, so the channels are free again
+  audio->playLose();
+  audio->playCantClick();
+  audio->PlaySoundNutsIncrease();
+  EXPECT_EQ(
+      game.device.StartedClips(),
+      (std::vector<std::string>{"Sounds/ButtonBlip", "Sounds/ButtonLockBlip", "Sounds/NumberBlip", "Sounds/WonGame",
+                                "Sounds/LoseGame", "Sounds/Bleep_CantClick", "Sounds/NutsIncrease"}));
+}
+
+TEST(AudioManager, WithSoundOffStoredNothingPlaysAndNothingIsLogged) {
+  GameSounds game;
+  Engine::SettingsStore::Main().SetInt("soundOn", 0);
+  AudioManager* audio = game.Start();
+  EXPECT_FALSE(audio->isSoundOn());
+  audio->playButtonBlip();
+  EXPECT_TRUE(game.device.started().empty());
+  EXPECT_TRUE(game.log.lines().empty());
+
+  audio->toggleAudio();
+  EXPECT_TRUE(audio->isSoundOn());
+  audio->playButtonBlip();
+  EXPECT_EQ(game.device.StartedClips(), std::vector<std::string>{"Sounds/ButtonBlip"});
+  EXPECT_EQ(game.device.started()[0].volume, 0.6f);
+}
+
+}  // namespace

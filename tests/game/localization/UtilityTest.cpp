@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <set>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/WorldText.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/ui/Text.h"
+#include "game/localization/TextType.h"
+#include "game/localization/Utility.h"
+#include "support/ScopedAppFolders.h"
+
+namespace {
+
+using Engine::LocalizationSettings;
+
+// The game's string tables, French selected, in a scene with one UI and one world text field.
+class TextBinding : public ::testing::Test {
+ protected:
+  TextBinding() {
+    text = app.scene().CreateUIObject("Text")->AddComponent<Engine::Text>();
+    worldText = app.scene().CreateGameObject("WorldText")->AddComponent<Engine::WorldText>();
+  }
+  ~TextBinding() override {
+    Release();
+    LocalizationSettings::Shutdown();
+  }
+
+  // Keeps the loading thread waiting before the held table, if any, until Release.
+  void Start(const std::string& held = "") {
+    LocalizationSettings::Options options;
+    options.tableFolder = TABLES;
+    options.systemLocale = "fr_FR.UTF-8";
+    options.beforeRead = [held, released = released](const std::string& code) {
+      if (code == held) released.wait();
+    };
+    LocalizationSettings::Initialize(std::move(options));
+  }
+  void Release() {
+    if (!_released) release.set_value();
+    _released = true;
+  }
+  void StartLoaded() {
+    Start();
+    LocalizationSettings::StringDatabase().WaitForLoadingThread();
+    app.RunFrame();
+  }
+  static std::string Entry(const std::string& code, const std::string& key) {
+    std::string error;
+    const auto table = Engine::StringTable::Read(std::filesystem::path(TABLES) / (code + ".json"), error);
+    return table && table->Find(key) ? *table->Find(key) : "(" + key + " missing in " + code + ")";
+  }
+
+  static constexpr const char* TABLES = TOLVU_SOURCE_DIR "/assets/strings";
+  ::Test::ScopedAppFolders folders;
+  Engine::HeadlessBackend backend;
+  Engine::Application app{backend};
+  Engine::Text* text = nullptr;
+  Engine::WorldText* worldText = nullptr;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  Engine::LogCapture log;
+
+ private:
+  bool _released = false;
+};
+
+TEST_F(TextBinding, WithTheTableLoadedEveryFormDeliversBeforeItReturnsInCallOrder) {
+  StartLoaded();
+  std::vector<std::string> delivered;
+  Utility::UpdateText(text, TextType::TITLE_WIN);
+  EXPECT_EQ(text->text, Entry("fr", "TITLE_WIN"));
+  Utility::UpdateText(text, TextType::LEVEL_X, {12});
+  EXPECT_EQ(text->text, "Niveau 12") << "a field written twice keeps the second text";
+  Utility::UpdateText(text, TextType::LANG_NAME, *LocalizationSettings::GetLocale("tr"));
+  EXPECT_EQ(text->text, Entry("tr", "LANG_NAME"));
+
+  Utility::UpdateText(worldText, TextType::TIME);
+  EXPECT_EQ(worldText->text, Entry("fr", "TIME"));
+  Utility::UpdateText(worldText, TextType::X_MS, {2000.0f});
+  EXPECT_EQ(worldText->text, "2000\u00a0ms");
+  Utility::UpdateText(worldText, TextType::LANG_NAME, *LocalizationSettings::GetLocale("en"));
+  EXPECT_EQ(worldText->text, "English");
+
+  Utility::CallbackWithText(TextType::TOTAL, [&](const std::string& s) { delivered.push_back(s); });
+  Utility::CallbackWithText(TextType::DESC_AD_REWARD_NUTS, {25, 30},
+                            [&](const std::string& s) { delivered.push_back(s); });
+  EXPECT_EQ(delivered,
+            (std::vector<std::string>{Entry("fr", "TOTAL"), "Regarde une vidéo et gagne de 25 à 30 noisettes\u00a0!"}));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(TextBinding, EachLanguageRowNamesItsLanguageInThatLanguageWhateverIsSelected) {
+  StartLoaded();
+  std::set<std::string> names;
+  for (const Engine::Locale& locale : LocalizationSettings::AvailableLocales()) {
+    Utility::UpdateText(text, TextType::LANG_NAME, locale);
+    EXPECT_EQ(text->text, Entry(locale.code, "LANG_NAME"));
+    names.insert(text->text);
+  }
+  EXPECT_EQ(names.size(), 6u);
+}
+
+TEST_F(TextBinding, AnArgumentFreeFormShowsPlaceholdersAsWritten) {
+  StartLoaded();
+  Utility::UpdateText(text, TextType::LEVEL_X);
+  EXPECT_EQ(text->text, Entry("fr", "LEVEL_X"));
+  EXPECT_NE(text->text.find("{0}"), std::string::npos);
+}
+
+TEST_F(TextBinding, ACallWhileLoadingReturnsAtOnceAndTheFieldChangesWhenItCompletes) {
+  Start("zh");
+  text->text = "before";
+  Utility::UpdateText(text, TextType::LANG_NAME, *LocalizationSettings::GetLocale("zh"));
+  EXPECT_EQ(text->text, "before");
+
+  while (!LocalizationSettings::StringDatabase().IsTableLoaded("it")) app.RunFrame();
+  Utility::UpdateText(text, TextType::WORD_LANG_KEY);
+  EXPECT_EQ(text->text, Entry("fr", "WORD_LANG_KEY")) << "the later call completes first";
+
+  Release();
+  LocalizationSettings::StringDatabase().WaitForLoadingThread();
+  app.RunFrame();
+  EXPECT_EQ(text->text, Entry("zh", "LANG_NAME")) << "and the earlier one overwrites it when it completes";
+}
+
+TEST_F(TextBinding, AFieldDestroyedBeforeItsTextArrivesIsLeftAlone) {
+  Start("en");
+  std::vector<std::string> delivered;
+  Utility::UpdateText(text, TextType::TITLE_LOST);
+  Utility::CallbackWithText(TextType::TITLE_LOST, [&](const std::string& s) { delivered.push_back(s); });
+  app.scene().Destroy(text->gameObject());
+  app.RunFrame();
+  Release();
+  LocalizationSettings::StringDatabase().WaitForLoadingThread();
+  app.RunFrame();
+  EXPECT_EQ(delivered, std::vector<std::string>{Entry("fr", "TITLE_LOST")});
+}
+
+TEST_F(TextBinding, ChangingTheLocaleLeavesWrittenTextsUntilTheyAreLookedUpAgain) {
+  StartLoaded();
+  Utility::UpdateText(text, TextType::TITLE_CONTINUE);
+  LocalizationSettings::SelectedLocale(*LocalizationSettings::GetLocale("it"));
+  EXPECT_EQ(text->text, Entry("fr", "TITLE_CONTINUE"));
+  Utility::UpdateText(text, TextType::TITLE_CONTINUE);
+  EXPECT_EQ(text->text, Entry("it", "TITLE_CONTINUE"));
+}
+
+}  // namespace

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/SettingsStore.h"
+#include "game/progress/ProgressManager.h"
+#include "game/progress/TolviLegacyPrefs_.h"
+#include "support/TempDir.h"
+#include "zv/gameprogress/GameProgress.h"
+
+using namespace Engine;
+
+namespace {
+
+// One start of the game's progress: the store and the model in a scene, over the files of a folder
+// that outlives the start.
+struct Start {
+  HeadlessBackend backend;
+  std::unique_ptr<Application> app;
+  LogCapture log;
+
+  explicit Start(const std::filesystem::path& folder) {
+    AppFolders::Configure(folder, folder);
+    SettingsStore::ResetMain();
+    app = std::make_unique<Application>(backend);
+    Scene& scene = app->scene();
+    scene.BeginBuild();
+    scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
+    scene.CreateGameObject("ProgressManager")->AddComponent<ProgressManager>();
+    scene.EndBuild();
+  }
+  ProgressManager& progress() { return *ProgressManager::Instance(); }
+  bool Logged(const std::string& text) const {
+    for (const LogLine& line : log.lines())
+      if (line.text == text) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(PlayerProgress, AFreshInstallReadsDefaultsAndSavesThemAll) {
+  ::Test::TempDir folder;
+  {
+    Start start(folder.path());
+    ProgressManager& progress = start.progress();
+    EXPECT_EQ(progress.hazelnuts(), 0);
+    EXPECT_EQ(progress.lastUnlockedChapter(), 0);
+    EXPECT_EQ(progress.lastSelectedChapter(), 0);
+    EXPECT_EQ(progress.chapterBestLevels(), std::vector<std::int32_t>(12, 0));
+    EXPECT_EQ(progress.chapterBestScores(), std::vector<float>(12, 0));
+    EXPECT_TRUE(start.Logged(" >>> DATA TRANSFER IS COMPLETED"));
+    progress.Save();
+  }
+  Start again(folder.path());
+  const auto& data = ZV::Progress::GameProgress::Instance()->data;
+  for (const char* key : {"hazelnuts", "lastUnlockedChapter", "lastSelectedChapter"}) EXPECT_TRUE(data.intValues.Contains(key)) << key;
+  for (const char* key : {"chapterBestLevels", "chapterBestScores"}) EXPECT_TRUE(data.objectValues.Contains(key)) << key;
+  EXPECT_TRUE(data.boolValues.Contains("is_data_transfer_completed"));
+  // The second start logs the unlocked chapter and skips the carry-over.
+  const std::vector<std::string> texts = again.log.Texts();
+  const auto notRequired = std::find(texts.begin(), texts.end(), " >>> DATA TRANSFER IS NOT REQUIRED");
+  ASSERT_NE(notRequired, texts.end());
+  ASSERT_NE(notRequired, texts.begin());
+  EXPECT_EQ(*(notRequired - 1), "0");
+  EXPECT_FALSE(again.Logged(" >>> DATA TRANSFER IS COMPLETED"));
+}
+
+TEST(PlayerProgress, ArraysAreHandedOutByReferenceAndSurviveARestart) {
+  ::Test::TempDir folder;
+  {
+    Start start(folder.path());
+    start.progress().chapterBestScores()[3] = 4321;
+    start.progress().chapterBestLevels()[3] = 7;
+    start.progress().Save();
+  }
+  Start again(folder.path());
+  EXPECT_EQ(again.progress().chapterBestScores()[3], 4321);
+  EXPECT_EQ(again.progress().chapterBestLevels()[3], 7);
+}
+
+TEST(PlayerProgress, PurchaseChapterSpendsWithoutCheckingAndSaves) {
+  ::Test::TempDir folder;
+  {
+    Start start(folder.path());
+    start.progress().hazelnuts(250);
+    start.progress().PurchaseChapter(2);
+    EXPECT_EQ(start.progress().lastUnlockedChapter(), 2);
+    EXPECT_EQ(start.progress().hazelnuts(), 50);
+  }
+  Start again(folder.path());
+  EXPECT_EQ(again.progress().hazelnuts(), 50) << "the purchase was saved";
+  again.progress().lastSelectedChapter(11);
+  EXPECT_EQ(ProgressManager::chapterNumberCount(), 9);
+}
+
+TEST(PlayerProgress, AChapterIndexOutsideTheTablesIsBroughtBackIntoRange) {
+  ::Test::TempDir folder;
+  {
+    Start start(folder.path());
+    start.progress().lastSelectedChapter(57);
+    start.progress().Save();
+  }
+  Start again(folder.path());
+  EXPECT_EQ(again.progress().lastSelectedChapter(), 11);
+  EXPECT_TRUE(again.Logged("Progress: lastSelectedChapter 57 is not a chapter; using 11"));
+}
+
+TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
+  ::Test::TempDir folder;
+  AppFolders::Configure(folder.path(), folder.path());
+  SettingsStore::ResetMain();
+  SettingsStore& settings = SettingsStore::Main();
+  settings.SetInt("Hazelnuts", 730);
+  settings.SetInt("PlayerUnlockedLastChapter", 5);
+  settings.SetInt("TutorialShown", 1);
+  settings.SetInt("ChapterBestLevel4", 20);
+  settings.SetFloat("ChapterScore4", 12345.0f);
+  settings.SetInt("ChapterBestLevel1", 13);
+  settings.SetString("ChaptersUnlocked", TolviLegacyPrefs_::EncodeBoolArray({false, true, true}));
+  ASSERT_TRUE(settings.Save());
+  {
+    Start start(folder.path());
+    ProgressManager& progress = start.progress();
+    EXPECT_EQ(progress.hazelnuts(), 730);
+    EXPECT_EQ(progress.lastUnlockedChapter(), 5);
+    EXPECT_EQ(progress.lastSelectedChapter(), 0);
+    EXPECT_TRUE(progress.isTutorialShown());
+    EXPECT_EQ(progress.chapterBestLevels()[4], 19) << "a finished chapter is carried over as 19";
+    EXPECT_EQ(progress.chapterBestLevels()[1], 13);
+    EXPECT_FLOAT_EQ(progress.chapterBestScores()[4], 12.345f);
+    EXPECT_EQ(TolviLegacyPrefs_::Instance()->unlockedChapters_, (std::vector<bool>{true, true, true}))
+        << "chapter 0 is always unlocked";
+    EXPECT_TRUE(start.Logged(" >>> DATA TRANSFER IS COMPLETED"));
+    progress.hazelnuts(10);
+    progress.Save();
+  }
+  Start again(folder.path());
+  EXPECT_EQ(again.progress().hazelnuts(), 10) << "the carry-over does not run a second time";
+  EXPECT_TRUE(SettingsStore::Main().HasKey("Hazelnuts")) << "the earlier entries are left as they were";
+}
+
+TEST(LegacyProgress, BooleanArraysDecodeAndDamageIsReported) {
+  ::Test::TempDir folder;
+  AppFolders::Configure(folder.path(), folder.path());
+  SettingsStore::ResetMain();
+  SettingsStore& settings = SettingsStore::Main();
+  EXPECT_EQ(TolviLegacyPrefs_::EncodeBoolArray({true, false, true}), "AgMAAAAF");  // 02 03 00 00 00 05
+
+  struct Case {
+    std::string stored;
+    std::vector<bool> flags;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"AgMAAAAF", {true, false, true}, ""},
+      {"AgoAAAAF", {true, false, true, false, false, false, false, false, false, false}, ""},  // flags beyond the bytes
+      {"AgEAAAD/", {true}, ""},                                       // stored bits beyond the count dropped
+      {"AgMAAA==", {}, "Corrupt preference file for ChaptersUnlocked"},  // 4 bytes
+      {"AQMAAAAF", {}, "ChaptersUnlocked is not a boolean array"},
+      {"not base64!", {}, "Corrupt preference file for ChaptersUnlocked"},
+      {"Av///38A", {}, "Corrupt preference file for ChaptersUnlocked"},  // a count no earlier version wrote
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    settings.SetString("ChaptersUnlocked", c.stored);
+    EXPECT_EQ(TolviLegacyPrefs_::GetBoolArray("ChaptersUnlocked"), c.flags) << c.stored;
+    const std::vector<LogLine> expected =
+        c.error.empty() ? std::vector<LogLine>{} : std::vector<LogLine>{{LogLevel::Error, c.error}};
+    EXPECT_EQ(log.lines(), expected) << c.stored;
+  }
+  settings.DeleteKey("ChaptersUnlocked");
+  EXPECT_EQ(TolviLegacyPrefs_::GetBoolArray("ChaptersUnlocked", false, 12), std::vector<bool>(12, false));
+  EXPECT_TRUE(TolviLegacyPrefs_::GetBoolArray("ChaptersUnlocked").empty());
+}
+
+TEST(LegacyProgress, ADamagedUnlockStringStillCompletesTheCarryOver) {
+  ::Test::TempDir folder;
+  AppFolders::Configure(folder.path(), folder.path());
+  SettingsStore::ResetMain();
+  SettingsStore::Main().SetString("ChaptersUnlocked", "AgMAAA==");
+  SettingsStore::Main().SetInt("Hazelnuts", 5);
+  ASSERT_TRUE(SettingsStore::Main().Save());
+  Start start(folder.path());
+  EXPECT_TRUE(start.Logged("Corrupt preference file for ChaptersUnlocked"));
+  EXPECT_TRUE(start.Logged(" >>> DATA TRANSFER IS COMPLETED"));
+  EXPECT_EQ(start.progress().hazelnuts(), 5);
+}

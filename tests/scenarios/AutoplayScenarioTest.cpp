@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace {
+
+struct GameRun {
+  int status = -1;
+  std::vector<std::string> lines;
+  std::string stderrText;
+};
+
+// Runs the real game binary on folders of its own, standard output line by line and standard error
+// apart.
+GameRun RunGame(const std::string& arguments, const std::string& folderToKeep = "") {
+  const ::Test::TempDir folder;
+  const std::string dir = folderToKeep.empty() ? folder.path().string() : folderToKeep;
+  const std::string errFile = dir + "/stderr.txt";
+  const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu --assets " + TOLVU_TEST_ASSET_DIR + " --data-dir " + dir +
+                              " --config-dir " + dir + " " + arguments + " 2>" + errFile;
+  GameRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return run;
+  std::array<char, 4096> buffer{};
+  std::string pending;
+  while (fgets(buffer.data(), buffer.size(), pipe)) pending += buffer.data();
+  const int status = pclose(pipe);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  for (std::size_t start = 0, end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
+    run.lines.push_back(pending.substr(start, end - start));
+  if (FILE* err = fopen(errFile.c_str(), "r")) {
+    while (fgets(buffer.data(), buffer.size(), err)) run.stderrText += buffer.data();
+    fclose(err);
+  }
+  return run;
+}
+
+void CheckLevels(const GameRun& run, int chapter, int levels, int count) {
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  ASSERT_EQ(run.lines.size(), static_cast<std::size_t>(levels + 1));
+  int score = 0;
+  for (int level = 1; level <= levels; ++level) {
+    const auto line = nlohmann::json::parse(run.lines[static_cast<std::size_t>(level - 1)]);
+    SCOPED_TRACE(run.lines[static_cast<std::size_t>(level - 1)]);
+    EXPECT_EQ(line.at("event"), "level");
+    EXPECT_EQ(line.at("chapter"), chapter);
+    EXPECT_EQ(line.at("level"), level);
+    const auto numbers = line.at("numbers").get<std::vector<int>>();
+    ASSERT_EQ(static_cast<int>(numbers.size()), count);
+    EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+    EXPECT_LE(numbers.back(), 9);
+    if (count == 9) {
+      EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    }
+    EXPECT_EQ(line.at("tapTimes"), std::vector<float>(static_cast<std::size_t>(count), 0.5f));
+    EXPECT_EQ(line.at("points"), std::vector<int>(static_cast<std::size_t>(count), 250));
+    score += 250 * count;
+    EXPECT_EQ(line.at("chapterScore"), score);
+  }
+}
+
+}  // namespace
+
+TEST(AutoplayScenario, ChapterZeroIsPlayedToTheEnd) {
+  const GameRun run = RunGame("--headless --seed 3 --autoplay chapter=0");
+  CheckLevels(run, 0, 20, 3);
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
+  EXPECT_NE(run.stderrText.find("Chapter won: 20 levels, score 15000"), std::string::npos);
+}
+
+TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
+  const ::Test::TempDir folder;
+  ASSERT_EQ(RunGame("--headless --seed 8 --autoplay chapter=0", folder.path().string()).status, 0);
+  ASSERT_EQ(RunGame("--headless --seed 9 --autoplay chapter=1,failAt=3", folder.path().string()).status, 0);
+
+  const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu-save show " + (folder.path() / "gamedata.dat").string();
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string text;
+  std::array<char, 4096> buffer{};
+  while (fgets(buffer.data(), buffer.size(), pipe)) text += buffer.data();
+  ASSERT_EQ(pclose(pipe), 0) << text;
+  const auto file = nlohmann::json::parse(text);
+  EXPECT_EQ(file.at("intValues").at("lastUnlockedChapter"), 1);
+  EXPECT_EQ(file.at("intValues").at("lastSelectedChapter"), 1);
+  EXPECT_EQ(file.at("objectValues").at("chapterBestLevels"), (std::vector<int>{20, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(file.at("objectValues").at("chapterBestScores").at(0), 15000);
+  EXPECT_EQ(file.at("objectValues").at("chapterBestScores").at(1), 3 * 4 * 250);
+  EXPECT_EQ(file.at("boolValues").at("is_data_transfer_completed"), true);
+}
+
+TEST(AutoplayScenario, ChapterElevenShowsOneToNineEveryLevel) {
+  const GameRun run = RunGame("--headless --seed 4 --autoplay chapter=11,levels=5");
+  CheckLevels(run, 11, 5, 9);
+  ASSERT_FALSE(run.lines.empty());
+  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":11,"levelsCompleted":5,"chapterScore":11250,"failed":false})");
+}
+
+TEST(AutoplayScenario, AWrongTapEndsTheRunAtThePlannedLevel) {
+  const GameRun run = RunGame("--headless --seed 5 --autoplay chapter=11,failAt=2,delay=0.25");
+  ASSERT_EQ(run.status, 0) << run.stderrText;
+  ASSERT_EQ(run.lines.size(), 3u);
+  EXPECT_EQ(nlohmann::json::parse(run.lines[0]).at("tapTimes"), std::vector<float>(9, 0.25f));
+  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":11,"levelsCompleted":2,"chapterScore":7200,"failed":true})");
+}
+
+TEST(AutoplayScenario, TheSameSeedPlaysTheSameGame) {
+  const GameRun first = RunGame("--headless --seed 11 --autoplay chapter=3,levels=12");
+  const GameRun second = RunGame("--headless --seed 11 --autoplay chapter=3,levels=12");
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(first.lines, second.lines);
+}
+
+TEST(AutoplayScenario, MalformedCommandLinesExitWithStatusTwo) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"--bogus", "unknown option '--bogus'"},
+      {"--headless --autoplay chapter=12", "chapter '12' is not between 0 and 11"},
+      {"--headless --autoplay levels=3", "chapter=C is required"},
+      {"--headless --autoplay chapter=1,speed=2", "unknown key 'speed'"},
+      {"--headless --autoplay chapter=1,delay=-1", "delay '-1'"},
+      {"--seed", "option --seed needs a value"},
+      {"--window 10x", "bad --window '10x'"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const GameRun run = RunGame(arguments);
+    EXPECT_EQ(run.status, 2) << arguments;
+    EXPECT_TRUE(run.lines.empty()) << arguments;
+    EXPECT_NE(run.stderrText.find(message), std::string::npos) << arguments << "\n" << run.stderrText;
+    EXPECT_NE(run.stderrText.find("usage: tolvu"), std::string::npos) << arguments;
+  }
+}

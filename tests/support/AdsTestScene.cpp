@@ -1,0 +1,57 @@
+#include "support/AdsTestScene.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "zv/events/EventManager.h"
+
+namespace Test {
+
+AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(config) {
+  Engine::AppFolders::Configure(_folders / "data", _folders / "config");
+  Engine::SettingsStore::ResetMain();
+  Engine::Random::InitState(1);
+  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  _app = std::make_unique<Engine::Application>(_backend);
+
+  Engine::Scene& built = _app->scene();
+  built.BeginBuild();
+  Engine::GameObject* eye = built.CreateGameObject("Main Camera");
+  eye->tag("MainCamera");
+  eye->transform()->localPosition({0, 0, -10});
+  auto* camera = eye->AddComponent<Engine::Camera>();
+  Engine::GameObject* canvas = built.CreateUIObject("Canvas");
+  canvas->AddComponent<Engine::Canvas>()->worldCamera = camera;
+  _canvas = canvas->rectTransform();
+  built.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
+  built.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
+  built.EndBuild();
+}
+
+AdsTestScene::~AdsTestScene() {
+  _app.reset();
+  Engine::SettingsStore::ResetMain();
+  Engine::AppFolders::Reset();
+}
+
+void AdsTestScene::Tap(const Engine::RectTransform& target) {
+  const Engine::Vector3 centre = target.TransformPoint(target.rect().center());
+  const Engine::Vector2 screen = Engine::Camera::main()->WorldToScreenPoint(centre).xy();
+  Engine::Input::Push(0, Engine::TouchAction::Down, screen);
+  Engine::Input::Push(0, Engine::TouchAction::Up, screen);
+  _app->RunFrames(2);
+}
+
+Engine::RectTransform* AdsTestScene::FindRect(std::string_view name) const {
+  Engine::GameObject* object = _app->scene().Find(name);
+  return object ? object->rectTransform() : nullptr;
+}
+
+}  // namespace Test

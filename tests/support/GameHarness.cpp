@@ -1,0 +1,62 @@
+#include "support/GameHarness.h"
+
+#include "app/MainScene.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/SettingsStore.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/NumberItem.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/PanelLevelStart.h"
+
+namespace Test {
+
+GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config config) : _backend(config) {
+  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+  // Settings and progress go to a folder of this test alone.
+  Engine::AppFolders::Configure(_folder.path(), _folder.path());
+  Engine::SettingsStore::ResetMain();
+  // Texts compare in English whatever the machine's language.
+  Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
+  Engine::AudioDevice::SetCurrent(&_audio);
+  Engine::Random::InitState(seed);
+  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  _app = std::make_unique<Engine::Application>(_backend);
+  BuildMainScene(_app->scene());
+  _app->RunFrame();
+}
+
+void GameHarness::Tap(const NumberItem* cell) {
+  const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(cell->transform()->position());
+  Engine::Input::Push(0, Engine::TouchAction::Down, screen.xy());
+  Engine::Input::Push(0, Engine::TouchAction::Up, screen.xy());
+  _app->RunFrames(2);
+}
+
+std::vector<std::string> GameHarness::TakeSounds() {
+  std::vector<std::string> sounds = _audio.StartedClips();
+  _audio.ClearRecord();
+  return sounds;
+}
+
+void GameHarness::StartChapter(int chapter) {
+  ProgressManager::Instance()->lastSelectedChapter(chapter);
+  GameController::Instance()->StartChapter(chapter);
+  PanelLevelStart::Instance()->Show();
+  PressOk();
+}
+
+void GameHarness::PressOk() { PanelLevelStart::Instance()->UserTappedOK(); }
+
+NumberItem* GameHarness::CellShowing(int number) const {
+  for (auto& column : GameController::Instance()->numberGrid)
+    for (NumberItem* cell : column)
+      if (cell->number == number && cell->state != NumberItem::State::hidden) return cell;
+  return nullptr;
+}
+
+}  // namespace Test

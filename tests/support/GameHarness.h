@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+
+class NumberItem;
+
+namespace Test {
+
+// The game's real scene on the headless backend, with a few player actions on top.
+class GameHarness {
+ public:
+  explicit GameHarness(std::uint64_t seed = 1, Engine::HeadlessBackend::Config config = {});
+
+  Engine::Application& app() { return *_app; }
+  Engine::Scene& scene() { return _app->scene(); }
+  Engine::LogCapture& log() { return _log; }
+
+  // Resource paths of the sounds started since the last call.
+  std::vector<std::string> TakeSounds();
+  const std::filesystem::path& folder() const { return _folder.path(); }
+
+  void Frames(long count) { _app->RunFrames(count); }
+  void Seconds(double seconds) { _app->RunSeconds(seconds); }
+  // Presses a finger on the cell's centre; the press is handled in the first of the two frames this
+  // runs, the release in the second.
+  void Tap(const NumberItem* cell);
+  // Chooses the chapter and starts a run as the chapter's tile does, then presses OK on the level panel.
+  void StartChapter(int chapter);
+  void PressOk();
+  // The cell that shows this number, or null.
+  NumberItem* CellShowing(int number) const;
+
+ private:
+  TempDir _folder;
+  Engine::LogCapture _log;
+  Engine::HeadlessAudioDevice _audio;
+  Engine::HeadlessBackend _backend;
+  std::unique_ptr<Engine::Application> _app;
+};
+
+}  // namespace Test

@@ -1,0 +1,18 @@
+#include "support/ScopedAppFolders.h"
+
+#include "engine/services/AppFolders.h"
+#include "engine/services/SettingsStore.h"
+
+namespace Test {
+
+ScopedAppFolders::ScopedAppFolders() {
+  Engine::AppFolders::Configure(dataFolder(), configFolder());
+  Engine::SettingsStore::ResetMain();
+}
+
+ScopedAppFolders::~ScopedAppFolders() {
+  Engine::SettingsStore::ResetMain();
+  Engine::AppFolders::Reset();
+}
+
+}  // namespace Test
