@@ -192,13 +192,15 @@ int Scene::Depth(const Component* component) {
   return depth;
 }
 
-void Scene::RunFixedUpdates() {
+// Components added during the walk are appended and wait for their Start, so indexes stay valid.
+void Scene::RunStep(void (Component::*step)()) {
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* component = _components[i];
-    if (component->_started && !component->_pendingDestroy && component->isActiveAndEnabled())
-      component->FixedUpdate();
+    if (component->_started && !component->_pendingDestroy && component->isActiveAndEnabled()) (component->*step)();
   }
 }
+
+void Scene::RunFixedUpdates() { RunStep(&Component::FixedUpdate); }
 
 void Scene::RunStarts() {
   // Start may create components; those start next frame.
@@ -213,20 +215,8 @@ void Scene::RunStarts() {
   std::erase(_pendingStart, nullptr);
 }
 
-void Scene::RunUpdates() {
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* component = _components[i];
-    if (component->_started && !component->_pendingDestroy && component->isActiveAndEnabled()) component->Update();
-  }
-}
-
-void Scene::RunLateUpdates() {
-  for (std::size_t i = 0; i < _components.size(); ++i) {
-    Component* component = _components[i];
-    if (component->_started && !component->_pendingDestroy && component->isActiveAndEnabled())
-      component->LateUpdate();
-  }
-}
+void Scene::RunUpdates() { RunStep(&Component::Update); }
+void Scene::RunLateUpdates() { RunStep(&Component::LateUpdate); }
 
 void Scene::RunLayout() {
   // Insertion sort by depth: the list is nearly always in order already, and sorting in place

@@ -108,6 +108,7 @@ class Scene {
   void Teardown(Component* component);
   void Teardown(GameObject* object);
   void RemoveDestroyed();
+  void RunStep(void (Component::*step)());
   void ResumeRoutines(bool endOfFrame);
   void Resume(std::size_t index);
   static int Depth(const Component* component);
