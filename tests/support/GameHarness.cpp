@@ -52,6 +52,27 @@ void GameHarness::StartChapter(int chapter) {
 
 void GameHarness::PressOk() { PanelLevelStart::Instance()->UserTappedOK(); }
 
+void GameHarness::PlayLevel(int gapFrames) {
+  std::vector<NumberItem*> order;
+  for (int n = 1; n <= 9; ++n)
+    if (NumberItem* cell = CellShowing(n)) order.push_back(cell);
+  const auto chapter = static_cast<std::size_t>(ProgressManager::Instance()->lastSelectedChapter());
+  Seconds(ProgressManager::chapterMemorizeTimeList[chapter]);
+  // A tap takes two frames (press, release), so later gaps wait one frame less.
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    Frames(gapFrames - (k == 0 ? 1 : 2));
+    Tap(order[k]);
+  }
+}
+
+void GameHarness::PlayChapter(int chapter) {
+  StartChapter(chapter);
+  for (int level = 0; level < ProgressManager::LEVELS_IN_CHAPTER; ++level) {
+    if (level > 0) PressOk();
+    PlayLevel(15);
+  }
+}
+
 NumberItem* GameHarness::CellShowing(int number) const {
   for (auto& column : GameController::Instance()->numberGrid)
     for (NumberItem* cell : column)

@@ -36,6 +36,11 @@ class GameHarness {
   // Chooses the chapter and starts a run as the chapter's tile does, then presses OK on the level panel.
   void StartChapter(int chapter);
   void PressOk();
+  // Waits out the memorizing time, then taps the squares in ascending order, each `gapFrames`
+  // frames after the last (the first after the squares turned white).
+  void PlayLevel(int gapFrames = 30);
+  // Starts the chapter and plays all its levels, taps a quarter of a second apart.
+  void PlayChapter(int chapter);
   // The cell that shows this number, or null.
   NumberItem* CellShowing(int number) const;
 

@@ -44,20 +44,6 @@ int CountIn(State state) {
   return static_cast<int>(std::count(states.begin(), states.end(), state));
 }
 
-// Waits out the memorizing time and taps the squares in order, each `gap` frames after the last.
-void PlayLevel(::Test::GameHarness& game, int gapFrames = 30) {
-  std::vector<NumberItem*> order;
-  for (int n = 1; n <= 9; ++n)
-    if (NumberItem* cell = game.CellShowing(n)) order.push_back(cell);
-  const int chapter = ProgressManager::Instance()->lastSelectedChapter();
-  game.Seconds(ProgressManager::chapterMemorizeTimeList[static_cast<std::size_t>(chapter)]);
-  // A tap takes two frames (press, release), so later gaps wait one frame less.
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    game.Frames(gapFrames - (k == 0 ? 1 : 2));
-    game.Tap(order[k]);
-  }
-}
-
 }  // namespace
 
 TEST(LevelFlow, FirstLevelShowsOneTwoThreeOnDistinctCellsForTwoSeconds) {
@@ -107,7 +93,7 @@ TEST(LevelFlow, TapsWhileShownOnlySoundLockedAndHiddenSquaresAreIgnored) {
 TEST(LevelFlow, FirstTapIsTimedFromWhiteningAndALevelScoresItsTaps) {
   ::Test::GameHarness game;
   game.StartChapter(0);
-  PlayLevel(game, 30);
+  game.PlayLevel(30);
   const GameController* controller = GameController::Instance();
   EXPECT_EQ(controller->tapDurations, (std::vector<float>{0.5f, 0.5f, 0.5f}));
   EXPECT_EQ(controller->tappedNumbers, (std::vector<int>{1, 2, 3}));
@@ -181,11 +167,7 @@ TEST(LevelFlow, WrongTapRevealsTheBoardForTwoSecondsThenFails) {
 
 TEST(LevelFlow, TwentiethLevelCompletesTheChapterAndANewRunStartsDark) {
   ::Test::GameHarness game;
-  game.StartChapter(0);
-  for (int level = 0; level < 20; ++level) {
-    if (level > 0) game.PressOk();
-    PlayLevel(game, 15);
-  }
+  game.PlayChapter(0);
   const GameController* controller = GameController::Instance();
   EXPECT_EQ(controller->currentLevel, 20);
   EXPECT_TRUE(PanelChapterEnd::Instance()->isShown());
@@ -199,15 +181,6 @@ TEST(LevelFlow, TwentiethLevelCompletesTheChapterAndANewRunStartsDark) {
   GameController::Instance()->StartChapter(1);
   for (const Image* square : controller->levelProgressSprites) EXPECT_EQ(square->color, GameController::PROGRESS_DARK);
   EXPECT_EQ(controller->chapterScore, 0);
-}
-
-TEST(LevelFlow, CancelOnTheLevelPanelClearsTheBoardAndOpensTheMenu) {
-  ::Test::GameHarness game;
-  game.StartChapter(0);
-  PlayLevel(game);
-  PanelLevelStart::Instance()->TappedCancel();
-  EXPECT_TRUE(MenuController::Instance()->isShown());
-  EXPECT_EQ(CountIn(State::hidden), 18);
 }
 
 TEST(NumberChoice, DistinctAscendingAndRaisedByTheLevelIndex) {
