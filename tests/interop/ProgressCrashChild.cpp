@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
   std::vector<std::uint8_t> buffer;
   Engine::ProgressRecord record;
   record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<std::int32_t>>(12, 0));
+  // The parent times its kill from this line, so a slow start (a sanitizer build) does not make
+  // every kill land before the first save.
+  if (::write(STDOUT_FILENO, "ready\n", 6) != 6) return 1;
   for (long value = std::atol(argv[2]);; ++value) {
     record.intValues.Set("counter", static_cast<std::int32_t>(value));
     record.stringValues.Set("padding", std::string(static_cast<std::size_t>(value % 7) * 1500, 'p'));

@@ -49,6 +49,19 @@ Child Spawn(const fs::path& file, long firstValue) {
   return child;
 }
 
+// Waits for the child's first line, which it writes once it is about to save.
+bool AwaitReady(int fd) {
+  std::string line;
+  char c = 0;
+  while (line != "ready\n") {
+    const ssize_t got = ::read(fd, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    line += c;
+  }
+  return true;
+}
+
 // Every value the child reported before it died; the last one is its last completed save.
 std::string ReadAll(int fd) {
   std::string text;
@@ -82,6 +95,7 @@ TEST(SaveCrash, EveryKillLeavesTheLastSaveOrTheOneBefore) {
   for (; kills < KILLS && std::chrono::steady_clock::now() < deadline; ++kills) {
     const Child child = Spawn(file, lastLoaded + 1);
     ASSERT_GT(child.pid, 0) << "cannot start " << TOLVU_CRASH_CHILD;
+    ASSERT_TRUE(AwaitReady(child.output)) << "the child ended before it began saving";
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
     ::kill(child.pid, SIGKILL);
     int status = 0;
