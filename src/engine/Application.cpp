@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/tween/Tween.h"
 
 namespace Engine {
 
@@ -12,6 +13,7 @@ Application::Application(Backend& backend) : _backend(backend) {
   _quitRequested = false;
   Time::Reset();
   Input::Reset();
+  detail::ClearTweens();
   _scene.MakeCurrent();
   ReadScreen();
 }
@@ -51,6 +53,7 @@ bool Application::RunFrame() {
   _scene.RunStarts();
   _scene.RunUpdates();
   _scene.RunRoutines();
+  detail::RunTweens();
   _scene.RunLateUpdates();
   _scene.RunLayout();
   _backend.Render(_scene);

@@ -6,7 +6,7 @@
 namespace Engine {
 
 // Runs the frame loop of one scene on one backend. Order of a frame: input, fixed steps, starts,
-// updates, routines waiting on time or a frame, late updates, layout, render, routines waiting for
+// updates, routines waiting on time or a frame, tweens, late updates, layout, render, routines waiting for
 // the end of the frame, then the destruction of what was destroyed during the frame.
 class Application {
  public:

@@ -1,0 +1,257 @@
+#include "engine/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Object.h"
+#include "engine/Time.h"
+#include "engine/Transform.h"
+#include "engine/ui/Graphic.h"
+
+namespace Engine {
+
+namespace {
+
+// Rounding slack of the game clock, as for routines: a whole number of frames reaches the end.
+constexpr double EPSILON = 1e-9;
+
+std::vector<std::shared_ptr<detail::TweenCore>>& Registry() {
+  static std::vector<std::shared_ptr<detail::TweenCore>> tweens;
+  return tweens;
+}
+
+std::shared_ptr<detail::TweenCore> NewCore(const Object* target, float duration) {
+  auto core = std::make_shared<detail::TweenCore>();
+  if (target) core->targetAlive = target->aliveFlag();
+  core->startTime = Time::timeAsDouble;
+  core->duration = std::max(duration, 0.0f);
+  detail::Register(core);
+  return core;
+}
+
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+  return {Mathf::LerpUnclamped(a.x, b.x, t), Mathf::LerpUnclamped(a.y, b.y, t), Mathf::LerpUnclamped(a.z, b.z, t)};
+}
+
+// A tween of a transform between the value it has when it starts and a fixed end.
+template <class Get, class Set>
+Tween TransformTween(Transform* target, float duration, Get get, Set set) {
+  auto core = NewCore(target, duration);
+  auto from = std::make_shared<decltype(get(target))>();
+  core->capture = [target, from, get] { *from = get(target); };
+  core->apply = [target, from, set](float eased) { set(target, *from, eased); };
+  return Tween(core);
+}
+
+}  // namespace
+
+namespace detail {
+
+void Register(const std::shared_ptr<TweenCore>& core) { Registry().push_back(core); }
+
+void TweenCore::Finish() {
+  finished = true;
+  if (onComplete) {
+    const std::function<void()> callback = std::move(onComplete);
+    onComplete = nullptr;
+    callback();
+  }
+}
+
+bool TweenCore::Advance(double elapsed) {
+  if (finished) return true;
+  if (TargetGone()) {
+    finished = true;
+    return true;
+  }
+  if (elapsed + EPSILON < delay) return false;
+  const double local = elapsed - delay;
+  if (!steps.empty() || length > 0) {
+    for (Step& step : steps) {
+      if (step.done) continue;
+      if (local + EPSILON < step.at) return false;
+      if (step.tween) {
+        if (!step.tween->Advance(local - step.at)) return false;
+      } else if (step.callback) {
+        step.callback();
+      }
+      step.done = true;
+      if (finished) return true;  // a callback killed the sequence
+    }
+    if (local + EPSILON < length) return false;
+    Finish();
+    return true;
+  }
+  if (!captured) {
+    captured = true;
+    if (capture) capture();
+  }
+  const bool end = local + EPSILON >= duration;
+  const float t = end || duration <= 0 ? 1.0f : static_cast<float>(local / duration);
+  if (apply) apply(Evaluate(ease, t));
+  if (!end) return false;
+  Finish();
+  return true;
+}
+
+void RunTweens() {
+  auto& tweens = Registry();
+  const double now = Time::timeAsDouble;
+  // Completions may start new tweens; those are appended and run from the next frame.
+  const std::size_t count = tweens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<TweenCore> core = tweens[i];
+    if (!core->finished && !core->inSequence) core->Advance(now - core->startTime);
+  }
+  std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& core) { return core->finished || core->inSequence; });
+}
+
+void ClearTweens() { Registry().clear(); }
+
+}  // namespace detail
+
+Tween& Tween::SetEase(Ease ease) {
+  if (_core) _core->ease = ease;
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (_core) _core->delay = std::max(seconds, 0.0f);
+  return *this;
+}
+
+Tween& Tween::OnComplete(std::function<void()> callback) {
+  if (_core) _core->onComplete = std::move(callback);
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  if (!_core || _core->finished) return;
+  if (complete && !_core->TargetGone()) {
+    _core->Advance(1e30);
+    return;
+  }
+  _core->finished = true;
+}
+
+bool Tween::IsActive() const { return _core && !_core->finished && !_core->TargetGone(); }
+float Tween::totalTime() const { return _core ? _core->total() : 0; }
+
+Sequence::Sequence() : _core(NewCore(nullptr, 0)) {}
+
+Sequence& Sequence::Append(const Tween& tween) {
+  if (!tween._core || tween._core == _core) return *this;
+  tween._core->inSequence = true;
+  _core->steps.push_back({_core->length, tween._core, nullptr});
+  _core->length += tween._core->total();
+  return *this;
+}
+
+Sequence& Sequence::AppendInterval(float seconds) {
+  _core->length += std::max(seconds, 0.0f);
+  return *this;
+}
+
+Sequence& Sequence::AppendCallback(std::function<void()> callback) {
+  _core->steps.push_back({_core->length, nullptr, std::move(callback)});
+  return *this;
+}
+
+Sequence& Sequence::OnComplete(std::function<void()> callback) {
+  _core->onComplete = std::move(callback);
+  return *this;
+}
+
+void Sequence::Kill(bool complete) {
+  if (_core->finished) return;
+  if (complete) {
+    _core->Advance(1e30);
+    return;
+  }
+  _core->finished = true;
+}
+
+bool Sequence::IsActive() const { return !_core->finished; }
+
+namespace Tweens {
+
+Tween DOMove(Transform* target, Vector3 to, float duration) {
+  return TransformTween(target, duration, [](Transform* t) { return t->position(); },
+                        [to](Transform* t, Vector3 from, float e) { t->position(Lerp(from, to, e)); });
+}
+
+Tween DOLocalMove(Transform* target, Vector3 to, float duration) {
+  return TransformTween(target, duration, [](Transform* t) { return t->localPosition(); },
+                        [to](Transform* t, Vector3 from, float e) { t->localPosition(Lerp(from, to, e)); });
+}
+
+Tween DOLocalMoveX(Transform* target, float to, float duration) {
+  return TransformTween(target, duration, [](Transform* t) { return t->localPosition().x; },
+                        [to](Transform* t, float from, float e) {
+                          Vector3 at = t->localPosition();
+                          at.x = Mathf::LerpUnclamped(from, to, e);
+                          t->localPosition(at);
+                        });
+}
+
+Tween DOLocalMoveY(Transform* target, float to, float duration) {
+  return TransformTween(target, duration, [](Transform* t) { return t->localPosition().y; },
+                        [to](Transform* t, float from, float e) {
+                          Vector3 at = t->localPosition();
+                          at.y = Mathf::LerpUnclamped(from, to, e);
+                          t->localPosition(at);
+                        });
+}
+
+Tween DORotateZ(Transform* target, float toDegrees, float duration) {
+  return TransformTween(target, duration, [](Transform* t) { return t->localRotationZ(); },
+                        [toDegrees](Transform* t, float from, float e) {
+                          t->localRotationZ(Mathf::LerpUnclamped(from, toDegrees, e));
+                        });
+}
+
+Tween DOPunchScale(Transform* target, Vector3 punch, float duration, int vibrato, float elasticity) {
+  Tween tween = TransformTween(target, duration, [](Transform* t) { return t->localScale(); },
+                               [punch, vibrato, elasticity](Transform* t, Vector3 from, float e) {
+                                 float swing = std::sin(e * static_cast<float>(std::max(vibrato, 1)) * Mathf::PI);
+                                 if (swing < 0) swing *= std::clamp(elasticity, 0.0f, 1.0f);
+                                 // The swing fades out, so the punch ends on the starting scale.
+                                 t->localScale(e >= 1 ? from : from + punch * ((1 - e) * swing));
+                               });
+  // The swing is its own curve; easing the time as well would bunch the swings at one end.
+  tween.SetEase(Ease::Linear);
+  return tween;
+}
+
+Tween DOFade(Graphic* target, float alpha, float duration) {
+  auto core = NewCore(target, duration);
+  auto from = std::make_shared<float>(0);
+  core->capture = [target, from] { *from = target->color.a; };
+  core->apply = [target, from, alpha](float e) { target->color.a = Mathf::LerpUnclamped(*from, alpha, e); };
+  return Tween(core);
+}
+
+Tween DOInt(Object* owner, int from, int to, float duration, std::function<void(int)> onStep) {
+  auto core = NewCore(owner, duration);
+  core->apply = [from, to, step = std::move(onStep)](float e) {
+    step(static_cast<int>(std::lround(Mathf::LerpUnclamped(static_cast<float>(from), static_cast<float>(to), e))));
+  };
+  return Tween(core);
+}
+
+Tween DOFloat(Object* owner, float from, float to, float duration, std::function<void(float)> onStep) {
+  auto core = NewCore(owner, duration);
+  core->apply = [from, to, step = std::move(onStep)](float e) { step(Mathf::LerpUnclamped(from, to, e)); };
+  return Tween(core);
+}
+
+int ActiveCount() {
+  const auto& tweens = Registry();
+  return static_cast<int>(std::count_if(tweens.begin(), tweens.end(), [](const auto& core) {
+    return !core->finished && !core->inSequence && !core->TargetGone();
+  }));
+}
+
+}  // namespace Tweens
+
+}  // namespace Engine
