@@ -53,7 +53,7 @@ struct Board {
 void BM_SoftwareFrame540x960(benchmark::State& state) {
   Board board(state.range(0) == 0 ? 0.5 : 2.5);
   for (auto _ : state) board.canvas.Render(board.app->scene());
-  state.SetLabel(state.range(0) == 0 ? "numbers shown" : "white squares");
+  state.SetLabel(state.range(0) == 0 ? "numbers_shown" : "white_squares");
 }
 BENCHMARK(BM_SoftwareFrame540x960)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

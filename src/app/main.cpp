@@ -1,6 +1,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -30,7 +31,8 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
   if (!chosen.empty()) return chosen;
   std::error_code ignored;
   const auto exe = std::filesystem::canonical("/proc/self/exe", ignored);
-  const std::filesystem::path beside = (exe.empty() ? std::filesystem::path(argv0) : exe).parent_path() / ".." / "assets";
+  const std::filesystem::path beside =
+      (exe.empty() ? std::filesystem::path(argv0) : exe).parent_path() / ".." / "assets";
   if (std::filesystem::exists(beside / "Numbers")) return beside;
   return TOLVU_DEFAULT_ASSET_DIR;
 }
@@ -43,11 +45,14 @@ void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan) {
 
 // Runs frames until the limit of the command line, the bot's end or a quit; without a limit a
 // headless run ends with the bot, or after an hour of game time.
-void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds) {
+void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds,
+               const std::function<void()>& afterFirstFrame = {}) {
   const double seconds = options.seconds.value_or(options.frames || options.autoplay ? 1e9 : defaultSeconds);
   const long frames = options.frames.value_or(-1);
-  for (long frame = 0; frame != frames && Engine::Time::timeAsDouble < seconds - 1e-9; ++frame)
+  for (long frame = 0; frame != frames && Engine::Time::timeAsDouble < seconds - 1e-9; ++frame) {
     if (!app.RunFrame()) break;
+    if (frame == 0 && afterFirstFrame) afterFirstFrame();
+  }
 }
 
 void WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size, const std::string& file) {
@@ -78,8 +83,7 @@ int RunHeadless(const CommandLine& options) {
 #if TOLVU_HAS_SDL
 int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
   // Declared before the application, so it outlives every sound source of the scene.
-  const std::unique_ptr<Engine::SdlAudioDevice> audio = Engine::SdlAudioDevice::Open();
-  if (audio) Engine::AudioDevice::SetCurrent(audio.get());
+  std::unique_ptr<Engine::SdlAudioDevice> audio;
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay) {
@@ -87,7 +91,12 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
   } else {
     app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
   }
-  RunFrames(app, options, 1e9);
+  // The window shows its first frame before the sound card is opened, which can take a while; the
+  // sources move to the new device at their next sound.
+  RunFrames(app, options, 1e9, [&] {
+    audio = Engine::SdlAudioDevice::Open();
+    if (audio) Engine::AudioDevice::SetCurrent(audio.get());
+  });
   if (!options.screenshot.empty() && backend.SaveScreenshot(app.scene(), options.screenshot))
     Engine::Log::Info("Screenshot written to {}", options.screenshot);
   return 0;
@@ -110,9 +119,10 @@ int RunDesktop(const CommandLine& options) {
   if (!fallback.autoplay) fallback.autoplay = AutoplayPlan{};
   if (fallback.screenshot.empty())
     fallback.screenshot = (std::filesystem::temp_directory_path() / "tolvu-autoplay.png").string();
-  Engine::Log::Warning("No display to open a window on ({}); running the headless autoplay of chapter {} instead, its "
-                       "last frame goes to {}",
-                       error, fallback.autoplay->chapter, fallback.screenshot);
+  Engine::Log::Warning(
+      "No display to open a window on ({}); running the headless autoplay of chapter {} instead, its "
+      "last frame goes to {}",
+      error, fallback.autoplay->chapter, fallback.screenshot);
   return RunHeadless(fallback);
 }
 
@@ -129,9 +139,13 @@ int main(int argc, char** argv) {
     std::fputs(Usage(), stdout);
     return 0;
   }
-  Engine::Random::InitState(options.seed.value_or(
-      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
+  Engine::Random::InitState(
+      options.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Engine::Resources::SetRoot(FindAssets(options.assetsDir, argv[0]));
   Engine::AppFolders::Configure(options.dataDir, options.configDir);
-  return options.headless ? RunHeadless(options) : RunDesktop(options);
+  const int status = options.headless ? RunHeadless(options) : RunDesktop(options);
+#if TOLVU_HAS_SDL
+  SDL_Quit();
+#endif
+  return status;
 }

@@ -29,9 +29,10 @@ Pixel Rgb(Engine::Color color) {
 testing::AssertionResult Near(const Pixel& actual, const Pixel& expected) {
   for (std::size_t i = 0; i < 4; ++i) {
     if (std::abs(actual[i] - expected[i]) > 3) {
-      return testing::AssertionFailure() << "got (" << int(actual[0]) << ", " << int(actual[1]) << ", " << int(actual[2])
-                                         << ", " << int(actual[3]) << "), expected (" << int(expected[0]) << ", "
-                                         << int(expected[1]) << ", " << int(expected[2]) << ", " << int(expected[3]) << ")";
+      return testing::AssertionFailure() << "got (" << int(actual[0]) << ", " << int(actual[1]) << ", "
+                                         << int(actual[2]) << ", " << int(actual[3]) << "), expected ("
+                                         << int(expected[0]) << ", " << int(expected[1]) << ", " << int(expected[2])
+                                         << ", " << int(expected[3]) << ")";
     }
   }
   return testing::AssertionSuccess();
@@ -52,7 +53,8 @@ class BoardScreenshot : public testing::Test {
     return At(cell->transform()->position() + Engine::Vector3{-0.7f * half, 0.7f * half, 0});
   }
   Pixel ProgressSquare(int level) {
-    const auto corners = GameController::Instance()->levelProgressSprites[static_cast<std::size_t>(level)]
+    const auto corners = GameController::Instance()
+                             ->levelProgressSprites[static_cast<std::size_t>(level)]
                              ->rectTransform()
                              ->GetWorldCorners();
     return At((corners[0] + corners[2]) * 0.5f);
@@ -128,7 +130,8 @@ TEST_F(BoardScreenshot, PngFileHoldsTheDrawnPixels) {
   EXPECT_EQ(width, canvas.width());
   EXPECT_EQ(height, canvas.height());
   const Engine::Vector3 one = Engine::Camera::main()->WorldToScreenPoint(game.CellShowing(1)->transform()->position());
-  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{static_cast<int>(one.x), height - 1 - static_cast<int>(one.y)}}) {
+  for (const auto& [x, y] :
+       {std::pair{2, 2}, std::pair{static_cast<int>(one.x), height - 1 - static_cast<int>(one.y)}}) {
     const stbi_uc* read = pixels + (static_cast<std::ptrdiff_t>(y) * width + x) * 4;
     EXPECT_TRUE(Near({read[0], read[1], read[2], read[3]}, canvas.PixelAt(x, y))) << x << "," << y;
   }

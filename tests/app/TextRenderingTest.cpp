@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/FontChain.h"
 #include "engine/backends/sdl/SceneRenderer.h"
@@ -16,6 +17,7 @@
 #include "engine/backends/sdl/TextLayout.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -28,7 +30,8 @@ struct StringTable {
 
 std::vector<StringTable> StringTables() {
   std::vector<StringTable> tables;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "strings")) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "strings")) {
     if (entry.path().extension() != ".json") continue;
     std::ifstream file(entry.path());
     const nlohmann::json table = nlohmann::json::parse(file, nullptr, false);
@@ -73,9 +76,34 @@ TEST(TextFonts, EveryCharacterOfEveryStringTableIsDrawnByTheFontChain) {
   }
 }
 
+TEST(TextFonts, WithoutFontsTheLogNamesThePackagesAndTextDrawsNothing) {
+  // A fontconfig that knows no fonts, as on a machine without the font packages.
+  const ::Test::TempDir folder;
+  std::ofstream(folder / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (folder / "none").string()
+                                       << "</dir><cachedir>" << (folder / "cache").string()
+                                       << "</cachedir></fontconfig>";
+  ::setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+  Engine::LogCapture log;
+  Engine::FontChain fonts;
+  ::unsetenv("FONTCONFIG_FILE");
+  EXPECT_FALSE(fonts.hasLatin());
+  EXPECT_FALSE(fonts.hasChinese());
+  EXPECT_EQ(log.Count("install the Debian package fonts-dejavu-core"), 1);
+  EXPECT_EQ(log.Count("install the Debian package fonts-wqy-microhei"), 1);
+  EXPECT_EQ(fonts.FaceFor(U'A'), -1);
+
+  TextLayout layout;
+  layout.Build("Level 1 第1关", {20, false, 0, 1}, fonts);
+  EXPECT_EQ(layout.width(), 0);
+  EXPECT_EQ(layout.missingGlyphs(), 9);
+}
+
 TEST(TextFonts, MalformedBytesReadAsReplacementCharacters) {
-  const std::string text = "a\xC3\xA9\xFF\xE4\xB8" "b\xF0\x9F\x98\x80\xC0\xAF";
-  EXPECT_EQ(CodePoints(text), (std::vector<char32_t>{U'a', U'é', 0xFFFD, 0xFFFD, 0xFFFD, U'b', 0x1F600, 0xFFFD, 0xFFFD}));
+  const std::string text =
+      "a\xC3\xA9\xFF\xE4\xB8"
+      "b\xF0\x9F\x98\x80\xC0\xAF";
+  EXPECT_EQ(CodePoints(text),
+            (std::vector<char32_t>{U'a', U'é', 0xFFFD, 0xFFFD, 0xFFFD, U'b', 0x1F600, 0xFFFD, 0xFFFD}));
 }
 
 struct WrapCase {
@@ -192,7 +220,8 @@ TEST_F(TextScene, EachLanguageDrawsItsLongestStringInsideItsRectangle) {
     const Ink ink = Draw();
     EXPECT_GT(ink.pixels, 2000);
     EXPECT_EQ(ink.outside, 0);
-    const Engine::TextCache::Rendered& block = canvas.renderer().texts().Get(longest, {24, false, 400, Engine::TextCache::Align::Center, 1});
+    const Engine::TextCache::Rendered& block =
+        canvas.renderer().texts().Get(longest, {24, false, 400, Engine::TextCache::Align::Center, 1});
     EXPECT_EQ(block.missingGlyphs, 0);
     EXPECT_NE(block.texture, nullptr);
   }

@@ -5,7 +5,10 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string_view>
 
 #include "app/DesktopPlay.h"
 #include "app/MainScene.h"
@@ -13,6 +16,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -24,7 +28,21 @@
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's video starts D-Bus, whose library keeps a buffer until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace {
+
+// The environment of a game started by a test: the same leak suppressions as this process.
+std::vector<::Test::ChildProcess::Variable> GameEnvironment(const ::Test::TempDir& folder,
+                                                            std::vector<::Test::ChildProcess::Variable> variables) {
+  const std::filesystem::path suppressions = folder / "lsan.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  variables.emplace_back("LSAN_OPTIONS", "suppressions=" + suppressions.string());
+  return variables;
+}
 
 // Clicks the white squares in ascending order the way a player's mouse does: it remembers where
 // each number was shown, then pushes button events at those places of the window into SDL's queue.
@@ -83,6 +101,7 @@ class WindowedRun : public testing::Test {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
   }
   static void TearDownTestSuite() {
+    SDL_Quit();
     ::unsetenv("SDL_VIDEODRIVER");
     display.reset();
   }
@@ -93,7 +112,24 @@ class WindowedRun : public testing::Test {
   static inline std::unique_ptr<::Test::XvfbDisplay> display;
 };
 
-TEST_F(WindowedRun, MouseClicksInTheWindowCompleteALevel) {
+// SDL's own software renderer, and OpenGL (Mesa's rasteriser under Xvfb): the two ways a window draws.
+class WindowedRenderer : public WindowedRun, public testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    WindowedRun::SetUp();
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa keeps allocations until its driver is unloaded at exit, where LeakSanitizer can no longer
+    // tell whose they were.
+    if (std::string_view(GetParam()) == "opengl") GTEST_SKIP() << "OpenGL through Mesa is not leak-checked";
+#endif
+    ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+  }
+  void TearDown() override { ::unsetenv("SDL_RENDER_DRIVER"); }
+};
+
+INSTANTIATE_TEST_SUITE_P(Drivers, WindowedRenderer, testing::Values("software", "opengl"));
+
+TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
   const ::Test::ScopedAppFolders folders;
   Engine::Random::InitState(5);
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
@@ -101,6 +137,9 @@ TEST_F(WindowedRun, MouseClicksInTheWindowCompleteALevel) {
   const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
   ASSERT_NE(backend, nullptr) << error;
   EXPECT_EQ(backend->ScreenSize(), (Engine::Vector2Int{540, 960}));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(backend->renderer(), &info);
+  EXPECT_STREQ(info.name, GetParam());
 
   Engine::Application app(*backend);
   BuildMainScene(app.scene());
@@ -110,7 +149,8 @@ TEST_F(WindowedRun, MouseClicksInTheWindowCompleteALevel) {
 
   // Frames follow the wall clock here; the limit only keeps a broken build from running forever.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (GameController::Instance()->currentLevel < 1 && std::chrono::steady_clock::now() < limit) ASSERT_TRUE(app.RunFrame());
+  while (GameController::Instance()->currentLevel < 1 && std::chrono::steady_clock::now() < limit)
+    ASSERT_TRUE(app.RunFrame());
   ASSERT_EQ(GameController::Instance()->currentLevel, 1);
   EXPECT_EQ(clicker->clicks, 3);
   EXPECT_EQ(GameController::Instance()->tappedNumbers, (std::vector<int>{1, 2, 3}));
@@ -125,21 +165,111 @@ TEST_F(WindowedRun, MouseClicksInTheWindowCompleteALevel) {
   ASSERT_NE(pixels, nullptr);
   const auto corners = GameController::Instance()->levelProgressSprites[0]->rectTransform()->GetWorldCorners();
   const Engine::Vector3 square = Engine::Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
-  const stbi_uc* lit = pixels + (static_cast<std::ptrdiff_t>(height - 1 - static_cast<int>(square.y)) * width +
-                                 static_cast<int>(square.x)) * 4;
+  const stbi_uc* lit =
+      pixels +
+      (static_cast<std::ptrdiff_t>(height - 1 - static_cast<int>(square.y)) * width + static_cast<int>(square.x)) * 4;
   EXPECT_NEAR(lit[0], 102, 3);
   EXPECT_NEAR(lit[1], 102, 3);
   EXPECT_NEAR(lit[2], 102, 3);
   stbi_image_free(pixels);
 }
 
+TEST_F(WindowedRun, AResizedWindowGetsTheBoardFittedBetweenTheBarsAgain) {
+  const ::Test::ScopedAppFolders folders;
+  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  std::string error;
+  const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
+  ASSERT_NE(backend, nullptr) << error;
+  Engine::Application app(*backend);
+  BuildMainScene(app.scene());
+  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
+  app.RunFrames(3);
+
+  // Wider: the canvas keeps its width, so the world shows fewer canvas units of height.
+  SDL_SetWindowSize(backend->window(), 720, 960);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (backend->ScreenSize() != Engine::Vector2Int{720, 960} && std::chrono::steady_clock::now() < limit)
+    app.RunFrame();
+  ASSERT_EQ(backend->ScreenSize(), (Engine::Vector2Int{720, 960}));
+  app.RunFrames(2);
+
+  const Engine::Camera* camera = Engine::Camera::main();
+  const auto square = GameController::Instance()->levelProgressSprites[0]->rectTransform()->GetWorldCorners();
+  const float barBottom = square[0].y;
+  const float viewBottom = camera->transform()->position().y - camera->orthographicSize;
+  const float viewHalfWidth = camera->viewSize().x / 2;
+  for (auto& column : GameController::Instance()->numberGrid) {
+    for (const NumberItem* cell : column) {
+      const Engine::Vector3 centre = cell->transform()->position();
+      const float half = cell->transform()->lossyScale().x / 2;
+      EXPECT_LT(centre.y + half, barBottom);
+      EXPECT_GT(centre.y - half, viewBottom);
+      EXPECT_LT(std::abs(centre.x) + half, viewHalfWidth);
+    }
+  }
+}
+
+TEST_F(WindowedRun, MouseAndFingersBecomeTouchesAndQuitEndsTheLoop) {
+  std::string error;
+  const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
+  ASSERT_NE(backend, nullptr) << error;
+  const auto push = [&](Uint32 type, float x, float y, SDL_FingerID finger, Uint32 mouse = 0) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_FINGERDOWN || type == SDL_FINGERUP || type == SDL_FINGERMOTION) {
+      event.tfinger.fingerId = finger;
+      event.tfinger.x = x;
+      event.tfinger.y = y;
+    } else {
+      event.button.which = mouse;
+      event.button.button = SDL_BUTTON_LEFT;
+      event.button.x = static_cast<int>(x);
+      event.button.y = static_cast<int>(y);
+    }
+    SDL_PushEvent(&event);
+  };
+  Engine::Input::Reset();
+  // A finger at a quarter across and a quarter up, a second one, the mouse, and the mouse events
+  // that a touch screen makes up, which are not a second touch.
+  push(SDL_FINGERDOWN, 0.25f, 0.75f, 1001);
+  push(SDL_FINGERDOWN, 0.5f, 0.5f, 1002);
+  push(SDL_MOUSEBUTTONDOWN, 100, 200, 0, SDL_TOUCH_MOUSEID);
+  push(SDL_MOUSEBUTTONDOWN, 54, 96, 0);
+  ASSERT_TRUE(backend->PollEvents());
+  Engine::Input::BeginFrame();
+  ASSERT_EQ(Engine::Input::touchCount(), 3);
+  const Engine::Touch first = Engine::Input::GetTouch(0), second = Engine::Input::GetTouch(1);
+  const Engine::Touch mouse = Engine::Input::GetTouch(2);
+  EXPECT_EQ(first.fingerId, 1);
+  EXPECT_EQ(first.position, (Engine::Vector2{135, 240}));
+  EXPECT_EQ(second.fingerId, 2);
+  EXPECT_EQ(mouse.fingerId, 0);
+  EXPECT_EQ(mouse.position, (Engine::Vector2{54, 960 - 96}));
+
+  // A lifted finger frees its id for the next one.
+  push(SDL_FINGERUP, 0.25f, 0.75f, 1001);
+  ASSERT_TRUE(backend->PollEvents());
+  Engine::Input::BeginFrame();
+  push(SDL_FINGERDOWN, 0.1f, 0.1f, 1003);
+  ASSERT_TRUE(backend->PollEvents());
+  Engine::Input::BeginFrame();
+  ASSERT_EQ(Engine::Input::touchCount(), 3);
+  EXPECT_EQ(Engine::Input::GetTouch(2).fingerId, 1);
+
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  EXPECT_FALSE(backend->PollEvents());
+  Engine::Input::Reset();
+}
+
 TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
   const ::Test::TempDir folder;
   const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
-      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir", (folder / "data").string(),
-       "--config-dir", (folder / "config").string(), "--window", "360x640", "--seed", "2", "--frames", "20",
-       "--screenshot", (folder / "last.png").string()},
-      {{"DISPLAY", display->name()}, {"SDL_AUDIODRIVER", "dummy"}});
+      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
+       (folder / "data").string(), "--config-dir", (folder / "config").string(), "--window", "360x640", "--seed", "2",
+       "--frames", "20", "--screenshot", (folder / "last.png").string()},
+      GameEnvironment(folder, {{"DISPLAY", display->name()}, {"SDL_AUDIODRIVER", "dummy"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("SDL: "), std::string::npos) << run.err;
   int width = 0, height = 0, channels = 0;
@@ -154,9 +284,11 @@ TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
 TEST(DesktopWithoutDisplay, SaysSoAndPlaysTheAutoplayHeadlessWithAScreenshot) {
   const ::Test::TempDir folder;
   const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
-      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir", (folder / "data").string(),
-       "--config-dir", (folder / "config").string(), "--seed", "4", "--screenshot", (folder / "fallback.png").string()},
-      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}});
+      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
+       (folder / "data").string(), "--config-dir", (folder / "config").string(), "--seed", "4", "--screenshot",
+       (folder / "fallback.png").string()},
+      GameEnvironment(folder,
+                      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}}));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("No display to open a window on"), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(folder.path().string() + "/fallback.png"), std::string::npos) << run.err;

@@ -23,8 +23,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 
 }  // namespace
 
-ChildProcess::Result ChildProcess::Run(const std::vector<std::string>& arguments, const std::vector<Variable>& environment,
-                                       double timeoutSeconds) {
+ChildProcess::Result ChildProcess::Run(const std::vector<std::string>& arguments,
+                                       const std::vector<Variable>& environment, double timeoutSeconds) {
   Result result;
   if (arguments.empty()) return result;
   // Output goes to files rather than pipes, so a chatty child never blocks on a full pipe.

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,10 +39,13 @@ XvfbDisplay::XvfbDisplay() {
   }
   _pid = ::fork();
   if (_pid == 0) {
+    // The server goes with the test process, however that ends.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     ::close(ends[0]);
     const std::string fd = std::to_string(ends[1]);
     // Xvfb writes the number of the display it took to the descriptor, then serves.
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", nullptr};
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          "1280x1024x24", "-nolisten",  "tcp",      nullptr};
     if (std::freopen("/dev/null", "w", stdout) && std::freopen("/dev/null", "w", stderr))
       ::execvp("Xvfb", const_cast<char* const*>(argv));
     ::_exit(127);

@@ -66,7 +66,8 @@ std::optional<FontMatch> Match(FcConfig* config, const char* family, const char*
     FcPatternGetInteger(found, FC_INDEX, 0, &match->index);
     FcPatternGetInteger(found, FC_WEIGHT, 0, &match->weight);
     FcChar8* name = nullptr;
-    if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch) match->family = reinterpret_cast<const char*>(name);
+    if (FcPatternGetString(found, FC_FAMILY, 0, &name) == FcResultMatch)
+      match->family = reinterpret_cast<const char*>(name);
   }
   FcPatternDestroy(found);
   return match;
@@ -96,8 +97,9 @@ FontChain::FontChain() {
     Log::Error("Text: no Latin sans-serif font found through fontconfig; install the Debian package fonts-dejavu-core");
   _hasChinese = AddFace({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", nullptr}, "zh-cn", CHINESE_LETTERS);
   if (!_hasChinese)
-    Log::Warning("Text: no Chinese font found through fontconfig, so Chinese text stays empty; install the Debian "
-                 "package fonts-wqy-microhei");
+    Log::Warning(
+        "Text: no Chinese font found through fontconfig, so Chinese text stays empty; install the Debian "
+        "package fonts-wqy-microhei");
 }
 
 FontChain::~FontChain() {

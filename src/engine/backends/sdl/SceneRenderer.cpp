@@ -52,8 +52,19 @@ int VerticalPlace(TextAnchor anchor) {
   }
 }
 
+// The upper left corner of a block of text of this size placed in `area` by the anchor.
+Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
+  const int horizontal = HorizontalPlace(anchor), vertical = VerticalPlace(anchor);
+  const float left = horizontal == 0   ? area.xMin()
+                     : horizontal == 1 ? area.center().x - width / 2
+                                       : area.xMax() - width;
+  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
+  return {left, top};
+}
+
 TextCache::Align AlignOf(TextAnchor anchor) {
-  static constexpr TextCache::Align ALIGNS[3] = {TextCache::Align::Left, TextCache::Align::Center, TextCache::Align::Right};
+  static constexpr TextCache::Align ALIGNS[3] = {TextCache::Align::Left, TextCache::Align::Center,
+                                                 TextCache::Align::Right};
   return ALIGNS[HorizontalPlace(anchor)];
 }
 
@@ -77,8 +88,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChain& fonts)
   _exactCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
-TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel,
-                                        Color& tint) {
+TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& toScreen, Vector2 size,
+                                        float pixelsPerTexel, Color& tint) {
   if (_exactCopies && IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
     const int width = static_cast<int>(std::lround(std::fabs(toScreen.a * size.x)));
     const int height = static_cast<int>(std::lround(std::fabs(toScreen.d * size.y)));
@@ -109,9 +120,11 @@ void SceneRenderer::Draw(const Scene& scene) {
   const Vector3 eye = camera->transform()->position();
   const float viewHeight = 2 * camera->orthographicSize;
   _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
-  const float ppu = _pixelsPerWorldUnit;
-  _worldToScreen = {ppu, 0, 0, -ppu, static_cast<float>(_width) / 2 - eye.x * ppu,
-                    static_cast<float>(_height) / 2 + eye.y * ppu, 1, 0};
+  _worldToScreen = Affine{};
+  _worldToScreen.a = _pixelsPerWorldUnit;
+  _worldToScreen.d = -_pixelsPerWorldUnit;
+  _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
+  _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
 
   _world.clear();
   for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
@@ -183,12 +196,10 @@ void SceneRenderer::DrawWorldText(const WorldText& text) {
   if (pixelSize < 1 || Scale(toScreen) <= 0) return;
   const TextCache::Rendered& block = _texts.Get(text.text, {pixelSize, false, 0, AlignOf(text.anchor), 1});
   if (!block.texture) return;
+  // Anchored at the object's own position.
   const float unitsPerPixel = 1 / _pixelsPerWorldUnit;
-  const float width = static_cast<float>(block.width) * unitsPerPixel;
-  const float height = static_cast<float>(block.height) * unitsPerPixel;
-  const int horizontal = HorizontalPlace(text.anchor), vertical = VerticalPlace(text.anchor);
-  const Vector2 topLeft{horizontal == 0 ? 0 : horizontal == 1 ? -width / 2 : -width,
-                        vertical == 0 ? 0 : vertical == 1 ? height / 2 : height};
+  const Vector2 topLeft = PlaceBlock(text.anchor, {}, static_cast<float>(block.width) * unitsPerPixel,
+                                     static_cast<float>(block.height) * unitsPerPixel);
   DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, text.color);
 }
 
@@ -218,6 +229,20 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
       const float shrink = area.height / (bottom + top);
       bottom *= shrink;
       top *= shrink;
+    }
+    if (_exactCopies && IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
+      const float scaleX = std::fabs(toScreen.a), scaleY = std::fabs(toScreen.d);
+      TextureCache::Slices slices;
+      std::copy(std::begin(sprite->border), std::end(sprite->border), std::begin(slices.source));
+      const float sides[4] = {left * scaleX, bottom * scaleY, right * scaleX, top * scaleY};
+      for (int i = 0; i < 4; ++i) slices.target[i] = static_cast<int>(std::lround(sides[i]));
+      const int width = static_cast<int>(std::lround(area.width * scaleX));
+      const int height = static_cast<int>(std::lround(area.height * scaleY));
+      const TextureCache::Level whole = _textures.GetExact(texture, width, height, ToSdl(image.color), &slices);
+      if (whole.texture) {
+        DrawQuad(whole.texture, whole.width, whole.height, toScreen, area, {0, 0, 1, 1}, Color::White());
+        return;
+      }
     }
     const TextureCache::Level level = _textures.Get(texture, Scale(toScreen));
     if (!level.texture) return;
@@ -258,16 +283,13 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float 
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-  const TextCache::Rendered& block =
-      _texts.Get(text.text, {pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment), text.lineSpacing});
+  const TextCache::Rendered& block = _texts.Get(
+      text.text, {pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment), text.lineSpacing});
   if (!block.texture) return;
   const float unitsPerPixel = 1 / pixelsPerUnit;
-  const float width = static_cast<float>(block.width) * unitsPerPixel;
-  const float height = static_cast<float>(block.height) * unitsPerPixel;
-  const int horizontal = HorizontalPlace(text.alignment), vertical = VerticalPlace(text.alignment);
-  const float left = horizontal == 0 ? area.xMin() : horizontal == 1 ? area.center().x - width / 2 : area.xMax() - width;
-  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
-  DrawTextBlock(block, _worldToScreen * rect.localToWorld(), {left, top}, unitsPerPixel, text.color);
+  const Vector2 topLeft = PlaceBlock(text.alignment, area, static_cast<float>(block.width) * unitsPerPixel,
+                                     static_cast<float>(block.height) * unitsPerPixel);
+  DrawTextBlock(block, _worldToScreen * rect.localToWorld(), topLeft, unitsPerPixel, text.color);
 }
 
 void SceneRenderer::DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft,
@@ -278,8 +300,8 @@ void SceneRenderer::DrawTextBlock(const TextCache::Rendered& block, const Affine
            {0, 0, 1, 1}, color);
 }
 
-void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, const Affine& toScreen, Rect local,
-                             Rect uv, Color color) {
+void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, const Affine& toScreen,
+                             Rect local, Rect uv, Color color) {
   const SDL_Color tint = ToSdl(color);
   if (tint.a == 0) return;
   const Vector3 corners[4] = {toScreen.Map({local.xMin(), local.yMax()}), toScreen.Map({local.xMax(), local.yMax()}),

@@ -57,7 +57,8 @@ class SceneRenderer {
                 Color color);
   // The copy of a picture to draw when the whole of it covers `size` object units. When the copy
   // comes with the tint applied, `tint` becomes white.
-  TextureCache::Level Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel, Color& tint);
+  TextureCache::Level Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel,
+                           Color& tint);
 
   SDL_Renderer* _renderer;
   TextureCache _textures;

@@ -20,6 +20,16 @@ constexpr int MIN_WINDOW_HEIGHT = 320;
 // Pacing sleeps only for what vsync did not already wait for, and never for a sliver.
 constexpr double MIN_SLEEP = 0.002;
 
+// Whether the machine has a graphics device to accelerate drawing. Without one, OpenGL would be
+// Mesa's software rasteriser, which costs more memory and start-up time than SDL's own software
+// renderer while drawing a 2D game no faster.
+bool HasGraphicsDevice() {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error))
+    if (entry.path().filename().string().starts_with("renderD")) return true;
+  return std::filesystem::exists("/dev/nvidiactl", error);
+}
+
 double Seconds(std::uint64_t from, std::uint64_t to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
@@ -39,7 +49,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
 
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   backend->_created = created;
-  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+  const Uint32 flags =
+      SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   backend->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                       config.windowSize.x, config.windowSize.y, flags);
   if (!backend->_window) {
@@ -48,12 +59,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
   }
   SDL_SetWindowMinimumSize(backend->_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
 
-  if (!config.software) {
+  // A renderer chosen by the user through SDL_RENDER_DRIVER is taken as it is.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = config.software || (driver ? SDL_strcasecmp(driver, "software") == 0 : !HasGraphicsDevice());
+  if (!software) {
     backend->_renderer = SDL_CreateRenderer(backend->_window, -1,
                                             SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!backend->_renderer) Log::Info("SDL: no accelerated renderer ({}); drawing in software", SDL_GetError());
   }
-  if (!backend->_renderer) backend->_renderer = SDL_CreateRenderer(backend->_window, -1, SDL_RENDERER_SOFTWARE);
+  if (!backend->_renderer) {
+    // The window's pixels go to the display directly, not through an OpenGL texture.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    backend->_renderer = SDL_CreateRenderer(backend->_window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!backend->_renderer) {
     error = SDL_GetError();
     return nullptr;
@@ -66,8 +84,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
   if (SDL_GetWindowDisplayMode(backend->_window, &mode) == 0 && mode.refresh_rate > 0)
     backend->_refreshInterval = 1.0 / mode.refresh_rate;
   backend->ReadOutputSize();
-  Log::Info("SDL: {} renderer{}, {}x{} pixels", info.name ? info.name : "unknown", backend->_vsync ? " with vsync" : "",
-            backend->_screen.x, backend->_screen.y);
+  Log::Info("SDL: {} renderer{}, {}x{} pixels", info.name ? info.name : "unknown",
+            backend->_vsync && !backend->_software ? " with vsync" : "", backend->_screen.x, backend->_screen.y);
   backend->_scene = std::make_unique<SceneRenderer>(backend->_renderer, FontChain::Shared());
   return backend;
 }
@@ -79,9 +97,7 @@ SdlBackend::~SdlBackend() {
   SDL_QuitSubSystem(SUBSYSTEMS);
 }
 
-Rect SdlBackend::SafeArea() const {
-  return {0, 0, static_cast<float>(_screen.x), static_cast<float>(_screen.y)};
-}
+Rect SdlBackend::SafeArea() const { return {0, 0, static_cast<float>(_screen.x), static_cast<float>(_screen.y)}; }
 
 void SdlBackend::ReadOutputSize() {
   int width = 0, height = 0;
@@ -146,8 +162,9 @@ bool SdlBackend::PollEvents() {
         const int id = FingerFor(event.tfinger.fingerId, event.type == SDL_FINGERDOWN);
         if (id < 0) break;
         // Touch positions come as fractions of the window.
-        const Vector2 at{event.tfinger.x * static_cast<float>(_screen.x), (1 - event.tfinger.y) * static_cast<float>(_screen.y)};
-        const TouchAction action = event.type == SDL_FINGERDOWN   ? TouchAction::Down
+        const Vector2 at{event.tfinger.x * static_cast<float>(_screen.x),
+                         (1 - event.tfinger.y) * static_cast<float>(_screen.y)};
+        const TouchAction action = event.type == SDL_FINGERDOWN     ? TouchAction::Down
                                    : event.type == SDL_FINGERMOTION ? TouchAction::Move
                                                                     : TouchAction::Up;
         Input::Push(id, action, at);
@@ -170,7 +187,10 @@ void SdlBackend::Pace() {
 void SdlBackend::Render(const Scene& scene) {
   _scene->Draw(scene);
   SDL_RenderPresent(_renderer);
-  if (_presented++ == 0) _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
+  if (_presented++ == 0) {
+    _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
+    Log::Info("SDL: first frame presented {:.0f} ms after the window was asked for", _firstPresent);
+  }
   // Where vsync waited, little is left to wait; where it does not exist, this keeps to the display's rate.
   Pace();
 }

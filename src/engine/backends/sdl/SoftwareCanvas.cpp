@@ -31,7 +31,8 @@ void SoftwareCanvas::Render(const Scene& scene) {
 
 std::array<std::uint8_t, 4> SoftwareCanvas::PixelAt(int x, int y) const {
   if (!_surface || x < 0 || y < 0 || x >= _width || y >= _height) return {0, 0, 0, 0};
-  const auto* row = static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<std::ptrdiff_t>(y) * _surface->pitch;
+  const auto* row =
+      static_cast<const std::uint8_t*>(_surface->pixels) + static_cast<std::ptrdiff_t>(y) * _surface->pitch;
   Uint32 pixel = 0;
   SDL_memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
   std::array<std::uint8_t, 4> rgba{};
@@ -42,8 +43,8 @@ std::array<std::uint8_t, 4> SoftwareCanvas::PixelAt(int x, int y) const {
 bool SoftwareCanvas::SavePng(const std::filesystem::path& file) const {
   if (!_surface) return false;
   _rgba.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4);
-  SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_ARGB8888, _surface->pixels, _surface->pitch, SDL_PIXELFORMAT_RGBA32,
-                    _rgba.data(), _width * 4);
+  SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_ARGB8888, _surface->pixels, _surface->pitch,
+                    SDL_PIXELFORMAT_RGBA32, _rgba.data(), _width * 4);
   return PngFile::Write(file, _width, _height, _rgba.data(), _width * 4);
 }
 

@@ -173,7 +173,8 @@ void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
     if (fits == lineStart) {
       // One word wider than the line: it breaks where it must, keeping at least one character.
       fits = lineStart + 1;
-      while (fits < to && !IsSpace(_glyphs[fits].codePoint) && Measure(lineStart, fits + 1) <= _options.wrapWidth) ++fits;
+      while (fits < to && !IsSpace(_glyphs[fits].codePoint) && Measure(lineStart, fits + 1) <= _options.wrapWidth)
+        ++fits;
     }
     AddLine(lineStart, fits);
     lineStart = fits;

@@ -12,8 +12,10 @@
 namespace Engine {
 
 std::size_t TextureCache::ExactKeyHash::operator()(const ExactKey& key) const {
-  return std::hash<const void*>{}(key.texture) ^ (static_cast<std::size_t>(key.width) << 20) ^
-         (static_cast<std::size_t>(key.height) << 8) ^ (static_cast<std::size_t>(key.tint) * 0x9E3779B1u);
+  std::size_t hash = std::hash<const void*>{}(key.texture) ^ (static_cast<std::size_t>(key.width) << 20) ^
+                     (static_cast<std::size_t>(key.height) << 8) ^ (static_cast<std::size_t>(key.tint) * 0x9E3779B1u);
+  for (const int side : key.slices) hash = hash * 31 + static_cast<std::size_t>(side + 1);
+  return hash;
 }
 
 TextureCache::TextureCache(SDL_Renderer* renderer) : _renderer(renderer) {}
@@ -43,15 +45,48 @@ TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixels
   return chosen;
 }
 
-TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, int height, SDL_Color tint) {
+TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, int height, SDL_Color tint,
+                                           const Slices* slices) {
   if (width <= 0 || height <= 0 || width > MAX_EXACT_SIZE || height > MAX_EXACT_SIZE) return {};
-  const Uint32 packed = (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a;
-  auto [found, added] = _exact.try_emplace(ExactKey{&texture, width, height, packed}, Exact{{}, _frame});
+  ExactKey key{&texture, width, height,
+               (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a};
+  if (slices) std::copy(std::begin(slices->target), std::end(slices->target), key.slices.begin());
+  auto [found, added] = _exact.try_emplace(key, Exact{{}, _frame});
   Exact& exact = found->second;
   const bool askedLastFrame = !added && exact.lastUsed == _frame - 1;
   exact.lastUsed = _frame;
-  if (!exact.level.texture && askedLastFrame) exact.level = Make(texture, width, height, tint);
+  if (!exact.level.texture && askedLastFrame) exact.level = Make(texture, width, height, tint, slices);
   return exact.level;
+}
+
+bool TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices) {
+  const std::vector<std::uint8_t>& pixels = texture.pixels();
+  const auto sourceWidth = static_cast<float>(texture.width()), sourceHeight = static_cast<float>(texture.height());
+  // Columns left to right and rows top to bottom, in the picture and in the copy.
+  const float sourceX[4] = {0, slices.source[0], sourceWidth - slices.source[2], sourceWidth};
+  const float sourceY[4] = {0, slices.source[3], sourceHeight - slices.source[1], sourceHeight};
+  const int targetX[4] = {0, slices.target[0], width - slices.target[2], width};
+  const int targetY[4] = {0, slices.target[3], height - slices.target[1], height};
+  _resized.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const int pieceWidth = targetX[column + 1] - targetX[column], pieceHeight = targetY[row + 1] - targetY[row];
+      if (pieceWidth <= 0 || pieceHeight <= 0 || sourceX[column + 1] <= sourceX[column] ||
+          sourceY[row + 1] <= sourceY[row])
+        continue;
+      std::uint8_t* at = _resized.data() + (static_cast<std::size_t>(targetY[row]) * static_cast<std::size_t>(width) +
+                                            static_cast<std::size_t>(targetX[column])) *
+                                               4;
+      if (!stbir_resize_region(pixels.data(), texture.width(), texture.height(), 0, at, pieceWidth, pieceHeight,
+                               width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
+                               STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr,
+                               sourceX[column] / sourceWidth, sourceY[row] / sourceHeight,
+                               sourceX[column + 1] / sourceWidth, sourceY[row + 1] / sourceHeight)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 void TextureCache::EndFrame() {
@@ -65,21 +100,25 @@ void TextureCache::EndFrame() {
 }
 
 std::size_t TextureCache::exactCopies() const {
-  return static_cast<std::size_t>(
-      std::count_if(_exact.begin(), _exact.end(), [](const auto& item) { return item.second.level.texture != nullptr; }));
+  return static_cast<std::size_t>(std::count_if(_exact.begin(), _exact.end(),
+                                                [](const auto& item) { return item.second.level.texture != nullptr; }));
 }
 
-TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint) {
+TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint,
+                                       const Slices* slices) {
   const std::vector<std::uint8_t>& pixels = texture.pixels();
   if (pixels.empty()) return {};
   const std::uint8_t* source = pixels.data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
-  if (width != texture.width() || height != texture.height()) {
+  if (slices) {
+    if (!Compose(texture, width, height, *slices)) return {};
+    source = _resized.data();
+  } else if (width != texture.width() || height != texture.height()) {
     _resized.resize(bytes);
     // Alpha-weighted, so transparent pixels do not darken the edges of what they surround.
-    if (!stbir_resize_uint8_generic(source, texture.width(), texture.height(), 0, _resized.data(), width, height, 0, 4, 3, 0,
-                                    STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr)) {
+    if (!stbir_resize_uint8_generic(source, texture.width(), texture.height(), 0, _resized.data(), width, height, 0, 4,
+                                    3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr)) {
       return {};
     }
     source = _resized.data();

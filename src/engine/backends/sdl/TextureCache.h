@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -41,7 +42,13 @@ class TextureCache {
   // tinting blitter is several times slower than its plain one). Made only once the same size and
   // tint have been asked for in two frames running, so a picture that grows or fades frame by frame
   // makes no copies; until then, null.
-  Level GetExact(const Texture& texture, int width, int height, SDL_Color tint);
+  // For a stretchable picture the copy is cut in nine: the corners keep their shape, the sides and
+  // the middle stretch.
+  struct Slices {
+    float source[4] = {0, 0, 0, 0};  // left, bottom, right, top, in the picture's pixels
+    int target[4] = {0, 0, 0, 0};    // the same sides in the copy's pixels
+  };
+  Level GetExact(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices = nullptr);
   // Called once a frame, after drawing: drops exact copies that were not drawn lately.
   void EndFrame();
   std::size_t size() const { return _entries.size(); }
@@ -57,6 +64,7 @@ class TextureCache {
     int width = 0;
     int height = 0;
     Uint32 tint = 0;
+    std::array<int, 4> slices{-1, -1, -1, -1};  // none: stretched whole
     bool operator==(const ExactKey&) const = default;
   };
   struct ExactKeyHash {
@@ -67,7 +75,9 @@ class TextureCache {
     long lastUsed = 0;
   };
 
-  Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255});
+  Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
+             const Slices* slices = nullptr);
+  bool Compose(const Texture& texture, int width, int height, const Slices& slices);
 
   SDL_Renderer* _renderer;
   std::unordered_map<const Texture*, Entry> _entries;

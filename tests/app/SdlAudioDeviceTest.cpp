@@ -1,0 +1,82 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <thread>
+
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/backends/sdl/SdlAudioDevice.h"
+
+namespace {
+
+// SDL's dummy driver plays to nowhere in real time, so the mixer behaves as on a sound card.
+class SdlAudio : public testing::Test {
+ protected:
+  void SetUp() override {
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    device = Engine::SdlAudioDevice::Open();
+    ASSERT_NE(device, nullptr);
+    clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
+    ASSERT_NE(clip, nullptr);
+  }
+  void TearDown() override {
+    device.reset();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    ::unsetenv("SDL_AUDIODRIVER");
+  }
+
+  std::unique_ptr<Engine::SdlAudioDevice> device;
+  const Engine::AudioClip* clip = nullptr;
+};
+
+TEST_F(SdlAudio, ChannelsPlayStopLoopAndAreHandedOutAgain) {
+  const int first = device->OpenChannel();
+  const int second = device->OpenChannel();
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(device->IsPlaying(first));
+
+  device->Play(first, *clip, 0, false);
+  EXPECT_TRUE(device->IsPlaying(first)) << "a clip at volume 0 still plays";
+  EXPECT_FALSE(device->IsPlaying(second));
+  device->Stop(first);
+  EXPECT_FALSE(device->IsPlaying(first));
+
+  device->Play(second, *clip, 1, true);
+  device->SetVolume(second, 0.5f);
+  EXPECT_TRUE(device->IsPlaying(second));
+  device->CloseChannel(second);
+  EXPECT_FALSE(device->IsPlaying(second));
+  EXPECT_EQ(device->OpenChannel(), second);
+
+  // More channels than the mixer starts with.
+  for (int i = 0; i < 40; ++i) device->Play(device->OpenChannel(), *clip, 1, true);
+  EXPECT_TRUE(device->IsPlaying(first + 40));
+}
+
+TEST_F(SdlAudio, AShortClipEndsByItself) {
+  const int channel = device->OpenChannel();
+  device->Play(channel, *clip, 1, false);
+  ASSERT_LT(clip->length(), 1.0);
+  // The mixer runs on the device's clock; the deadline only bounds a device that never plays.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (device->IsPlaying(channel) && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(device->IsPlaying(channel));
+}
+
+TEST(SdlAudioMissing, NoSoundDeviceSaysTheGameRunsSilent) {
+  ::setenv("SDL_AUDIODRIVER", "none-such", 1);
+  Engine::LogCapture log;
+  EXPECT_EQ(Engine::SdlAudioDevice::Open(), nullptr);
+  EXPECT_EQ(log.Count("Audio: no sound device"), 1);
+  EXPECT_EQ(log.Count("the game runs silent"), 1);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+
+}  // namespace
