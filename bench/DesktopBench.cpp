@@ -5,19 +5,9 @@
 
 #include <memory>
 
-#include "app/MainScene.h"
-#include "engine/Application.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/audio/HeadlessAudioDevice.h"
-#include "engine/backends/headless/HeadlessBackend.h"
+#include "BenchGame.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
-#include "engine/services/AppFolders.h"
-#include "game/gameplay/GameController.h"
-#include "game/progress/ProgressManager.h"
-#include "game/screens/PanelLevelStart.h"
 
 namespace {
 
@@ -25,25 +15,11 @@ constexpr int WIDTH = 540;
 constexpr int HEIGHT = 960;
 
 // The real scene at the window's size, in a level whose numbers are shown, and a canvas for it.
-struct Board {
-  Engine::HeadlessBackend backend{{{WIDTH, HEIGHT}, {}, 1.0 / 60}};
-  Engine::HeadlessAudioDevice audio;
-  std::unique_ptr<Engine::Application> app;
+struct Board : BenchGame {
   Engine::SoftwareCanvas canvas{WIDTH, HEIGHT};
 
-  explicit Board(double secondsIntoLevel) {
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::AppFolders::Configure("/tmp/tolvu-bench", "/tmp/tolvu-bench");
-    Engine::AudioDevice::SetCurrent(&audio);
-    Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
-    Engine::Random::InitState(1);
-    app = std::make_unique<Engine::Application>(backend);
-    BuildMainScene(app->scene());
-    app->RunFrame();
-    ProgressManager::Instance()->lastSelectedChapter(0);
-    GameController::Instance()->StartChapter(0);
-    PanelLevelStart::Instance()->Show();
-    PanelLevelStart::Instance()->UserTappedOK();
+  explicit Board(double secondsIntoLevel) : BenchGame({WIDTH, HEIGHT}) {
+    PressOk();
     app->RunSeconds(secondsIntoLevel);
     // The first drawing makes the textures; what is measured is a frame like every later one.
     canvas.Render(app->scene());

@@ -5,20 +5,11 @@
 #include <cstdlib>
 #include <new>
 
-#include "app/MainScene.h"
-#include "engine/Application.h"
+#include "BenchGame.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
-#include "engine/audio/HeadlessAudioDevice.h"
-#include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/services/AppFolders.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
-#include "game/progress/ProgressManager.h"
-#include "game/screens/PanelLevelStart.h"
 
 namespace {
 
@@ -41,30 +32,12 @@ void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 
-struct Game {
-  Engine::HeadlessBackend backend;
-  Engine::HeadlessAudioDevice audio;
-  std::unique_ptr<Engine::Application> app;
-
-  Game() {
-    Engine::Log::SetConsoleEnabled(false);
-    Engine::AppFolders::Configure("/tmp/tolvu-bench", "/tmp/tolvu-bench");
-    Engine::AudioDevice::SetCurrent(&audio);
-    Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
-    Engine::Random::InitState(1);
-    app = std::make_unique<Engine::Application>(backend);
-    BuildMainScene(app->scene());
-    app->RunFrame();
-    ProgressManager::Instance()->lastSelectedChapter(0);
-    GameController::Instance()->StartChapter(0);
-  }
-
+struct Game : BenchGame {
   // One level of chapter 0 as a player plays it: OK, memorize, three taps 0.25 s apart.
   void PlayLevel() {
     GameController* game = GameController::Instance();
     if (game->currentLevel >= ProgressManager::LEVELS_IN_CHAPTER - 1) game->StartChapter(0);
-    PanelLevelStart::Instance()->Show();
-    PanelLevelStart::Instance()->UserTappedOK();
+    PressOk();
     NumberItem* order[9] = {};
     int count = 0;
     for (int n = 1; n <= 9; ++n)

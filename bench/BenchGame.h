@@ -1,0 +1,42 @@
+#pragma once
+
+// The real scene on the headless backend, quiet, with its files in a scratch folder: what every
+// benchmark of the game measures on.
+#include <memory>
+
+#include "app/MainScene.h"
+#include "engine/Application.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/AppFolders.h"
+#include "game/gameplay/GameController.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/PanelLevelStart.h"
+
+struct BenchGame {
+  Engine::HeadlessBackend backend;
+  Engine::HeadlessAudioDevice audio;
+  std::unique_ptr<Engine::Application> app;
+
+  explicit BenchGame(Engine::Vector2Int screen = {1080, 1920}) : backend({screen, {}, 1.0 / 60}) {
+    Engine::Log::SetConsoleEnabled(false);
+    Engine::AppFolders::Configure("/tmp/tolvu-bench", "/tmp/tolvu-bench");
+    Engine::AudioDevice::SetCurrent(&audio);
+    Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
+    Engine::Random::InitState(1);
+    app = std::make_unique<Engine::Application>(backend);
+    BuildMainScene(app->scene());
+    app->RunFrame();
+    ProgressManager::Instance()->lastSelectedChapter(0);
+    GameController::Instance()->StartChapter(0);
+  }
+
+  // Announces the next level and presses OK, as a player does.
+  static void PressOk() {
+    PanelLevelStart::Instance()->Show();
+    PanelLevelStart::Instance()->UserTappedOK();
+  }
+};
