@@ -185,23 +185,21 @@ Tween DOLocalMove(Transform* target, Vector3 to, float duration) {
                         [to](Transform* t, Vector3 from, float e) { t->localPosition(Lerp(from, to, e)); });
 }
 
-Tween DOLocalMoveX(Transform* target, float to, float duration) {
-  return TransformTween(target, duration, [](Transform* t) { return t->localPosition().x; },
-                        [to](Transform* t, float from, float e) {
+namespace {
+
+Tween LocalMoveAxis(Transform* target, float to, float duration, float Vector3::*axis) {
+  return TransformTween(target, duration, [axis](Transform* t) { return t->localPosition().*axis; },
+                        [to, axis](Transform* t, float from, float e) {
                           Vector3 at = t->localPosition();
-                          at.x = Mathf::LerpUnclamped(from, to, e);
+                          at.*axis = Mathf::LerpUnclamped(from, to, e);
                           t->localPosition(at);
                         });
 }
 
-Tween DOLocalMoveY(Transform* target, float to, float duration) {
-  return TransformTween(target, duration, [](Transform* t) { return t->localPosition().y; },
-                        [to](Transform* t, float from, float e) {
-                          Vector3 at = t->localPosition();
-                          at.y = Mathf::LerpUnclamped(from, to, e);
-                          t->localPosition(at);
-                        });
-}
+}  // namespace
+
+Tween DOLocalMoveX(Transform* target, float to, float duration) { return LocalMoveAxis(target, to, duration, &Vector3::x); }
+Tween DOLocalMoveY(Transform* target, float to, float duration) { return LocalMoveAxis(target, to, duration, &Vector3::y); }
 
 Tween DORotateZ(Transform* target, float toDegrees, float duration) {
   return TransformTween(target, duration, [](Transform* t) { return t->localRotationZ(); },
