@@ -91,17 +91,16 @@ int CopyFlushed(const fs::path& from, const fs::path& to) {
 
 // Makes "<name>.bak" the current target without ever removing the target: a hard link staged under
 // a temporary name and renamed over the old backup, or a flushed copy where links are refused.
-int KeepBackup(const fs::path& path) {
-  const fs::path backup = AtomicFile::BackupPath(path);
-  const fs::path staged = AtomicFile::TemporaryPath(backup);
+int KeepBackup(const AtomicFile::Target& target) {
+  const fs::path& staged = target.stagedBackup;
   ::unlink(staged.c_str());
-  if (::link(path.c_str(), staged.c_str()) != 0) {
-    if (const int error = CopyFlushed(path, staged)) {
+  if (::link(target.path.c_str(), staged.c_str()) != 0) {
+    if (const int error = CopyFlushed(target.path, staged)) {
       ::unlink(staged.c_str());
       return error;
     }
   }
-  if (::rename(staged.c_str(), backup.c_str()) != 0) {
+  if (::rename(staged.c_str(), target.backup.c_str()) != 0) {
     const int error = errno;
     ::unlink(staged.c_str());
     return error;
@@ -132,8 +131,20 @@ fs::path AtomicFile::TemporaryPath(const fs::path& path) {
   return temporary;
 }
 
+AtomicFile::Target::Target(fs::path file)
+    : path(std::move(file)),
+      temporary(TemporaryPath(path)),
+      backup(BackupPath(path)),
+      stagedBackup(TemporaryPath(backup)),
+      folder(path.has_parent_path() ? path.parent_path() : fs::path(".")) {}
+
 bool AtomicFile::Write(const fs::path& path, std::span<const std::uint8_t> bytes, bool keepBackup) {
-  const fs::path temporary = TemporaryPath(path);
+  return Write(Target(path), bytes, keepBackup);
+}
+
+bool AtomicFile::Write(const Target& target, std::span<const std::uint8_t> bytes, bool keepBackup) {
+  const fs::path& path = target.path;
+  const fs::path& temporary = target.temporary;
   if (const int error = WriteFlushed(temporary, bytes)) {
     Log::Error("Could not write {0}: {1}", temporary.string(), ErrorText(error));
     ::unlink(temporary.c_str());
@@ -141,7 +152,7 @@ bool AtomicFile::Write(const fs::path& path, std::span<const std::uint8_t> bytes
   }
   if (keepBackup && ::access(path.c_str(), F_OK) == 0) {
     // A missing backup costs one generation of history; refusing the write would cost the new data.
-    if (const int error = KeepBackup(path))
+    if (const int error = KeepBackup(target))
       Log::Warning("Could not keep the previous {0} as a backup: {1}", path.string(), ErrorText(error));
   }
   if (::rename(temporary.c_str(), path.c_str()) != 0) {
@@ -150,9 +161,7 @@ bool AtomicFile::Write(const fs::path& path, std::span<const std::uint8_t> bytes
     ::unlink(temporary.c_str());
     return false;
   }
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  if (const int error = SyncFolder(folder)) {
+  if (const int error = SyncFolder(target.folder)) {
     // The new content is in place; only its survival of a power cut is in doubt.
     Log::Warning("Could not flush the folder of {0}: {1}", path.string(), ErrorText(error));
   }

@@ -28,6 +28,17 @@ class AtomicFile {
   // "<name>.bak" (a hard link, or a flushed copy where links are not supported), so the target
   // itself stays in place until the rename replaces it.
   static bool Write(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, bool keepBackup = false);
+  // A file written again and again, with the names around it worked out once, so that a write
+  // allocates nothing.
+  struct Target {
+    explicit Target(std::filesystem::path file);
+    std::filesystem::path path;
+    std::filesystem::path temporary;
+    std::filesystem::path backup;
+    std::filesystem::path stagedBackup;
+    std::filesystem::path folder;
+  };
+  static bool Write(const Target& target, std::span<const std::uint8_t> bytes, bool keepBackup = false);
   static bool Write(const std::filesystem::path& path, std::string_view text, bool keepBackup = false);
 
   // Reads a whole file of at most maxBytes; a larger one fails rather than being half read.

@@ -67,7 +67,9 @@ void ProgressManager::isTutorialShown(bool value) {
 // entries in place, keeping what it holds.
 template <class T>
 std::vector<T>& ProgressManager::ChapterArray(std::shared_ptr<std::vector<T>>& field, const std::string& key) {
-  const auto stored = Read(field, key, std::make_shared<std::vector<T>>(CHAPTER_COUNT), std::shared_ptr<std::vector<T>>{});
+  // The default is only made when the field is still unread: these are read after every level.
+  if (!field) Read(field, key, std::make_shared<std::vector<T>>(CHAPTER_COUNT), std::shared_ptr<std::vector<T>>{});
+  const std::shared_ptr<std::vector<T>>& stored = field;
   if (!stored) {
     Engine::Log::Warning("Progress: {} holds no array; starting it afresh", key);
     Progress().SetAndUpdateValue(field, key, std::make_shared<std::vector<T>>(CHAPTER_COUNT));

@@ -1,5 +1,7 @@
 #include "zv/gameprogress/GameProgress.h"
 
+#include <cassert>
+
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/nrbf/ProgressFile.h"
@@ -8,6 +10,7 @@ namespace ZV::Progress {
 
 void GameProgress::Awake() {
   _path = Engine::AppFolders::DataFolder() / FILE_NAME;
+  _target.emplace(_path);
   Engine::Log::Info(_path.string());
   Load();
 }
@@ -27,7 +30,8 @@ void GameProgress::Save() {
     Engine::Log::Error("Progress was not saved: {0} could not be moved aside and would be overwritten", _path.string());
     return;
   }
-  Engine::ProgressFile::Save(_path, data, _buffer);
+  assert(_target && "GameProgress::Save before the store was created in the scene");
+  Engine::ProgressFile::Save(*_target, data, _buffer);
 }
 
 void GameProgress::Delete() {

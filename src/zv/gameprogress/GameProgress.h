@@ -1,11 +1,13 @@
 #pragma once
 
+#include "engine/services/AtomicFile.h"
 #include "engine/services/nrbf/ProgressRecord.h"
 #include "zv/singleton/Singleton.h"
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -128,6 +130,9 @@ class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
   }
 
   std::filesystem::path _path;
+  // The names the atomic replace writes under, worked out once: a save after every level
+  // allocates nothing.
+  std::optional<Engine::AtomicFile::Target> _target;
   std::vector<std::uint8_t> _buffer;  // the serialized stream, kept from one save to the next
   bool _writable = true;              // false while a damaged file could not be moved aside
 };

@@ -58,8 +58,12 @@ ProgressFile::LoadResult ProgressFile::Load(const fs::path& path) {
 }
 
 bool ProgressFile::Save(const fs::path& path, const ProgressRecord& record, std::vector<std::uint8_t>& buffer) {
+  return Save(AtomicFile::Target(path), record, buffer);
+}
+
+bool ProgressFile::Save(const AtomicFile::Target& target, const ProgressRecord& record, std::vector<std::uint8_t>& buffer) {
   NrbfWriter::Write(record, buffer);
-  return AtomicFile::Write(path, buffer, true);
+  return AtomicFile::Write(target, buffer, true);
 }
 
 void ProgressFile::Delete(const fs::path& path) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/services/AtomicFile.h"
+
 #include "engine/services/nrbf/ProgressRecord.h"
 
 #include <cstddef>
@@ -36,6 +38,7 @@ class ProgressFile {
   // Writes the record atomically, keeping the file it replaces as the backup. The buffer is the
   // caller's, reused from one save to the next.
   static bool Save(const std::filesystem::path& path, const ProgressRecord& record, std::vector<std::uint8_t>& buffer);
+  static bool Save(const AtomicFile::Target& target, const ProgressRecord& record, std::vector<std::uint8_t>& buffer);
   // Removes the file and its backup, so that deleted progress does not come back from the backup.
   static void Delete(const std::filesystem::path& path);
 };
