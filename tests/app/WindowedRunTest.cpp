@@ -282,21 +282,27 @@ TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
 }
 
 TEST(DesktopWithoutDisplay, SaysSoAndPlaysTheAutoplayHeadlessWithAScreenshot) {
-  const ::Test::TempDir folder;
-  const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
-      {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
-       (folder / "data").string(), "--config-dir", (folder / "config").string(), "--seed", "4", "--screenshot",
-       (folder / "fallback.png").string()},
-      GameEnvironment(folder,
-                      {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", "x11"}}));
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(run.err.find("No display to open a window on"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(folder.path().string() + "/fallback.png"), std::string::npos) << run.err;
-  EXPECT_NE(run.out.find(R"("event":"summary","chapter":0,"levelsCompleted":20)"), std::string::npos) << run.out;
-  int width = 0, height = 0, channels = 0;
-  EXPECT_TRUE(stbi_info((folder / "fallback.png").c_str(), &width, &height, &channels));
-  EXPECT_EQ(width, 1080);
-  EXPECT_EQ(height, 1920);
+  // With no driver named, SDL falls back to one that shows nothing: that is no display as well.
+  for (const char* driver : {"x11", ""}) {
+    SCOPED_TRACE(std::string("SDL_VIDEODRIVER=") + driver);
+    const ::Test::TempDir folder;
+    std::optional<std::string> chosen;
+    if (*driver) chosen = driver;
+    const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
+        {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
+         (folder / "data").string(), "--config-dir", (folder / "config").string(), "--seed", "4", "--screenshot",
+         (folder / "fallback.png").string()},
+        GameEnvironment(folder,
+                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", chosen}}));
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_NE(run.err.find("No display to open a window on"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(folder.path().string() + "/fallback.png"), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find(R"("event":"summary","chapter":0,"levelsCompleted":20)"), std::string::npos) << run.out;
+    int width = 0, height = 0, channels = 0;
+    EXPECT_TRUE(stbi_info((folder / "fallback.png").c_str(), &width, &height, &channels));
+    EXPECT_EQ(width, 1080);
+    EXPECT_EQ(height, 1920);
+  }
 }
 
 }  // namespace

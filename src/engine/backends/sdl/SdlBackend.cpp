@@ -46,6 +46,15 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
     error = SDL_GetError();
     return nullptr;
   }
+  // Without a display SDL falls back to drivers that show nothing; unless the user chose one,
+  // that is no display at all, and the game says so instead of playing unseen.
+  const char* video = SDL_GetCurrentVideoDriver();
+  const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+  if (video && !(chosen && *chosen) && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0)) {
+    error = std::string("SDL found only its '") + video + "' video driver";
+    SDL_QuitSubSystem(SUBSYSTEMS);
+    return nullptr;
+  }
 
   std::unique_ptr<SdlBackend> backend(new SdlBackend());
   backend->_created = created;
