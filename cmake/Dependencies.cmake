@@ -12,6 +12,8 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 if(TOLVU_TESTS)
   find_package(GTest REQUIRED)
+  # The tests' loopback web server.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
 endif()
 if(TOLVU_BENCH)
   find_package(benchmark REQUIRED)

@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/services/HttpClient.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {
@@ -52,6 +53,8 @@ bool Application::RunFrame() {
 
   _scene.RunStarts();
   _scene.RunUpdates();
+  // Answers that arrived are delivered before the routines that wait for them look.
+  HttpClient::Update();
   _scene.RunRoutines();
   detail::RunTweens();
   _scene.RunLateUpdates();

@@ -1,0 +1,248 @@
+#include "engine/services/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "engine/Log.h"
+
+namespace Engine {
+
+struct HttpRequest::State {
+  std::string url;
+  std::vector<std::string> headers;
+  bool post = false;
+  std::string body;
+  std::function<void(const HttpResponse&)> onDone;
+  HttpClient::Limits limits;  // copied when submitted, so the worker never reads shared settings
+  HttpResponse response;  // written by the worker, read on the main thread once done
+  bool done = false;      // main thread only
+};
+
+bool HttpRequest::isDone() const { return _state && _state->done; }
+
+const HttpResponse& HttpRequest::response() const {
+  static const HttpResponse none;
+  return _state ? _state->response : none;
+}
+
+namespace {
+
+struct Transfer {
+  std::shared_ptr<HttpRequest::State> state;
+  CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
+  std::string body;
+  std::size_t limit = 0;
+  bool tooLarge = false;
+};
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* transfer = static_cast<Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (transfer->body.size() + bytes > transfer->limit) {
+    transfer->tooLarge = true;
+    return 0;  // makes libcurl stop this transfer
+  }
+  transfer->body.append(data, bytes);
+  return bytes;
+}
+
+// The worker: one multi handle, one easy handle per request, woken when a request arrives.
+class Worker {
+ public:
+  void Submit(std::shared_ptr<HttpRequest::State> state) {
+    {
+      const std::lock_guard<std::mutex> lock(_lock);
+      _incoming.push_back(std::move(state));
+      if (!_thread.joinable()) Start();
+    }
+    curl_multi_wakeup(_multi);
+  }
+
+  // Called every frame: without answers waiting it takes no lock and allocates nothing.
+  void Deliver() {
+    if (!_anyFinished.load(std::memory_order_acquire)) return;
+    std::vector<std::shared_ptr<HttpRequest::State>> finished;
+    {
+      const std::lock_guard<std::mutex> lock(_lock);
+      finished.swap(_finished);
+      _anyFinished.store(false, std::memory_order_release);
+    }
+    for (const auto& state : finished) {
+      state->done = true;
+      if (state->onDone) {
+        const auto callback = std::move(state->onDone);
+        state->onDone = nullptr;
+        callback(state->response);
+      }
+    }
+  }
+
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> lock(_lock);
+      if (!_thread.joinable()) return;
+      _stopping = true;
+    }
+    curl_multi_wakeup(_multi);
+    _thread.join();
+    curl_multi_cleanup(_multi);
+    _multi = nullptr;
+    const std::lock_guard<std::mutex> lock(_lock);
+    _stopping = false;
+    _incoming.clear();
+    _finished.clear();
+    _anyFinished = false;
+  }
+
+  Worker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  ~Worker() { Stop(); }
+
+  HttpClient::Limits limits;  // main thread only
+
+ private:
+  void Start() {
+    _multi = curl_multi_init();
+    _thread = std::thread([this] { Run(); });
+  }
+
+  void Begin(std::shared_ptr<HttpRequest::State> state, std::vector<std::unique_ptr<Transfer>>& running) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->state = std::move(state);
+    const HttpClient::Limits& requestLimits = transfer->state->limits;
+    transfer->limit = requestLimits.maxResponseBytes;
+    CURL* easy = curl_easy_init();
+    transfer->easy = easy;
+    const HttpRequest::State& request = *transfer->state;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    // Only web addresses: a configured address must not reach files or other protocols.
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, requestLimits.connectTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, requestLimits.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    for (const std::string& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
+    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    if (request.post) {
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    }
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_multi_add_handle(_multi, easy);
+    running.push_back(std::move(transfer));
+  }
+
+  void End(Transfer& transfer, CURLcode result) {
+    HttpResponse& response = transfer.state->response;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    if (transfer.tooLarge) {
+      response.error = "the answer is larger than " + std::to_string(transfer.limit) + " bytes";
+    } else if (result != CURLE_OK) {
+      response.error = curl_easy_strerror(result);
+    }
+    response.body = std::move(transfer.body);
+    curl_multi_remove_handle(_multi, transfer.easy);
+    curl_easy_cleanup(transfer.easy);
+    curl_slist_free_all(transfer.headers);
+    const std::lock_guard<std::mutex> lock(_lock);
+    _finished.push_back(std::move(transfer.state));
+    _anyFinished.store(true, std::memory_order_release);
+  }
+
+  void Run() {
+    std::vector<std::unique_ptr<Transfer>> running;
+    for (;;) {
+      std::deque<std::shared_ptr<HttpRequest::State>> incoming;
+      {
+        const std::lock_guard<std::mutex> lock(_lock);
+        if (_stopping) break;
+        incoming.swap(_incoming);
+      }
+      for (auto& state : incoming) Begin(std::move(state), running);
+      int active = 0;
+      curl_multi_perform(_multi, &active);
+      int queued = 0;
+      while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+        if (message->msg != CURLMSG_DONE) continue;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        const CURLcode result = message->data.result;
+        End(*transfer, result);
+        std::erase_if(running, [transfer](const auto& item) { return item.get() == transfer; });
+      }
+      curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+    }
+    for (auto& transfer : running) {
+      curl_multi_remove_handle(_multi, transfer->easy);
+      curl_easy_cleanup(transfer->easy);
+      curl_slist_free_all(transfer->headers);
+    }
+  }
+
+  std::mutex _lock;
+  std::deque<std::shared_ptr<HttpRequest::State>> _incoming;
+  std::vector<std::shared_ptr<HttpRequest::State>> _finished;
+  std::atomic<bool> _anyFinished{false};
+  CURLM* _multi = nullptr;
+  std::thread _thread;
+  bool _stopping = false;
+};
+
+Worker& TheWorker() {
+  static Worker worker;
+  return worker;
+}
+
+// The frame loop asks every frame; a game that never goes online never starts libcurl.
+std::atomic<bool> used{false};
+
+}  // namespace
+
+HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
+  used = true;
+  state->limits = TheWorker().limits;
+  HttpRequest request;
+  request._state = state;
+  TheWorker().Submit(std::move(state));
+  return request;
+}
+
+HttpRequest HttpClient::Get(const std::string& url, const std::vector<std::string>& headers,
+                            std::function<void(const HttpResponse&)> onDone) {
+  auto state = std::make_shared<HttpRequest::State>();
+  state->url = url;
+  state->headers = headers;
+  state->onDone = std::move(onDone);
+  return Submit(std::move(state));
+}
+
+HttpRequest HttpClient::Post(const std::string& url, const std::vector<std::string>& headers, std::string body,
+                             std::function<void(const HttpResponse&)> onDone) {
+  auto state = std::make_shared<HttpRequest::State>();
+  state->url = url;
+  state->headers = headers;
+  state->post = true;
+  state->body = std::move(body);
+  state->onDone = std::move(onDone);
+  return Submit(std::move(state));
+}
+
+void HttpClient::SetLimits(Limits limits) { TheWorker().limits = limits; }
+void HttpClient::Update() {
+  if (used) TheWorker().Deliver();
+}
+
+void HttpClient::Shutdown() {
+  if (used) TheWorker().Stop();
+}
+
+}  // namespace Engine

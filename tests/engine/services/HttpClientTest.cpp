@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/HttpClient.h"
+
+using namespace Engine;
+
+namespace {
+
+// A real HTTP server on a loopback port of its own, for the length of a test.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    server.Get("/games", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(R"({"games":[]})", "application/json");
+    });
+    server.Post("/feedback", [this](const httplib::Request& request, httplib::Response& response) {
+      received = request.body;
+      contentType = request.get_header_value("Content-Type");
+      response.status = 201;
+    });
+    server.Get("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+      response.set_content(std::string(64 * 1024, 'x'), "text/plain");
+    });
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      response.set_content("late", "text/plain");
+    });
+    port = server.bind_to_any_port("127.0.0.1");
+    thread = std::thread([this] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    server.stop();
+    thread.join();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+
+  httplib::Server server;
+  int port = 0;
+  std::thread thread;
+  std::string received;
+  std::string contentType;
+};
+
+class Http : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    HttpClient::Shutdown();
+    HttpClient::SetLimits({});
+  }
+  // Runs frames until the request is done, in real time, since the answer comes over a socket.
+  bool Await(const HttpRequest& request) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
+      app.RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return request.isDone();
+  }
+
+  LoopbackServer server;
+  HeadlessBackend backend;
+  Application app{backend};
+};
+
+class Waiter : public Component {
+ public:
+  HttpRequest request;
+  std::string seen;
+  Routine Fetch(std::string url) {
+    request = HttpClient::Get(url);
+    co_await WaitUntil{[this] { return request.isDone(); }};
+    seen = request.response().body;
+  }
+};
+
+}  // namespace
+
+TEST_F(Http, GetDeliversTheAnswerOnTheMainThreadInALaterFrame) {
+  bool called = false;
+  const HttpRequest request = HttpClient::Get(server.Url("/games"), {}, [&](const HttpResponse& response) {
+    called = true;
+    EXPECT_EQ(response.body, R"({"games":[]})");
+  });
+  EXPECT_FALSE(request.isDone()) << "nothing arrives inside the call";
+  ASSERT_TRUE(Await(request));
+  EXPECT_TRUE(called);
+  EXPECT_TRUE(request.response().ok());
+  EXPECT_EQ(request.response().status, 200);
+}
+
+TEST_F(Http, PostSendsItsHeaderAndBodyAndARoutineCanWaitForIt) {
+  const HttpRequest post =
+      HttpClient::Post(server.Url("/feedback"), {"Content-Type: application/json"}, R"({"text":"çok güzel"})");
+  ASSERT_TRUE(Await(post));
+  EXPECT_EQ(post.response().status, 201);
+  EXPECT_EQ(server.received, R"({"text":"çok güzel"})");
+  EXPECT_EQ(server.contentType, "application/json");
+
+  auto* waiter = app.scene().CreateGameObject("Waiter")->AddComponent<Waiter>();
+  waiter->StartCoroutine(waiter->Fetch(server.Url("/games")));
+  ASSERT_TRUE(Await(waiter->request));
+  app.RunFrame();
+  EXPECT_EQ(waiter->seen, R"({"games":[]})");
+}
+
+TEST_F(Http, FailuresAreReportedNotThrown) {
+  HttpClient::SetLimits({2000, 500, 1024});
+  const HttpRequest missing = HttpClient::Get(server.Url("/missing"));
+  const HttpRequest huge = HttpClient::Get(server.Url("/huge"));
+  const HttpRequest slow = HttpClient::Get(server.Url("/slow"));
+  const HttpRequest file = HttpClient::Get("file:///etc/passwd");
+  for (const HttpRequest* request : {&missing, &huge, &slow, &file}) ASSERT_TRUE(Await(*request));
+
+  EXPECT_EQ(missing.response().status, 404);
+  EXPECT_FALSE(missing.response().ok());
+  EXPECT_EQ(huge.response().error, "the answer is larger than 1024 bytes");
+  EXPECT_FALSE(slow.response().ok()) << "the total time-out cuts a slow answer off";
+  EXPECT_FALSE(slow.response().error.empty());
+  EXPECT_FALSE(file.response().ok()) << "only web addresses are followed";
+  EXPECT_TRUE(file.response().body.empty());
+}
