@@ -2,6 +2,7 @@
 
 #include "app/AdsScene.h"
 #include "app/AudioAndLanguageScene.h"
+#include "app/SceneParts.h"
 #include "app/Style.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -9,7 +10,6 @@
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/SpriteRenderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/audio/AudioManager.h"
@@ -30,25 +30,6 @@
 using namespace Engine;
 
 namespace {
-
-Camera* BuildCamera(Scene& scene) {
-  GameObject* object = scene.CreateGameObject("Main Camera");
-  object->tag("MainCamera");
-  object->transform()->localPosition({0, 0, -10});
-  auto* camera = object->AddComponent<Camera>();
-  camera->orthographicSize = 5;
-  camera->backgroundColor = Style::BACKGROUND;
-  return camera;
-}
-
-RectTransform* BuildCanvas(Scene& scene, Camera* camera) {
-  GameObject* object = scene.CreateUIObject("Canvas");
-  auto* canvas = object->AddComponent<Canvas>();
-  canvas->worldCamera = camera;
-  canvas->referenceResolution = {Style::REFERENCE_WIDTH, Style::REFERENCE_HEIGHT};
-  canvas->matchWidthOrHeight = 0;
-  return object->rectTransform();
-}
 
 // A cell: a sprite, a box the size of the sprite for taps, and the cell's state.
 Prefab NumberItemTemplate(Scene& scene) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/SceneParts.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -15,7 +16,6 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 
 namespace {
@@ -33,13 +33,9 @@ class ImageDrawing : public testing::Test {
     Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
     Engine::Scene& scene = app.scene();
     scene.BeginBuild();
-    Engine::GameObject* eye = scene.CreateGameObject("Main Camera");
-    eye->tag("MainCamera");
-    eye->transform()->localPosition({0, 0, -10});
-    auto* camera = eye->AddComponent<Engine::Camera>();
+    Engine::Camera* camera = BuildCamera(scene);
     camera->backgroundColor = BACKGROUND;
-    root = scene.CreateUIObject("Canvas");
-    root->AddComponent<Engine::Canvas>()->worldCamera = camera;
+    root = BuildCanvas(scene, camera);
 
     AddImage("Images/frame_back", Image::Type::Sliced, {600, 300}, {0, 600});
     AddImage("Images/pixel_white", Image::Type::Filled, {400, 100}, {0, 250})->fillAmount = 0.25f;
@@ -64,7 +60,7 @@ class ImageDrawing : public testing::Test {
   }
 
   Image* AddImage(const std::string& sprite, Image::Type type, Engine::Vector2 size, Engine::Vector2 at) {
-    Engine::GameObject* object = app.scene().CreateUIObject(sprite.empty() ? "Plain" : sprite, root->transform());
+    Engine::GameObject* object = app.scene().CreateUIObject(sprite.empty() ? "Plain" : sprite, root);
     object->rectTransform()->Place({0.5f, 0.5f}, size, at);
     auto* image = object->AddComponent<Image>();
     image->sprite = sprite.empty() ? nullptr : Engine::Resources::Load<Engine::Sprite>(sprite);
@@ -92,7 +88,7 @@ class ImageDrawing : public testing::Test {
 
   Engine::HeadlessBackend backend{{{540, 960}, {}, 1.0 / 60}};
   Engine::Application app{backend};
-  Engine::GameObject* root = nullptr;
+  Engine::RectTransform* root = nullptr;
   Engine::SoftwareCanvas canvas{540, 960};
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/SceneParts.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -15,7 +16,6 @@
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/backends/sdl/TextLayout.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "support/TempDir.h"
 
@@ -162,14 +162,10 @@ class TextScene : public testing::Test {
   TextScene() {
     Engine::Scene& scene = app.scene();
     scene.BeginBuild();
-    Engine::GameObject* eye = scene.CreateGameObject("Main Camera");
-    eye->tag("MainCamera");
-    eye->transform()->localPosition({0, 0, -10});
-    auto* camera = eye->AddComponent<Engine::Camera>();
+    Engine::Camera* camera = BuildCamera(scene);
     camera->backgroundColor = Engine::Color::Black();
-    Engine::GameObject* root = scene.CreateUIObject("Canvas");
-    root->AddComponent<Engine::Canvas>()->worldCamera = camera;
-    Engine::GameObject* label = scene.CreateUIObject("Label", root->transform());
+    Engine::RectTransform* root = BuildCanvas(scene, camera);
+    Engine::GameObject* label = scene.CreateUIObject("Label", root);
     label->rectTransform()->Place({0.5f, 0.5f}, {RECT_WIDTH, RECT_HEIGHT});
     text = label->AddComponent<Engine::Text>();
     text->fontSize = 48;

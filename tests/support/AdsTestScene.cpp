@@ -1,5 +1,6 @@
 #include "support/AdsTestScene.h"
 
+#include "app/SceneParts.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -8,7 +9,6 @@
 #include "engine/Scene.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "zv/events/EventManager.h"
 
@@ -23,13 +23,7 @@ AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(co
 
   Engine::Scene& built = _app->scene();
   built.BeginBuild();
-  Engine::GameObject* eye = built.CreateGameObject("Main Camera");
-  eye->tag("MainCamera");
-  eye->transform()->localPosition({0, 0, -10});
-  auto* camera = eye->AddComponent<Engine::Camera>();
-  Engine::GameObject* canvas = built.CreateUIObject("Canvas");
-  canvas->AddComponent<Engine::Canvas>()->worldCamera = camera;
-  _canvas = canvas->rectTransform();
+  _canvas = BuildCanvas(built, BuildCamera(built));
   built.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
   built.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
   built.EndBuild();

@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/SceneParts.h"
 #include "app/Style.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -16,7 +17,6 @@
 #include "engine/localization/LocalizationPump.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/services/AppFolders.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localization/Utility.h"
@@ -44,16 +44,10 @@ int main(int argc, char** argv) {
   Application app(backend);
   Scene& scene = app.scene();
   scene.BeginBuild();
-  GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-  cameraObject->tag("MainCamera");
-  cameraObject->transform()->localPosition({0, 0, -10});
-  auto* camera = cameraObject->AddComponent<Camera>();
-  camera->backgroundColor = Style::BACKGROUND;
-  GameObject* canvas = scene.CreateUIObject("Canvas");
-  canvas->AddComponent<Canvas>()->worldCamera = camera;
+  RectTransform* canvas = BuildCanvas(scene, BuildCamera(scene));
   scene.CreateGameObject("LocalizationPump")->AddComponent<LocalizationPump>();
 
-  GameObject* panel = scene.CreateUIObject("Panel", canvas->transform());
+  GameObject* panel = scene.CreateUIObject("Panel", canvas);
   panel->rectTransform()->Place({0.5f, 0.5f}, {900, 560});
   auto* back = panel->AddComponent<Image>();
   back->sprite = Resources::Load<Sprite>("Images/panel_back");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/SceneParts.h"
 #include "engine/Application.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -7,7 +8,6 @@
 #include "engine/Resources.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameParams.h"
@@ -31,21 +31,16 @@ struct Board {
     Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
     Scene& scene = app.scene();
     scene.BeginBuild();
-    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-    cameraObject->tag("MainCamera");
-    cameraObject->transform()->localPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<Camera>();
-    GameObject* canvas = scene.CreateUIObject("Canvas");
-    canvas->AddComponent<Canvas>()->worldCamera = camera;
+    RectTransform* canvas = BuildCanvas(scene, BuildCamera(scene));
     scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
     scene.CreateGameObject("GameParams")->AddComponent<GameParams>();
     scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
-    GameObject* gameArea = scene.CreateUIObject("GameArea", canvas->transform());
+    GameObject* gameArea = scene.CreateUIObject("GameArea", canvas);
     gameArea->tag("GameAreaRect");
     gameArea->rectTransform()->Place({0.5f, 0.5f}, area, {100, -50});
     game = scene.CreateGameObject("GameController")->AddComponent<GameController>();
     game->background = scene.CreateGameObject("Background", game->transform())->AddComponent<SpriteRenderer>();
-    game->panelLevelProgress = scene.CreateUIObject("Progress", canvas->transform())->rectTransform();
+    game->panelLevelProgress = scene.CreateUIObject("Progress", canvas)->rectTransform();
     game->templateNumberItem = {[&scene](Transform* parent) {
       GameObject* cell = scene.CreateGameObject("NumberItem", parent);
       cell->tag("NumberItem");
