@@ -1,6 +1,7 @@
 #include "engine/services/nrbf/NrbfFormat.h"
 #include "engine/services/nrbf/NrbfReader.h"
 #include "engine/services/nrbf/NrbfWriter.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <fmt/format.h>
@@ -121,24 +122,17 @@ class BinaryFormatter : public testing::Test {
 #endif
   }
 
-  std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
 
   // Asks the helper to write the scenario's file and reads it here.
   NrbfReader::Result WrittenThere(const json& description) {
     std::ofstream(dir / "description.json") << description.dump();
     EXPECT_TRUE(Helper("write '" + (dir / "description.json").string() + "' '" + (dir / "there.dat").string() + "'"));
-    return NrbfReader::Read(ReadBytes(dir / "there.dat"));
+    return NrbfReader::Read(::Test::ReadBytes(dir / "there.dat"));
   }
 
   // Writes the record here and asks the helper to deserialize it and dump what it got.
   json ReadThere(const ProgressRecord& record) {
-    WriteBytes(dir / "here.dat", NrbfWriter::Write(record));
+    ::Test::WriteBytes(dir / "here.dat", NrbfWriter::Write(record));
     EXPECT_TRUE(Helper("dump '" + (dir / "here.dat").string() + "' '" + (dir / "dump.json").string() + "'"));
     std::ifstream in(dir / "dump.json");
     return json::parse(in, nullptr, false);
@@ -227,7 +221,7 @@ TEST_F(BinaryFormatter, AComparerOfAnotherClassIsSkipped) {
   // length prefix and all, in a file the formatter wrote.
   scenario.description.erase("comparer");
   ASSERT_TRUE(WrittenThere(scenario.description).record.has_value());
-  std::vector<std::uint8_t> bytes = ReadBytes(dir / "there.dat");
+  std::vector<std::uint8_t> bytes = ::Test::ReadBytes(dir / "there.dat");
   const std::string desktop = std::string(Engine::Nrbf::COMPARER_CLASS) + "[[System.String" +
                               std::string(Engine::Nrbf::SYSTEM_LIBRARY_SUFFIX) + "]]";
   const std::string other = "System.Collections.Generic.NonRandomizedStringEqualityComparer";

@@ -1,6 +1,7 @@
 #include "engine/services/AtomicFile.h"
 
 #include "engine/Log.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Engine::AtomicFile;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 // "<name>.damaged-YYYYMMDDTHHMMSSZ", with "-N" when that name was taken.
 bool IsDamagedName(const std::string& name, const std::string& original) {
@@ -44,7 +40,7 @@ TEST(AtomicFile, WriteReplacesTheTargetAndLeavesNothingElse) {
   const fs::path target = dir / "settings.json";
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("a longer first content")));
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("second")));
-  EXPECT_EQ(Contents(target), "second");
+  EXPECT_EQ(::Test::ReadText(target), "second");
   EXPECT_EQ(Names(dir.path()), std::set<std::string>{"settings.json"});
 }
 
@@ -55,13 +51,13 @@ TEST(AtomicFile, KeepBackupKeepsExactlyThePreviousGeneration) {
   EXPECT_FALSE(fs::exists(AtomicFile::BackupPath(target))) << "a first write has nothing to keep";
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("two"), true));
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("three"), true));
-  EXPECT_EQ(Contents(target), "three");
-  EXPECT_EQ(Contents(AtomicFile::BackupPath(target)), "two");
+  EXPECT_EQ(::Test::ReadText(target), "three");
+  EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "two");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"gamedata.dat", "gamedata.dat.bak"}));
 
   // The backup is a file of its own: a later write of the target leaves the kept one as it was.
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("four")));
-  EXPECT_EQ(Contents(AtomicFile::BackupPath(target)), "two");
+  EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "two");
 }
 
 TEST(AtomicFile, LeftoversOfAnInterruptedWriteDoNotBlockTheNext) {
@@ -71,8 +67,8 @@ TEST(AtomicFile, LeftoversOfAnInterruptedWriteDoNotBlockTheNext) {
   std::ofstream(AtomicFile::TemporaryPath(target)) << "torn";
   std::ofstream(AtomicFile::TemporaryPath(AtomicFile::BackupPath(target))) << "torn";
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("new"), true));
-  EXPECT_EQ(Contents(target), "new");
-  EXPECT_EQ(Contents(AtomicFile::BackupPath(target)), "old");
+  EXPECT_EQ(::Test::ReadText(target), "new");
+  EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "old");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"gamedata.dat", "gamedata.dat.bak"}));
 }
 
@@ -120,7 +116,7 @@ TEST(AtomicFile, SetAsideMovesTheFileUnderAFreshTimeStampedName) {
     const auto keptAs = AtomicFile::SetAside(target);
     ASSERT_TRUE(keptAs.has_value());
     EXPECT_FALSE(fs::exists(target));
-    EXPECT_EQ(Contents(*keptAs), content);
+    EXPECT_EQ(::Test::ReadText(*keptAs), content);
     EXPECT_TRUE(IsDamagedName(keptAs->filename().string(), "gamedata.dat")) << *keptAs;
     kept.push_back(*keptAs);
   }

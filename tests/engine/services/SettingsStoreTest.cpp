@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,18 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Engine::SettingsStore;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<fs::path> DamagedCopies(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().starts_with("settings.json.damaged-")) found.push_back(entry.path());
-  return found;
-}
 
 TEST(SettingsStore, ValuesSurviveSaveAndReopenExactly) {
   ::Test::TempDir dir;
@@ -112,9 +101,9 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     Engine::LogCapture log;
     SettingsStore store(file);
     EXPECT_FALSE(store.HasKey("soundOn")) << content;
-    const auto kept = DamagedCopies(dir.path());
+    const auto kept = ::Test::DamagedCopies(dir.path(), "settings.json");
     ASSERT_EQ(kept.size(), 1u) << content;
-    EXPECT_EQ(Contents(kept[0]), content);
+    EXPECT_EQ(::Test::ReadText(kept[0]), content);
     ASSERT_EQ(log.lines().size(), 1u) << content;
     EXPECT_EQ(log.lines()[0].level, Engine::LogLevel::Error);
     EXPECT_EQ(log.Count(file.string()), 1) << log.lines()[0].text;
@@ -124,7 +113,7 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     store.SetInt("soundOn", 1);
     ASSERT_TRUE(store.Save());
     EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
-    EXPECT_EQ(Contents(kept[0]), content);
+    EXPECT_EQ(::Test::ReadText(kept[0]), content);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/services/nrbf/NrbfReader.h"
 #include "engine/services/nrbf/NrbfStream.h"
 #include "engine/services/nrbf/NrbfWriter.h"
+#include "support/Files.h"
 #include "support/ScopedAppFolders.h"
 
 #include <gtest/gtest.h>
@@ -31,25 +32,12 @@ class GameProgressTest : public testing::Test {
 
   fs::path file() const { return folders.dataFolder() / "gamedata.dat"; }
 
-  std::vector<std::uint8_t> FileBytes(const fs::path& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-  }
-  void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) const {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
   Engine::ProgressRecord OnDisk(const fs::path& path) const {
-    const auto read = Engine::NrbfReader::Read(FileBytes(path));
+    const auto read = Engine::NrbfReader::Read(::Test::ReadBytes(path));
     EXPECT_TRUE(read.record.has_value()) << path << ": " << read.error;
     return read.record.value_or(Engine::ProgressRecord());
   }
-  std::vector<fs::path> DamagedCopies() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folders.dataFolder()))
-      if (entry.path().filename().string().starts_with("gamedata.dat.damaged-")) found.push_back(entry.path());
-    return found;
-  }
+  std::vector<fs::path> DamagedCopies() const { return ::Test::DamagedCopies(folders.dataFolder(), "gamedata.dat"); }
 
   ::Test::ScopedAppFolders folders;
   Engine::LogCapture log;
@@ -71,7 +59,7 @@ TEST_F(GameProgressTest, AFileLackingSomeMapsLoadsAndTheMissingMapsAreEmpty) {
   stream.Header().Root({1}).Reference(3);  // a record that had only intValues
   stream.Dictionary(3, "System.Int32", 1, 3, 4, 5).Comparer(4).ClassArray(5, 1, ::Test::NrbfStream::Generic(Engine::Nrbf::PAIR_CLASS, "System.Int32"));
   stream.IntPair(-6).StringObject(6, "hazelnuts").Int32(250).End();
-  WriteFile(file(), stream.bytes);
+  ::Test::WriteBytes(file(), stream.bytes);
 
   GameProgress& store = Start();
   EXPECT_EQ(store.GetValue<int>("hazelnuts"), 250);
@@ -198,9 +186,9 @@ TEST_F(GameProgressTest, SaveKeepsThePreviousGenerationAndBytesAfterTheEndRecord
   EXPECT_LT(fs::file_size(file()), fs::file_size(Engine::AtomicFile::BackupPath(file()))) << "a shorter record makes a shorter file";
   EXPECT_TRUE(OnDisk(Engine::AtomicFile::BackupPath(file())).stringValues.Contains("long"));
 
-  auto bytes = FileBytes(file());
+  auto bytes = ::Test::ReadBytes(file());
   bytes.insert(bytes.end(), 100, 0xCD);  // the tail an earlier, longer save left behind
-  WriteFile(file(), bytes);
+  ::Test::WriteBytes(file(), bytes);
   store = &Start();
   EXPECT_EQ(store->GetValue<int>("hazelnuts"), 1);
   EXPECT_TRUE(DamagedCopies().empty());
@@ -213,14 +201,14 @@ TEST_F(GameProgressTest, ADamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
   store->SetValue<int>("hazelnuts", 200);
   store->Save();
   const std::vector<std::uint8_t> damage = {0x00, 0x01, 0x00};
-  WriteFile(file(), damage);
+  ::Test::WriteBytes(file(), damage);
   log.Clear();
 
   store = &Start();
   EXPECT_EQ(store->GetValue<int>("hazelnuts"), 100) << "the generation before the damaged one";
   const auto kept = DamagedCopies();
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(FileBytes(kept[0]), damage);
+  EXPECT_EQ(::Test::ReadBytes(kept[0]), damage);
   EXPECT_EQ(log.Count("could not be read"), 1);
   EXPECT_EQ(log.Count(kept[0].string()), 1);
   EXPECT_EQ(log.Count("Doesnt Exist"), 0);
@@ -228,7 +216,7 @@ TEST_F(GameProgressTest, ADamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
 }
 
 TEST_F(GameProgressTest, ADamagedFileWithoutAPreviousGenerationGivesAnEmptyRecordAndIsKept) {
-  WriteFile(file(), {'n', 'o', 't'});
+  ::Test::WriteBytes(file(), {'n', 'o', 't'});
   GameProgress& store = Start();
   EXPECT_EQ(store.data, Engine::ProgressRecord());
   EXPECT_EQ(DamagedCopies().size(), 1u);

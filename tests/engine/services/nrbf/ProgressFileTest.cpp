@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/services/AtomicFile.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,6 @@ ProgressRecord WithHazelnuts(int hazelnuts) {
   ProgressRecord record;
   record.intValues.Set("hazelnuts", hazelnuts);
   return record;
-}
-
-std::string Contents(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-std::vector<fs::path> DamagedCopies(const fs::path& folder) {
-  std::vector<fs::path> found;
-  for (const auto& entry : fs::directory_iterator(folder))
-    if (entry.path().filename().string().find(".damaged-") != std::string::npos) found.push_back(entry.path());
-  std::sort(found.begin(), found.end());
-  return found;
 }
 
 class ProgressFileTest : public testing::Test {
@@ -75,9 +63,9 @@ TEST_F(ProgressFileTest, ADamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
     EXPECT_EQ(loaded.source, ProgressFile::Source::Backup);
     EXPECT_TRUE(loaded.fileExisted);
     EXPECT_EQ(loaded.record, WithHazelnuts(1));
-    const auto kept = DamagedCopies(dir.path());
+    const auto kept = ::Test::DamagedCopies(dir.path(), "gamedata.dat");
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(Contents(kept[0]), damage) << "the damaged file is kept as it was";
+    EXPECT_EQ(::Test::ReadText(kept[0]), damage) << "the damaged file is kept as it was";
     ASSERT_EQ(log.lines().size(), 2u);
     EXPECT_EQ(log.lines()[0].level, Engine::LogLevel::Error);
     EXPECT_EQ(log.Count(file.string() + " could not be read"), 1) << log.lines()[0].text;
@@ -102,7 +90,8 @@ TEST_F(ProgressFileTest, BothGenerationsDamagedGiveAnEmptyRecordAndKeepBoth) {
   EXPECT_EQ(loaded.source, ProgressFile::Source::Nothing);
   EXPECT_TRUE(loaded.fileExisted);
   EXPECT_EQ(loaded.record, ProgressRecord());
-  EXPECT_EQ(DamagedCopies(dir.path()).size(), 2u);
+  EXPECT_EQ(::Test::DamagedCopies(dir.path(), "gamedata.dat").size(), 1u);
+  EXPECT_EQ(::Test::DamagedCopies(dir.path(), "gamedata.dat.bak").size(), 1u);
   EXPECT_EQ(log.Count("could not be read"), 2);
   EXPECT_FALSE(fs::exists(file));
   EXPECT_FALSE(fs::exists(backup));
