@@ -118,7 +118,9 @@ void ProgressSave(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(GameBytes().size()));
 }
 
-void BinaryFormatterLoad(benchmark::State& state) {
+// Reports the formatter's own time per operation and how many times faster ours is.
+template <class Operation>
+void CompareWithFormatter(benchmark::State& state, double FormatterTimes::*formatterNs, Operation ours) {
   std::string error;
   const auto times = RunFormatter(error);
   for (auto _ : state) {
@@ -126,34 +128,25 @@ void BinaryFormatterLoad(benchmark::State& state) {
       state.SkipWithError(error.c_str());
       break;
     }
-    state.SetIterationTime(times->loadNs * 1e-9);
+    state.SetIterationTime((*times).*formatterNs * 1e-9);
   }
-  if (!times) return;
-  const double ours = OurNsPerOperation([] {
+  if (times) state.counters["times_faster"] = (*times).*formatterNs / OurNsPerOperation(ours);
+}
+
+void BinaryFormatterLoad(benchmark::State& state) {
+  CompareWithFormatter(state, &FormatterTimes::loadNs, [] {
     auto read = Engine::NrbfReader::Read(GameBytes());
     benchmark::DoNotOptimize(read);
   });
-  state.counters["times_faster"] = times->loadNs / ours;
 }
 
 void BinaryFormatterSave(benchmark::State& state) {
-  std::string error;
-  const auto times = RunFormatter(error);
-  for (auto _ : state) {
-    if (!times) {
-      state.SkipWithError(error.c_str());
-      break;
-    }
-    state.SetIterationTime(times->saveNs * 1e-9);
-  }
-  if (!times) return;
   const Engine::ProgressRecord record = GameRecord();
   std::vector<std::uint8_t> buffer;
-  const double ours = OurNsPerOperation([&] {
+  CompareWithFormatter(state, &FormatterTimes::saveNs, [&] {
     Engine::NrbfWriter::Write(record, buffer);
     benchmark::DoNotOptimize(buffer.data());
   });
-  state.counters["times_faster"] = times->saveNs / ours;
 }
 
 }  // namespace
