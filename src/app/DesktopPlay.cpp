@@ -64,9 +64,8 @@ void DesktopPlay::RefitBoard() {
   // world unit holds; the board is measured again as at creation and refitted, keeping its grid.
   if (Engine::GameObject* canvas = scene().Find("Canvas"))
     if (auto* component = canvas->GetComponent<Engine::Canvas>()) component->Refresh();
-  ZV::Core::Params* params = ZV::Core::Params::Instance();
-  params->Measure();
-  if (params->WIDTH_SCREEN > 0) GameParams::Instance()->CANVAS_CONVERT = params->CANVAS_WIDTH / params->WIDTH_SCREEN;
+  ZV::Core::Params::Instance()->Measure();
+  GameParams::Instance()->Measure();
   GameController::Instance()->UpdateBackgroundElements();
   GameController::Instance()->UpdateGameAreaElements();
 }

@@ -9,6 +9,9 @@ class GameParams : public ZV::Singleton::Singleton<GameParams> {
   // Canvas units in one world unit.
   float CANVAS_CONVERT = 1;
 
+  // Derives CANVAS_CONVERT from the canvas parameters, as at creation.
+  void Measure();
+
  protected:
-  void Awake() override;
+  void Awake() override { Measure(); }
 };
