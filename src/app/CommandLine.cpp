@@ -1,10 +1,11 @@
 #include "app/CommandLine.h"
 
-#include "app/AdsScene.h"
+#include "app/Style.h"
+
+#include <fmt/format.h>
 
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace {
 
@@ -27,7 +28,8 @@ const char* Usage() {
          "  --data-dir DIR          folder of the progress file (default: the app data folder)\n"
          "  --config-dir DIR        folder of the settings (default: the app config folder)\n"
          "  --assets DIR            folder of the generated art, sounds and string tables\n"
-         "  --window WxH            window size in pixels (default 540x960)\n"
+         "  --window WxH            window size in pixels (default 540x960; at least 180x320),\n"
+         "                          or with --headless the screen's (default 1080x1920)\n"
          "  --seed N                seed of the random source, for a repeatable game\n"
          "  --frames N              stop after N frames\n"
          "  --seconds S             stop after S seconds of game time\n"
@@ -92,6 +94,28 @@ std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::stri
   return result;
 }
 
+std::optional<Engine::Rect> ParseSafeArea(std::string_view text, std::string& error) {
+  float values[4] = {0, 0, 0, 0};
+  std::size_t start = 0;
+  for (int i = 0; i < 4; ++i) {
+    const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+    const std::string_view item =
+        comma == std::string_view::npos ? std::string_view() : text.substr(start, comma - start);
+    const auto [at, failure] = std::from_chars(item.data(), item.data() + item.size(), values[i]);
+    if (item.empty() || failure != std::errc() || at != item.data() + item.size() || !std::isfinite(values[i]) ||
+        values[i] < 0 || values[i] > 16384) {
+      error = fmt::format("bad --safe-area '{}': expected x,y,w,h in pixels, e.g. 0,0,1080,1800", text);
+      return std::nullopt;
+    }
+    start = comma + 1;
+  }
+  if (values[2] <= 0 || values[3] <= 0) {
+    error = fmt::format("bad --safe-area '{}': the width and height must be above 0", text);
+    return std::nullopt;
+  }
+  return Engine::Rect{values[0], values[1], values[2], values[3]};
+}
+
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
   ParseResult result;
   CommandLine& options = result.options;
@@ -123,8 +147,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       const std::size_t x = text.find('x');
       Engine::Vector2Int size;
       if (x == std::string::npos || !ParseNumber(text.substr(0, x), size.x) || !ParseNumber(text.substr(x + 1), size.y) ||
-          size.x < 64 || size.y < 64 || size.x > 16384 || size.y > 16384) {
+          size.x > 16384 || size.y > 16384) {
         result.error = fmt::format("bad --window '{}': expected WxH, e.g. 540x960", text);
+        return result;
+      }
+      if (size.x < Style::MINIMUM_WINDOW.x || size.y < Style::MINIMUM_WINDOW.y) {
+        result.error = fmt::format("bad --window '{}': the smallest window is {}x{}", text, Style::MINIMUM_WINDOW.x,
+                                   Style::MINIMUM_WINDOW.y);
         return result;
       }
       options.window = size;

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -21,7 +22,8 @@ struct CommandLine {
   std::string configDir;
   std::string assetsDir;
   std::string screenshot;
-  Engine::Vector2Int window{540, 960};
+  // The window's size, or the headless screen's; each has its own default.
+  std::optional<Engine::Vector2Int> window;
   std::optional<std::uint64_t> seed;
   std::optional<long> frames;
   std::optional<double> seconds;
@@ -38,4 +40,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::string& error);
+// "--safe-area x,y,w,h": a safe area in screen pixels from the lower left corner. Null with the
+// reason in error when the text is not four numbers with a positive width and height.
+std::optional<Engine::Rect> ParseSafeArea(std::string_view text, std::string& error);
 const char* Usage();

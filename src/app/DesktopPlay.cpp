@@ -1,22 +1,15 @@
 #include "app/DesktopPlay.h"
 
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Screen.h"
 #include "engine/Time.h"
-#include "engine/ui/Canvas.h"
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
-#include "game/gameplay/GameParams.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
-#include "zv/core/Params.h"
 #include "zv/events/EventManager.h"
 
 void DesktopPlay::Start() {
   ZV::Events::EventManager::StartListening(GameEvent::GAME_FAILED, {this, &DesktopPlay::OnGameFailed});
-  _screen = {Engine::Screen::width, Engine::Screen::height};
   StartRun();
 }
 
@@ -39,10 +32,6 @@ void DesktopPlay::StartRun() {
 }
 
 void DesktopPlay::Update() {
-  if (Engine::Screen::width != _screen.x || Engine::Screen::height != _screen.y) {
-    _screen = {Engine::Screen::width, Engine::Screen::height};
-    RefitBoard();
-  }
   if (_next == Next::Nothing) {
     if (PanelChapterEnd::Instance()->isShown()) {
       PanelChapterEnd::Instance()->Hide();
@@ -57,15 +46,4 @@ void DesktopPlay::Update() {
   _next = Next::Nothing;
   if (next == Next::PressOk && PanelLevelStart::Instance()->isShown()) PanelLevelStart::Instance()->UserTappedOK();
   if (next == Next::StartRun) StartRun();
-}
-
-void DesktopPlay::RefitBoard() {
-  // The canvas keeps its width in canvas units, so a new window shape changes how many canvas units a
-  // world unit holds; the board is measured again as at creation and refitted, keeping its grid.
-  if (Engine::GameObject* canvas = scene().Find("Canvas"))
-    if (auto* component = canvas->GetComponent<Engine::Canvas>()) component->Refresh();
-  ZV::Core::Params::Instance()->Measure();
-  GameParams::Instance()->Measure();
-  GameController::Instance()->UpdateBackgroundElements();
-  GameController::Instance()->UpdateGameAreaElements();
 }

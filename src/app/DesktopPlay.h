@@ -1,12 +1,10 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Math.h"
 
 // Lets the board be played by hand in a window until the game's screens exist: it starts the
 // selected chapter, presses OK on the level panel a moment after each level ends, and starts the
-// chapter again a moment after a wrong tap or the chapter's end. It also fits the board to the
-// window again whenever the window changes size.
+// chapter again a moment after a wrong tap or the chapter's end.
 // FIXME: goes away once the menu and the panels take the player from level to level.
 class DesktopPlay : public Engine::Component {
  public:
@@ -26,9 +24,7 @@ class DesktopPlay : public Engine::Component {
   void OnGameFailed();
   void StartRun();
   void Schedule(Next next);
-  void RefitBoard();
 
   Next _next = Next::Nothing;
   double _dueAt = 0;
-  Engine::Vector2Int _screen;
 };

@@ -7,6 +7,18 @@
 namespace Engine {
 class Scene;
 }
+namespace ZV::Progress {
+class GameProgress;
+}
+class ProgressManager;
+
+// The progress store, which loads the progress file when it wakes, and the player progress model
+// that reads it.
+struct ProgressObjects {
+  ZV::Progress::GameProgress* store = nullptr;
+  ProgressManager* model = nullptr;
+};
+ProgressObjects BuildProgress(Engine::Scene& scene);
 
 // Builds the game's one scene: camera, canvas, managers, the board and its templates. The simulated
 // ad network behaves as `ads` says, else as its settings entry says.

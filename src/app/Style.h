@@ -2,7 +2,7 @@
 
 #include "engine/Math.h"
 
-// The art direction in one place: palette, type scale and spacing for a 1080-wide canvas.
+// The art direction in one place: palette, type scale and spacing for a canvas 1080 units across its smaller side.
 namespace Style {
 constexpr Engine::Color BACKGROUND{0.12f, 0.12f, 0.13f, 1};
 constexpr Engine::Color PANEL{0.2f, 0.2f, 0.2f, 1};
@@ -10,8 +10,10 @@ constexpr Engine::Color ACCENT{0.3f, 0.3f, 0.7f, 1};
 constexpr Engine::Color ACCENT_LIGHT{0.4f, 0.4f, 0.8f, 1};
 constexpr Engine::Color HAZELNUT{0.62f, 0.4f, 0.2f, 1};
 
-constexpr float REFERENCE_WIDTH = 1080;
-constexpr float REFERENCE_HEIGHT = 1920;
+// Canvas units along the smaller side of the screen, whatever its shape.
+constexpr float REFERENCE_SIDE = 1080;
+// The smallest window the layout is made for: its bars and a board that can be played.
+constexpr Engine::Vector2Int MINIMUM_WINDOW{180, 320};
 constexpr float MARGIN = 48;
 constexpr float SPACING = 12;
 constexpr float PROGRESS_HEIGHT = 36;

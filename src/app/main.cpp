@@ -8,6 +8,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/Style.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -69,7 +70,7 @@ void WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size
 }
 
 int RunHeadless(const CommandLine& options) {
-  const Engine::Vector2Int screen{1080, 1920};
+  const Engine::Vector2Int screen = options.window.value_or(Engine::Vector2Int{1080, 1920});
   Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
@@ -106,7 +107,8 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
 int RunDesktop(const CommandLine& options) {
 #if TOLVU_HAS_SDL
   Engine::SdlBackend::Config config;
-  config.windowSize = options.window;
+  config.windowSize = options.window.value_or(config.windowSize);
+  config.minimumSize = Style::MINIMUM_WINDOW;
   std::string error;
   if (const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(config, error))
     return RunWindowed(*backend, options);

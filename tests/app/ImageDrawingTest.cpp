@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/SceneParts.h"
+#include "app/CameraAndCanvas.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SceneParts.h"
+#include "app/CameraAndCanvas.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

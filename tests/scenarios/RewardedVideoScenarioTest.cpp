@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/AdsScene.h"
+#include "app/CameraAndCanvas.h"
+#include "app/SafeAreaAndAds.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -33,7 +34,7 @@ struct Game {
     world.scene().BeginBuild();
     BuildSafeArea(world.scene(), world.canvas());
     counter = world.scene().CreateGameObject("RewardCounter")->AddComponent<RewardCounter>();
-    BuildAds(world.scene(), Engine::Camera::main(),
+    BuildAds(world.scene(), {Engine::Camera::main(), world.canvas()},
              Engine::AdSimulation{Engine::AdSimulation::Mode::Fill, static_cast<float>(LATENCY),
                                   static_cast<float>(AD_LENGTH)});
     world.scene().EndBuild();

@@ -1,6 +1,6 @@
 #include "support/AdsTestScene.h"
 
-#include "app/SceneParts.h"
+#include "app/CameraAndCanvas.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

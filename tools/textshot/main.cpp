@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "app/SceneParts.h"
+#include "app/CameraAndCanvas.h"
 #include "app/Style.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"

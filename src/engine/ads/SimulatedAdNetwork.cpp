@@ -265,6 +265,11 @@ void SimulatedAdNetwork::EnsureCanvas() {
   auto* canvas = object->AddComponent<Canvas>();
   canvas->worldCamera = worldCamera ? worldCamera : Ref<Camera>(Camera::main());
   canvas->planeDistance = OVERLAY_PLANE_DISTANCE;
+  if (const Canvas* model = scaleAs.get()) {
+    canvas->referenceResolution = model->referenceResolution;
+    canvas->screenMatchMode = model->screenMatchMode;
+    canvas->matchWidthOrHeight = model->matchWidthOrHeight;
+  }
   canvas->Refresh();
   _canvas = object;
   // The banner first, so that a full-screen ad covers it.

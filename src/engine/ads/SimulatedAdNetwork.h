@@ -15,6 +15,7 @@
 namespace Engine {
 
 class Camera;
+class Canvas;
 class GameObject;
 class Image;
 class RectTransform;
@@ -38,6 +39,9 @@ class SimulatedAdNetwork : public Component, public AdNetwork {
   AdSimulation simulation;
   // The camera of the overlay's canvas; the main camera when not set.
   Ref<Camera> worldCamera;
+  // The canvas whose scaling to the screen the overlay's canvas copies, so that the banner keeps
+  // its size beside the game's screens in every window shape; the default scaling when not set.
+  Ref<Canvas> scaleAs;
   // The overlay's art, set by the scene; without it the overlay is drawn in flat colours.
   const Sprite* closeSprite = nullptr;
   const Sprite* cardSprite = nullptr;

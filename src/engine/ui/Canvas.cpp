@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Camera.h"
@@ -12,6 +13,8 @@ namespace Engine {
 float Canvas::scaleFactor() const {
   const float width = static_cast<float>(std::max(Screen::width, 1));
   const float height = static_cast<float>(std::max(Screen::height, 1));
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::min(width / referenceResolution.x, height / referenceResolution.y);
   const float logWidth = std::log2(width / referenceResolution.x);
   const float logHeight = std::log2(height / referenceResolution.y);
   return std::exp2(Mathf::Lerp(logWidth, logHeight, matchWidthOrHeight));

@@ -10,12 +10,16 @@ class Camera;
 
 // The UI root, in screen-space-camera mode: its rectangle covers exactly what the camera sees, at
 // planeDistance in front of it, so a rectangle's world position is in world units. The reference
-// resolution scales it to the screen, matching width (0) or height (1) or a blend.
+// resolution scales it to the screen, matching width (0) or height (1) or a blend, or expanding so
+// that the whole reference rectangle always fits.
 class Canvas : public Component {
  public:
+  enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
   Ref<Camera> worldCamera;
   float planeDistance = 10;
   Vector2 referenceResolution{1080, 1920};
+  ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   float matchWidthOrHeight = 0;
 
   // Screen pixels per canvas unit.

@@ -1,5 +1,6 @@
 #include "game/gameplay/GameController.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
 
@@ -49,9 +50,30 @@ void GameController::ResetTapTimer() {
   tapTimeDuration = 0;
 }
 
+namespace {
+
+// A minimised window, or a safe area with no room left, gives the game area no size; the board then
+// keeps its last fit rather than taking an empty, negative or infinite one.
+bool HasArea(const Engine::Rect& area, float convert) {
+  return area.width > 0 && area.height > 0 && convert > 0 && std::isfinite(area.width / convert) &&
+         std::isfinite(area.height / convert);
+}
+
+}  // namespace
+
+Vector2Int GameController::GridFor(float width, float height) {
+  const float aspect = (width * BORDER_SCALE_FACTOR) / (height * BORDER_SCALE_FACTOR);
+  const float r = std::sqrt(APPROX_BOX_COUNT / aspect);
+  // Beyond about 21 times as tall as wide the rows alone would reach the cell count and leave no
+  // column; one column of APPROX_BOX_COUNT rows is the tallest grid.
+  const int rows = std::clamp(Engine::Mathf::RoundToInt(r), MIN_ROW_COUNT, static_cast<int>(APPROX_BOX_COUNT));
+  return {static_cast<int>(APPROX_BOX_COUNT / static_cast<float>(rows)), rows};
+}
+
 void GameController::UpdateBackgroundElements() {
   const float convert = GameParams::Instance()->CANVAS_CONVERT;
   const Engine::Rect area = rectGameArea->rect();
+  if (!HasArea(area, convert)) return;
   if (background) {
     background->transform()->localScale({area.width / convert, area.height / convert, 1 / convert});
     background->transform()->localPosition({0, 0, 0});
@@ -64,29 +86,40 @@ void GameController::UpdateBackgroundElements() {
 void GameController::CalculateColRowCreateElements() {
   const float convert = GameParams::Instance()->CANVAS_CONVERT;
   const Engine::Rect area = rectGameArea->rect();
-  const float aspect = (area.width / convert * BORDER_SCALE_FACTOR) / (area.height / convert * BORDER_SCALE_FACTOR);
-  const float r = std::sqrt(APPROX_BOX_COUNT / aspect);
-  row = std::max(Engine::Mathf::RoundToInt(r), MIN_ROW_COUNT);
-  col = static_cast<int>(APPROX_BOX_COUNT / static_cast<float>(row));
+  // Without an area the first grid is that of a square one.
+  const Vector2Int grid = HasArea(area, convert) ? GridFor(area.width / convert, area.height / convert)
+                          : col > 0                ? Vector2Int{col, row}
+                                                   : GridFor(1, 1);
+  if (!numberGrid.empty() && grid.x == col && grid.y == row) return;
+  col = grid.x;
+  row = grid.y;
 
+  // The cells are made once and shared by every grid: no grid holds more than APPROX_BOX_COUNT.
+  const auto cells = static_cast<std::size_t>(col * row);
   const Engine::Sprite* cellSprite = Engine::Resources::Load<Engine::Sprite>("Images/menu_back_white");
-  numberGrid.assign(static_cast<std::size_t>(col), std::vector<NumberItem*>(static_cast<std::size_t>(row), nullptr));
-  for (int i = 0; i < col; ++i) {
-    for (int j = 0; j < row; ++j) {
-      Engine::GameObject* cell = scene().Instantiate(templateNumberItem, transform());
-      auto* item = cell->GetComponent<NumberItem>();
-      item->image->sprite = cellSprite;
-      item->HideEverything();
-      numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = item;
-    }
+  while (_cells.size() < cells) {
+    Engine::GameObject* cell = scene().Instantiate(templateNumberItem, transform());
+    auto* item = cell->GetComponent<NumberItem>();
+    item->image->sprite = cellSprite;
+    item->HideEverything();
+    _cells.push_back(item);
   }
-  _freePositions.reserve(static_cast<std::size_t>(col * row));
+  for (std::size_t k = 0; k < _cells.size(); ++k) {
+    _cells[k]->Reset();
+    _cells[k]->gameObject()->SetActive(k < cells);
+  }
+  numberGrid.assign(static_cast<std::size_t>(col), std::vector<NumberItem*>(static_cast<std::size_t>(row), nullptr));
+  for (int i = 0; i < col; ++i)
+    for (int j = 0; j < row; ++j)
+      numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = _cells[static_cast<std::size_t>(i * row + j)];
+  _freePositions.reserve(cells);
   _chosenPositions.reserve(9);
 }
 
 void GameController::UpdateGameAreaElements() {
   const float convert = GameParams::Instance()->CANVAS_CONVERT;
   const Engine::Rect area = rectGameArea->rect();
+  if (!HasArea(area, convert)) return;
   const float s = std::min((area.width / convert * BORDER_SCALE_FACTOR) / static_cast<float>(col),
                            (area.height / convert * BORDER_SCALE_FACTOR) / static_cast<float>(row));
   const float size = INNER_GAP_SCALE_FACTOR * s;
@@ -112,6 +145,11 @@ void GameController::InitLevelProgressArea() {
 }
 
 void GameController::StartChapter(int /*chapter*/) {
+  // The window may have changed shape since the last run: a run plays on the grid of the shape it
+  // starts in.
+  CalculateColRowCreateElements();
+  UpdateBackgroundElements();
+  UpdateGameAreaElements();
   chapterScore = 0;
   currentLevel = 0;
   for (Engine::Image* square : levelProgressSprites) square->color = PROGRESS_DARK;

@@ -43,10 +43,14 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   static constexpr Engine::Color PROGRESS_DARK{0.2f, 0.2f, 0.2f, 1};
   static constexpr Engine::Color PROGRESS_DONE{0.4f, 0.4f, 0.4f, 1};
 
+  // Refit the background and the cells to the current game area, keeping the grid.
   void UpdateBackgroundElements();
   void UpdateGameAreaElements();
+  // Columns (x) and rows (y) of the grid for a game area of this width and height.
+  static Engine::Vector2Int GridFor(float width, float height);
 
-  // Begins a run of the chapter already selected in the progress; the argument is not read.
+  // Begins a run of the chapter already selected in the progress, on a grid made for the game
+  // area's shape at that moment; the argument is not read.
   void StartChapter(int chapter);
   void StartLevel();
   void TappedNumberItem(NumberItem* item);
@@ -61,6 +65,8 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   void Update() override;
 
  private:
+  // Chooses the grid for the game area's shape and places the cells in it; the cells are made as
+  // the grids need them and shared by all of them.
   void CalculateColRowCreateElements();
   void InitLevelProgressArea();
   Engine::Routine InitLevel();
@@ -76,6 +82,7 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   void ResetTapTimer();
 
   double _tapTimerStart = 0;
+  std::vector<NumberItem*> _cells;
   std::vector<Engine::Vector2Int> _freePositions;
   std::vector<Engine::Vector2Int> _chosenPositions;
 };

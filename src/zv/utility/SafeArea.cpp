@@ -25,6 +25,9 @@ void SafeArea::Awake() {
 }
 
 void SafeArea::Start() {
+  // A delegate that woke after this rectangle gets its strip now, before the first frame's other
+  // starts fit anything to the rectangle.
+  Refresh();
   if (adsEnabled && !dg()) Engine::Log::Error("SafeArea delegate is not set");
 }
 

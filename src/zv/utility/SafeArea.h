@@ -32,7 +32,8 @@ class SafeArea : public Engine::Component {
  protected:
   // Runs at creation: takes its own rectangle and fits it at once.
   void Awake() override;
-  // Runs on the first frame: says so when ads are expected and nobody answers for the banner.
+  // Runs on the first frame: fits again if the delegate has just arrived, and says so when ads are
+  // expected and nobody answers for the banner.
   void Start() override;
   // Runs every frame: fits again when the safe area changed or the delegate has just arrived.
   void Update() override;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/SceneParts.h"
+#include "app/CameraAndCanvas.h"
 #include "engine/Application.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"

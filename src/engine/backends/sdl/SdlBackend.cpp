@@ -14,9 +14,6 @@ namespace Engine {
 namespace {
 
 constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-// The smallest window in which the board still reads.
-constexpr int MIN_WINDOW_WIDTH = 180;
-constexpr int MIN_WINDOW_HEIGHT = 320;
 // Pacing sleeps only for what vsync did not already wait for, and never for a sliver.
 constexpr double MIN_SLEEP = 0.002;
 
@@ -66,7 +63,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_SetWindowMinimumSize(backend->_window, MIN_WINDOW_WIDTH, MIN_WINDOW_HEIGHT);
+  if (config.minimumSize.x > 0 && config.minimumSize.y > 0)
+    SDL_SetWindowMinimumSize(backend->_window, config.minimumSize.x, config.minimumSize.y);
 
   // A renderer chosen by the user through SDL_RENDER_DRIVER is taken as it is.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);

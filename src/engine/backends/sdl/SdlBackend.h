@@ -22,6 +22,7 @@ class SdlBackend : public Backend {
  public:
   struct Config {
     Vector2Int windowSize{540, 960};
+    Vector2Int minimumSize{0, 0};  // the smallest the player may make it; none when 0
     std::string title = "tolvu";
     bool vsync = true;
     bool software = false;  // SDL's software renderer even where an accelerated one exists

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AudioAndLanguageScene.h"
+#include "app/AudioAndLanguage.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-TEST(AudioAndLanguageScene, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLocale) {
+TEST(AudioAndLanguage, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLocale) {
   ::Test::ScopedAppFolders folders;
   Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "tr");
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
@@ -34,9 +34,7 @@ TEST(AudioAndLanguageScene, SoundsPlayOnTheSceneControllerAndTextsArriveInTheSto
   Engine::Scene& scene = app.scene();
   scene.BeginBuild();
   scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
-  scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
-  BuildAudioAndLanguage(scene);
-  scene.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
+  BuildAudioAndLanguage(scene, *scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>());
   Engine::Text* title = scene.CreateUIObject("Title")->AddComponent<Engine::Text>();
   scene.EndBuild();
   Utility::UpdateText(title, TextType::TITLE_WIN);

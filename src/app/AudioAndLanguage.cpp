@@ -1,14 +1,15 @@
-#include "app/AudioAndLanguageScene.h"
+#include "app/AudioAndLanguage.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/localization/LocalizationPump.h"
 #include "engine/localization/LocalizationSettings.h"
+#include "game/audio/AudioManager.h"
 #include "game/localization/LanguageManager.h"
 #include "zv/audio/AudioController.h"
 #include "zv/language/Localization.h"
 
-void BuildAudioAndLanguage(Engine::Scene& scene) {
+void BuildAudioAndLanguage(Engine::Scene& scene, const ZV::Progress::GameProgress& /*progress*/) {
   scene.CreateGameObject("AudioController")->AddComponent<ZV::Audio::AudioController>();
 
   // A fresh start of the facility for each scene built: the selected locale is read from the
@@ -21,4 +22,7 @@ void BuildAudioAndLanguage(Engine::Scene& scene) {
   ZV::Multilanguage::Localization::ResetStaticState();
   scene.CreateGameObject("Localization")->AddComponent<ZV::Multilanguage::Localization>();
   scene.CreateGameObject("LanguageManager")->AddComponent<LanguageManager>();
+
+  // The game's sounds are registered on the controller made above when the front wakes.
+  scene.CreateGameObject("AudioManager")->AddComponent<AudioManager>();
 }
