@@ -22,6 +22,8 @@ class GameHarness {
 
   Engine::Application& app() { return *_app; }
   Engine::Scene& scene() { return _app->scene(); }
+  // Its screen size and safe area may change between frames, as a window's or a turned phone's.
+  Engine::HeadlessBackend& backend() { return _backend; }
   Engine::LogCapture& log() { return _log; }
 
   // Resource paths of the sounds started since the last call.

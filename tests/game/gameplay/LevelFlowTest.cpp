@@ -184,6 +184,22 @@ TEST(LevelFlow, TwentiethLevelCompletesTheChapterAndANewRunStartsDark) {
 }
 
 TEST(NumberChoice, DistinctAscendingAndRaisedByTheLevelIndex) {
+  // The largest number of each level index 0 to 19: the count of numbers plus the increments, one
+  // per step of 20 / (9 - count) levels.
+  const char* largest[] = {
+      "33344455566677788899",  // chapter 0: 3 numbers, a step of 3 levels
+      "44445555666677778888",  // 1: 4 numbers, 4 levels
+      "44445555666677778888",  // 2
+      "55555666667777788888",  // 3: 5 numbers, 5 levels
+      "55555666667777788888",  // 4
+      "66666677777788888899",  // 5: 6 numbers, 6 levels
+      "66666677777788888899",  // 6
+      "77777777778888888888",  // 7: 7 numbers, 10 levels
+      "77777777778888888888",  // 8
+      "88888888888888888888",  // 9: 8 numbers, 20 levels
+      "88888888888888888888",  // 10
+      "99999999999999999999",  // 11: 9 numbers, no increment
+  };
   ::Test::GameHarness game;
   GameController* controller = GameController::Instance();
   for (int chapter = 0; chapter < 12; ++chapter) {
@@ -199,9 +215,7 @@ TEST(NumberChoice, DistinctAscendingAndRaisedByTheLevelIndex) {
         EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
         EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
         EXPECT_GE(numbers.front(), 1);
-        // Every increment raises the last number by one.
-        const int increments = count == 9 ? 0 : level / (20 / (9 - count));
-        EXPECT_EQ(numbers.back(), count + increments);
+        EXPECT_EQ(numbers.back(), largest[chapter][level] - '0');
         EXPECT_LE(numbers.back(), 9);
         controller->StopAllCoroutines();
       }

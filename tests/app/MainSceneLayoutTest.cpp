@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/GameParams.h"
+#include "game/gameplay/NumberItem.h"
+#include "support/GameHarness.h"
+
+namespace {
+
+struct Fit {
+  int cols, rows;
+  float pitch;    // world units between cell centres
+  float boardY;   // world height of the board's centre
+};
+
+void ExpectFit(const GameController* game, const Fit& fit) {
+  ASSERT_EQ(game->col, fit.cols);
+  ASSERT_EQ(game->row, fit.rows);
+  const Engine::Transform* first = game->numberGrid[0][0]->transform();
+  EXPECT_NEAR(first->localScale().x, 0.85f * fit.pitch, 1e-5);
+  EXPECT_NEAR(first->localPosition().x, -fit.pitch * static_cast<float>(fit.cols - 1) / 2, 1e-5);
+  EXPECT_NEAR(first->localPosition().y, fit.pitch * static_cast<float>(fit.rows - 1) / 2, 1e-5);
+  EXPECT_NEAR(game->transform()->position().x, 0, 1e-6);
+  EXPECT_NEAR(game->transform()->position().y, fit.boardY, 1e-6);
+}
+
+}  // namespace
+
+// A 1080x1920 screen: 192 canvas units a world unit. The banner's strip takes the bottom 50 pixels,
+// so the band between the bars (48 units in from the sides, 160 from the bottom, 220 from the top) is
+// 984 x 1490 with its centre 5 units below the screen's. Its 6 rows of 3 are 1490 / (6 x 192) apart.
+// Fitted before the strip, the board was 1540 / 1152 apart (3.4 % larger) and its centre 25 px lower.
+TEST(MainSceneLayout, TheBoardIsFittedToTheGameAreaLeftAfterTheBannerStrip) {
+  ::Test::GameHarness game;
+  ExpectFit(GameController::Instance(), {3, 6, 1.2934028f, -0.0260417f});
+}
+
+// 1280x720: the canvas is 1080 units high, 108 a world unit, and the strip is 75 units. The band is
+// 1824 x 625, its centre 7.5 units above the screen's.
+TEST(MainSceneLayout, TheBoardFollowsAResizedWindowAndTheNextRunTakesTheGridOfItsShape) {
+  ::Test::GameHarness game;
+  game.backend().config().screenSize = {1280, 720};
+  game.backend().config().safeArea = {0, 0, 1280, 720};
+  game.Frames(1);
+  EXPECT_FLOAT_EQ(GameParams::Instance()->CANVAS_CONVERT, 108);
+  // The run in progress keeps its 6 rows of 3, now 625 / (6 x 108) apart.
+  ExpectFit(GameController::Instance(), {3, 6, 0.9645062f, 0.0694444f});
+
+  game.StartChapter(0);
+  ExpectFit(GameController::Instance(), {6, 3, 1.9290123f, 0.0694444f});
+  game.PlayLevel();
+  EXPECT_EQ(GameController::Instance()->currentLevel, 1);
+}
