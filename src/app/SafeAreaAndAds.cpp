@@ -1,7 +1,6 @@
 #include "app/SafeAreaAndAds.h"
 
 #include "app/CameraAndCanvas.h"
-
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -9,8 +8,8 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/ads/SimulatedAdNetwork.h"
-#include "engine/ui/Canvas.h"
 #include "engine/services/SettingsStore.h"
+#include "engine/ui/Canvas.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/SafeAreaController.h"
 #include "zv/utility/SafeArea.h"

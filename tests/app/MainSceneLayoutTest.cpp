@@ -11,8 +11,8 @@ namespace {
 
 struct Fit {
   int cols, rows;
-  float pitch;    // world units between cell centres
-  float boardY;   // world height of the board's centre
+  float pitch;   // world units between cell centres
+  float boardY;  // world height of the board's centre
 };
 
 void ExpectFit(const GameController* game, const Fit& fit) {

@@ -63,8 +63,8 @@ struct Shape {
 };
 
 constexpr Shape SHAPES[] = {
-    {"portrait phone", {1080, 1920}}, {"square", {1000, 1000}},       {"16:9 landscape", {1280, 720}},
-    {"4:1", {1280, 320}},             {"minimum window", {180, 320}}, {"21:1 tall", {180, 3800}},
+    {"portrait phone", {1080, 1920}}, {"square", {1000, 1000}},   {"16:9 landscape", {1280, 720}}, {"4:1", {1280, 320}},
+    {"minimum window", {180, 320}},   {"21:1 tall", {180, 3800}},
 };
 
 }  // namespace
@@ -110,9 +110,9 @@ TEST(WindowShapeScenario, TheHeadlessCommandLinePlaysInTheWindowSizeItIsGiven) {
     SCOPED_TRACE(shape.name);
     const std::string size = std::to_string(shape.screen.x) + "x" + std::to_string(shape.screen.y);
     const std::string png = (folder.path() / (size + ".png")).string();
-    const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu --assets " + TOLVU_TEST_ASSET_DIR + " --data-dir " +
-                                (folder.path() / size).string() + " --config-dir " + (folder.path() / size).string() +
-                                " --headless --window " + size +
+    const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu --assets " + TOLVU_TEST_ASSET_DIR +
+                                " --data-dir " + (folder.path() / size).string() + " --config-dir " +
+                                (folder.path() / size).string() + " --headless --window " + size +
                                 " --seed 3 --autoplay chapter=0,levels=1 --screenshot " + png + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
