@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "app/Style.h"
+#include "engine/services/UrlPolicy.h"
 
 #include <fmt/format.h>
 
@@ -42,6 +43,8 @@ const char* Usage() {
          "  --ads MODE              simulated ad network: fill|nofill|failshow|failinit|unsupported\n"
          "                          [,latency=S][,length=S]\n"
          "  --safe-area x,y,w,h     simulate a notch: the safe area in pixels from the lower left\n"
+         "  --services URL          reach the catalogue and feedback services at URL (a local\n"
+         "                          stand-in, tools/services) instead of the addresses in the settings\n"
          "  --help                  this text\n";
 }
 
@@ -197,6 +200,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!value(text)) return result;
       options.safeArea = ParseSafeArea(text, result.error);
       if (!options.safeArea) return result;
+    } else if (option == "--services") {
+      if (!value(options.servicesUrl)) return result;
+      if (const std::string refused = Engine::UrlPolicy::Check(options.servicesUrl); !refused.empty()) {
+        result.error = fmt::format("bad --services '{}': {}", options.servicesUrl, refused);
+        return result;
+      }
     } else if (option == "--autoplay") {
       if (!value(text)) return result;
       options.autoplay = ParseAutoplayPlan(text, result.error);

@@ -15,6 +15,8 @@
 #include "game/screens/PanelLevelStart.h"
 #include "zv/events/EventManager.h"
 #include "zv/gameprogress/GameProgress.h"
+#include "zv/gamelist/GameListParams.h"
+#include "zv/gamelist/ZVGameList.h"
 
 using namespace Engine;
 
@@ -42,5 +44,8 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   scene.CreateGameObject("PanelLevelStart")->AddComponent<PanelLevelStart>();
   scene.CreateGameObject("PanelChapterEnd")->AddComponent<PanelChapterEnd>();
   scene.CreateGameObject("PanelEarnedNuts")->AddComponent<PanelEarnedNuts>();
+  // FIXME: the menu sets the game's catalogue id when it is created, once it has its other-games button.
+  ZV::GameList::GameListParams::currentGameId = "tolvu";
+  scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
   scene.EndBuild();
 }

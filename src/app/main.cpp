@@ -17,6 +17,7 @@
 #include "engine/Time.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/AppFolders.h"
+#include "engine/services/ServiceAddress.h"
 
 #if TOLVU_HAS_SDL
 #include "app/DesktopPlay.h"
@@ -145,6 +146,7 @@ int main(int argc, char** argv) {
       options.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
   Engine::Resources::SetRoot(FindAssets(options.assetsDir, argv[0]));
   Engine::AppFolders::Configure(options.dataDir, options.configDir);
+  Engine::ServiceAddress::UseStandIn(options.servicesUrl);
   const int status = options.headless ? RunHeadless(options) : RunDesktop(options);
 #if TOLVU_HAS_SDL
   SDL_Quit();

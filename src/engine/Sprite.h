@@ -13,6 +13,9 @@ namespace Engine {
 class Texture {
  public:
   Texture(std::string path, int width, int height) : _path(std::move(path)), _width(width), _height(height) {}
+  // Pixels decoded in memory (a downloaded picture), not read from a file.
+  Texture(int width, int height, std::vector<std::uint8_t> pixels)
+      : _width(width), _height(height), _decoded(true), _pixels(std::move(pixels)) {}
 
   const std::string& path() const { return _path; }
   int width() const { return _width; }

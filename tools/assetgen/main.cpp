@@ -10,6 +10,7 @@
 #include "AssetWriter.h"
 #include "BackgroundArt.h"
 #include "ButtonArt.h"
+#include "CatalogueArt.h"
 #include "ChapterIconArt.h"
 #include "FlagArt.h"
 #include "GlyphFont.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
   HazelnutArt::Generate(writer);
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);
+  CatalogueArt::Generate(writer);
   if (writer.failed()) return 1;
   fmt::print("tolvu-assetgen: {} resources written to {}\n", writer.written(), *outputFolder);
   return 0;

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/services/UrlPolicy.h"
 
 namespace Engine {
 
@@ -64,6 +65,13 @@ class Worker {
     curl_multi_wakeup(_multi);
   }
 
+  // A request that is never sent still completes in a later frame, like any failure.
+  void Refuse(std::shared_ptr<HttpRequest::State> state) {
+    const std::lock_guard<std::mutex> lock(_lock);
+    _finished.push_back(std::move(state));
+    _anyFinished.store(true, std::memory_order_release);
+  }
+
   // Called every frame: without answers waiting it takes no lock and allocates nothing.
   void Deliver() {
     if (!_anyFinished.load(std::memory_order_acquire)) return;
@@ -84,15 +92,18 @@ class Worker {
   }
 
   void Stop() {
+    bool running = false;
     {
       const std::lock_guard<std::mutex> lock(_lock);
-      if (!_thread.joinable()) return;
-      _stopping = true;
+      running = _thread.joinable();
+      _stopping = running;
     }
-    curl_multi_wakeup(_multi);
-    _thread.join();
-    curl_multi_cleanup(_multi);
-    _multi = nullptr;
+    if (running) {
+      curl_multi_wakeup(_multi);
+      _thread.join();
+      curl_multi_cleanup(_multi);
+      _multi = nullptr;
+    }
     const std::lock_guard<std::mutex> lock(_lock);
     _stopping = false;
     _incoming.clear();
@@ -120,9 +131,12 @@ class Worker {
     transfer->easy = easy;
     const HttpRequest::State& request = *transfer->state;
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    // Only web addresses: a configured address must not reach files or other protocols.
+    // Only web addresses: a configured address must not reach files or other protocols, and a
+    // redirect never leaves https (plain http is allowed to this machine only, see UrlPolicy).
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -212,6 +226,11 @@ HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
   state->limits = TheWorker().limits;
   HttpRequest request;
   request._state = state;
+  if (std::string refused = UrlPolicy::Check(state->url); !refused.empty()) {
+    state->response.error = std::move(refused);
+    TheWorker().Refuse(std::move(state));
+    return request;
+  }
   TheWorker().Submit(std::move(state));
   return request;
 }

@@ -29,8 +29,9 @@ class HttpRequest {
 };
 
 // GET and POST over HTTP(S) with libcurl on a worker thread; a frame never waits for the network.
-// Only http and https addresses are followed, every request has connect and total time-outs, and an
-// answer larger than maxResponseBytes is cut off and reported as an error.
+// Only addresses that UrlPolicy allows are asked (https with verified certificates, or http to this
+// machine); every request has connect and total time-outs, and an answer larger than
+// maxResponseBytes is cut off and reported as an error.
 class HttpClient {
  public:
   struct Limits {

@@ -1,0 +1,309 @@
+#include "zv/gamelist/ZVGameList.h"
+
+#include <chrono>
+#include <fstream>
+#include <future>
+#include <system_error>
+
+#include "engine/Log.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/services/HttpClient.h"
+#include "engine/services/ServiceAddress.h"
+#include "engine/services/UrlPolicy.h"
+#include "zv/gamelist/GameListFormat.h"
+#include "zv/gamelist/GamePicture.h"
+
+namespace ZV::GameList {
+
+namespace {
+
+using Engine::Log::Error;
+using Engine::Log::Info;
+using Engine::Log::Warning;
+
+ZVGameList::Clock& TheClock() {
+  static ZVGameList::Clock clock;
+  return clock;
+}
+
+std::string ErrorText(const Engine::HttpResponse& response) {
+  if (!response.error.empty()) return response.error;
+  return "the service answered with the HTTP status " + std::to_string(response.status);
+}
+
+std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+GameListFormat::ReadList ReadCache(const std::filesystem::path& file) {
+  const auto read = Engine::AtomicFile::Read(file, ZVGameList::MAX_LIST_BYTES);
+  if (read.status == Engine::AtomicFile::ReadStatus::Ok) return GameListFormat::ReadCacheFile(AsText(read.bytes));
+  GameListFormat::ReadList unread;
+  unread.error = read.error.empty() ? "it cannot be read" : read.error;
+  return unread;
+}
+
+template <class T>
+bool Ready(const std::future<T>& job) {
+  return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Work of a picture that runs off the main thread; it logs nothing, its caller does.
+struct PictureJob {
+  std::shared_ptr<const Engine::Texture> picture;
+  std::vector<std::uint8_t> png;  // the file to cache, for a downloaded picture
+  std::string error;
+};
+
+PictureJob ReadCachedPicture(const std::filesystem::path& file) {
+  PictureJob job;
+  const auto read = Engine::AtomicFile::Read(file, GamePicture::MAX_FILE_BYTES);
+  if (read.status != Engine::AtomicFile::ReadStatus::Ok) {
+    job.error = read.error;
+    return job;
+  }
+  job.picture = GamePicture::Decode(read.bytes, job.error);
+  return job;
+}
+
+PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request) {
+  PictureJob job;
+  const auto answer = GameListFormat::ReadImageAnswer(request.response().body, GamePicture::MAX_FILE_BYTES);
+  if (!answer.error.empty()) {
+    job.error = answer.error;
+    return job;
+  }
+  job.picture = GamePicture::Decode(answer.bytes, job.error);
+  if (job.picture) job.png = GamePicture::EncodePng(*job.picture);
+  return job;
+}
+
+// Marks a picture file busy for as long as it lives.
+class InFlight {
+ public:
+  InFlight(std::shared_ptr<std::set<std::string>> files, std::string name)
+      : _files(std::move(files)), _name(std::move(name)) {
+    _files->insert(_name);
+  }
+  ~InFlight() { _files->erase(_name); }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+
+ private:
+  std::shared_ptr<std::set<std::string>> _files;
+  std::string _name;
+};
+
+}  // namespace
+
+const ZVGameData* GameDataList::Find(std::string_view id) const {
+  for (const ZVGameData& game : _games)
+    if (game._id == id) return &game;
+  return nullptr;
+}
+
+void GameDataList::Put(ZVGameData game) {
+  for (ZVGameData& existing : _games) {
+    if (existing._id == game._id) {
+      existing = std::move(game);
+      return;
+    }
+  }
+  _games.push_back(std::move(game));
+}
+
+std::vector<std::string> ZVGameList::gameIdList() const {
+  std::vector<std::string> ids;
+  ids.reserve(gameDataList.size());
+  for (const ZVGameData& game : gameDataList) ids.push_back(game._id);
+  return ids;
+}
+
+int ZVGameList::WeekOf(std::int64_t secondsSince1970) {
+  // Truncated to 32 bits first, as the service's other clients count.
+  return static_cast<std::int32_t>(secondsSince1970) / WEEK_AS_SECOND;
+}
+
+int ZVGameList::WEEK_ID() {
+  const Clock& clock = TheClock();
+  const std::int64_t now = clock ? clock()
+                                 : std::chrono::duration_cast<std::chrono::seconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count();
+  return WeekOf(now);
+}
+
+void ZVGameList::SetClock(Clock clock) { TheClock() = std::move(clock); }
+
+void ZVGameList::ResetStaticState() {
+  TheClock() = nullptr;
+  dataPath.clear();
+  imageFolderPath.clear();
+  jsonPath.clear();
+}
+
+void ZVGameList::Start() {
+  if (!GameListParams::currentGameId) Error("Game ID is not set");
+  dataPath = Engine::AppFolders::DataFolder() / "zvgames";
+  imageFolderPath = dataPath / "images";
+  jsonPath = dataPath / "games.json";
+  Info(dataPath.string());
+  if (!PrepareFolders()) {
+    // Nothing can be cached; the game plays on without its catalogue.
+    isLoadingCompleted = true;
+    return;
+  }
+  lastCheck = ReadLastCheck();
+  if (lastCheck == WEEK_ID()) {
+    LoadGameDataFromDisk();
+  } else {
+    StartCoroutine(DownloadGameList());
+  }
+}
+
+bool ZVGameList::PrepareFolders() {
+  std::error_code error;
+  if (!std::filesystem::is_directory(dataPath, error)) {
+    Warning("DATA Directory does not exist, being created");
+    std::filesystem::create_directories(dataPath, error);
+  }
+  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+    Warning("IMAGE Directory does not exist, being created");
+    std::filesystem::create_directories(imageFolderPath, error);
+  }
+  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+    Error("The catalogue folder {} cannot be created: {}", imageFolderPath.string(), error.message());
+    return false;
+  }
+  if (!std::filesystem::exists(jsonPath, error)) {
+    Info("File does not exist, creating an empty one");
+    Engine::AtomicFile::Write(jsonPath, std::string_view(GameListFormat::EMPTY_CACHE_FILE));
+  }
+  return true;
+}
+
+int ZVGameList::ReadLastCheck() {
+  const GameListFormat::ReadList cached = ReadCache(jsonPath);
+  if (cached.readable) return cached.lastcheck;
+  // A cache can always be had again: an unreadable one starts over empty, and the download follows.
+  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath.string(), cached.error);
+  Engine::AtomicFile::Write(jsonPath, std::string_view(GameListFormat::EMPTY_CACHE_FILE));
+  return 0;
+}
+
+Engine::Routine ZVGameList::DownloadGameList() {
+  // FIXME: takes this component as its owner once the HTTP client accepts one.
+  const Engine::HttpRequest request = Engine::HttpClient::Get(Engine::ServiceAddress::Get(LIST_URL_KEY, LIST_URL_TAIL));
+  co_await Engine::WaitUntil{[&request] { return request.isDone(); }};
+  const Engine::HttpResponse& response = request.response();
+  if (!response.ok()) {
+    Error("ERROR: {}", ErrorText(response));
+  } else if (response.body.size() > MAX_LIST_BYTES) {
+    Error("ERROR: the game list is larger than {} bytes", MAX_LIST_BYTES);
+  } else {
+    const int week = WEEK_ID();
+    GameListFormat::ReadList received = GameListFormat::ReadRawList(response.body);
+    for (const std::string& reason : received.skipped) Warning(reason);
+    if (!received.readable) {
+      // Saving it would throw the cached list away for a week: the cache stays as it was.
+      Error("ERROR: {}", received.error);
+    } else {
+      for (ZVGameData& game : received.games) {
+        const ZVGameData* held = gameDataList.Find(game._id);
+        if (held && held->version >= game.version) continue;
+        gameDataList.Put(std::move(game));
+      }
+      if (week != lastCheck) SaveGameListAsJSON();
+    }
+  }
+  LoadGameDataFromDisk();
+}
+
+void ZVGameList::SaveGameListAsJSON() {
+  Engine::AtomicFile::Write(jsonPath, std::string_view(GameListFormat::WriteCacheFile(WEEK_ID(), gameDataList.entries())));
+}
+
+void ZVGameList::LoadGameDataFromDisk() {
+  gameDataList.Clear();
+  GameListFormat::ReadList cached = ReadCache(jsonPath);
+  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath.string(), cached.error);
+  for (const std::string& reason : cached.skipped) Warning(reason);
+  for (ZVGameData& game : cached.games) {
+    if (game._id != GameListParams::currentGameId) {
+      gameDataList.Put(std::move(game));
+    } else {
+      thisGameData = std::move(game);
+    }
+  }
+  if (listLoadedCallback && !gameDataList.empty()) {
+    listLoadedCallback();
+  } else {
+    Warning(
+        "ZV Game List Loading callback function is NULL. (You can ignore this warning if you set the callback "
+        "somewhere else).");
+  }
+  isLoadingCompleted = true;
+}
+
+void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang,
+                           PictureCallback callback) {
+  const ZVGameData* game = gameDataList.Find(id);
+  if (!game) return;
+  const std::string language = game->info.contains(lang) ? lang : "en";
+  // Every id in the list is plain already; the language comes from the caller.
+  if (!GameListFormat::IsPlainName(language)) {
+    Warning("No picture of {}: the language code is not a plain name", id);
+    return;
+  }
+  StartCoroutine(DownloadImageAsJSON(owner ? owner->aliveFlag() : nullptr, id, language, std::move(callback)));
+}
+
+Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
+                                               std::string lang, PictureCallback callback) {
+  const std::string fileName = id + "_" + lang + ".png";
+  const std::filesystem::path file = imageFolderPath / fileName;
+  const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
+    if (callback && (!ownerAlive || *ownerAlive)) callback(picture);
+  };
+  const std::shared_ptr<std::set<std::string>> busy = _picturesInFlight;
+  // Captures by reference only: GCC 12 destroys a co_await operand's lambda captures twice.
+  co_await Engine::WaitUntil{[&busy, &fileName] { return !busy->contains(fileName); }};
+  const InFlight mark(busy, fileName);
+
+  std::error_code ignored;
+  if (std::filesystem::exists(file, ignored)) {
+    std::future<PictureJob> reading = std::async(std::launch::async, ReadCachedPicture, file);
+    co_await Engine::WaitUntil{[&reading] { return Ready(reading); }};
+    const PictureJob cached = reading.get();
+    if (cached.picture) {
+      deliver(cached.picture);
+      co_return;
+    }
+    Warning("The cached picture {} is not used ({}); it is downloaded again", file.string(), cached.error);
+    std::filesystem::remove(file, ignored);
+  }
+
+  const std::string url = Engine::ServiceAddress::Get(IMAGE_URL_KEY, IMAGE_URL_TAIL) + "?_id=" +
+                          Engine::UrlPolicy::EncodeQueryValue(id) + "&lang=" + Engine::UrlPolicy::EncodeQueryValue(lang);
+  Info(url);
+  // FIXME: takes this component as its owner once the HTTP client accepts one.
+  const Engine::HttpRequest request = Engine::HttpClient::Get(url);
+  co_await Engine::WaitUntil{[&request] { return request.isDone(); }};
+  if (!request.response().ok()) {
+    Error("ERROR: {}", ErrorText(request.response()));
+    co_return;
+  }
+  std::future<PictureJob> decoding = std::async(std::launch::async, ReadDownloadedPicture, request);
+  co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
+  const PictureJob downloaded = decoding.get();
+  if (!downloaded.picture) {
+    Warning("The picture of {} in {} is not used: {}", id, lang, downloaded.error);
+    co_return;
+  }
+  if (downloaded.png.empty() || !Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(downloaded.png)))
+    Warning("The picture of {} in {} is shown but not cached", id, lang);
+  deliver(downloaded.picture);
+}
+
+}  // namespace ZV::GameList

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Sprite.h"
+#include "zv/gamelist/GameListParams.h"
+#include "zv/gamelist/ZVGameData.h"
+#include "zv/singleton/Singleton.h"
+
+namespace ZV::GameList {
+
+// Games by id in the order they were first put in; a game put again under its id replaces the
+// earlier one in its place.
+class GameDataList {
+ public:
+  const ZVGameData* Find(std::string_view id) const;
+  void Put(ZVGameData game);
+  void Clear() { _games.clear(); }
+  bool empty() const { return _games.empty(); }
+  std::size_t size() const { return _games.size(); }
+  std::span<const ZVGameData> entries() const { return _games; }
+  auto begin() const { return _games.begin(); }
+  auto end() const { return _games.end(); }
+
+ private:
+  std::vector<ZVGameData> _games;
+};
+
+// The catalogue of the maker's other games: downloaded at most once a week, kept in a cache file in
+// the app data folder, with one cached picture per game and language.
+class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
+ public:
+  using PictureCallback = std::function<void(std::shared_ptr<const Engine::Texture>)>;
+  // Seconds since 1970-01-01 00:00:00 UTC.
+  using Clock = std::function<std::int64_t()>;
+
+  static constexpr int WEEK_AS_SECOND = 604800;
+  static constexpr const char* LIST_URL_KEY = "services.catalogueListUrl";
+  static constexpr const char* IMAGE_URL_KEY = "services.catalogueImageUrl";
+  static constexpr const char* LIST_URL_TAIL = "/incoming_webhook/rawdata";
+  static constexpr const char* IMAGE_URL_TAIL = "/incoming_webhook/image";
+  // Far above any real catalogue; the cache file is bounded alike.
+  static constexpr std::size_t MAX_LIST_BYTES = 2u << 20;
+
+  GameDataList gameDataList;
+  std::optional<ZVGameData> thisGameData;
+  static inline std::filesystem::path dataPath;
+  static inline std::filesystem::path imageFolderPath;
+  static inline std::filesystem::path jsonPath;
+  int lastCheck = 0;
+  // Called once the list is loaded, if it holds any game.
+  std::function<void()> listLoadedCallback;
+  bool isLoadingCompleted = false;
+
+  static const std::optional<std::string>& gameid() { return GameListParams::currentGameId; }
+  static void gameid(std::string value) { GameListParams::currentGameId = std::move(value); }
+  std::vector<std::string> gameIdList() const;
+
+  // The week of now, counted in UTC from 1970-01-01 (a new week begins on Thursdays).
+  static int WEEK_ID();
+  static int WeekOf(std::int64_t secondsSince1970);
+  // The clock WEEK_ID reads; null is the system's clock.
+  static void SetClock(Clock clock);
+
+  // Calls back with the game's picture in the language, or in English when the game has no texts
+  // in it: from the picture cache, else downloaded and cached. Nothing for an unknown id or a picture
+  // that cannot be had. The callback is dropped if the owner is destroyed before it.
+  void LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang,
+                 PictureCallback callback);
+
+  void SaveGameListAsJSON();
+  void LoadGameDataFromDisk();
+
+  // Back to the state of a fresh start, for tests.
+  static void ResetStaticState();
+
+ protected:
+  // Runs on the first frame: reads the cache, then loads it or downloads a fresh list.
+  void Start() override;
+
+ private:
+  bool PrepareFolders();
+  int ReadLastCheck();
+  Engine::Routine DownloadGameList();
+  Engine::Routine DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id, std::string lang,
+                                      PictureCallback callback);
+
+  // Picture files being read or written, so two requests of one picture never write it at once.
+  std::shared_ptr<std::set<std::string>> _picturesInFlight = std::make_shared<std::set<std::string>>();
+};
+
+}  // namespace ZV::GameList
