@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "ServiceStandIn.h"
@@ -107,7 +108,7 @@ class MisbehavingServer {
                                     });
     });
     server.Get("/slow/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      std::this_thread::sleep_for(std::chrono::milliseconds(800));
       response.set_content("[]", "application/json");
     });
     server.Get("/picture-notjson/incoming_webhook/image", [](const httplib::Request&, httplib::Response& response) {
@@ -116,6 +117,8 @@ class MisbehavingServer {
     server.Get("/picture-notbase64/incoming_webhook/image", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"$binary": {"base64": "not base64!"}})", "application/json");
     });
+    // One request a connection, so stopping never waits out a kept-alive one.
+    server.set_keep_alive_max_count(1);
     port = server.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { server.listen_after_bind(); });
     while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -163,7 +166,7 @@ class Catalogue : public ::testing::Test {
     settings.SetString(ZVGameList::LIST_URL_KEY, listUrl);
     settings.SetString(ZVGameList::IMAGE_URL_KEY, imageUrl);
     settings.Save();
-    GameListParams::currentGameId = "tolvu";
+    GameListParams::currentGameId = gameId;
     ZVGameList* list = ZVGameList::Instance();
     if (beforeFirstFrame) beforeFirstFrame(*list);
     log.Clear();
@@ -211,6 +214,7 @@ class Catalogue : public ::testing::Test {
   }
 
   std::int64_t now = LAST_SECOND_OF_WEEK_2971;
+  std::optional<std::string> gameId = "tolvu";
   ::Test::ScopedAppFolders folders;
   ::Test::TempDir sampleFolder{"tolvu-sample"};
   fs::path sample = sampleFolder.path();
@@ -255,6 +259,14 @@ TEST_F(Catalogue, TheSameWeekLoadsTheCacheAtOnceWithoutARequest) {
   EXPECT_EQ(again.lastCheck, 2971);
 }
 
+TEST_F(Catalogue, WithoutAGameIdTheRunningGameIsListedAsAnotherGame) {
+  gameId.reset();
+  ZVGameList& list = Launch();
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Game ID is not set"});
+  EXPECT_EQ(list.gameIdList(), (std::vector<std::string>{"tolvu", "pebble-garden", "tide-cards"}));
+  EXPECT_FALSE(list.thisGameData);
+}
+
 TEST_F(Catalogue, ANewWeekBeginsOnThursdayAtMidnightUtcAndDownloadsAgain) {
   EXPECT_EQ(ZVGameList::WeekOf(LAST_SECOND_OF_WEEK_2971), 2971);
   EXPECT_EQ(ZVGameList::WeekOf(LAST_SECOND_OF_WEEK_2971 + 1), 2972);
@@ -288,7 +300,7 @@ TEST_F(Catalogue, AFailingOrHostileListServiceLeavesTheCacheAsItWas) {
   Launch();
   const std::string cached = ::Test::ReadText(cacheFile());
   now += ZVGameList::WEEK_AS_SECOND;
-  Engine::HttpClient::SetLimits({2000, 500, 8u << 20});
+  Engine::HttpClient::SetLimits({2000, 300, 8u << 20});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     listUrl = c.url;
