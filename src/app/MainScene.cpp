@@ -14,9 +14,9 @@
 #include "game/screens/PanelEarnedNuts.h"
 #include "game/screens/PanelLevelStart.h"
 #include "zv/events/EventManager.h"
-#include "zv/gameprogress/GameProgress.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/ZVGameList.h"
+#include "zv/gameprogress/GameProgress.h"
 
 using namespace Engine;
 

@@ -37,7 +37,8 @@ TEST_F(StandIn, AppendsEachFeedbackRecordAsOneLine) {
   const std::vector<std::string> headers = {"Content-Type: application/json"};
   EXPECT_EQ(Await(Engine::HttpClient::Post(url, headers, R"({"content":"çok güzel"})")).status, 200);
   EXPECT_EQ(Await(Engine::HttpClient::Post(url, headers, "{\"content\":\"two\nlines\"}")).status, 200);
-  EXPECT_EQ(::Test::ReadText(folder / "feedback.jsonl"), "{\"content\":\"çok güzel\"}\n{\"content\":\"two\\nlines\"}\n");
+  EXPECT_EQ(::Test::ReadText(folder / "feedback.jsonl"),
+            "{\"content\":\"çok güzel\"}\n{\"content\":\"two\\nlines\"}\n");
 }
 
 TEST_F(StandIn, ServesOnlyPlainlyNamedPicturesOfItsFolder) {

@@ -29,7 +29,8 @@ std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file, bool& foun
 }  // namespace
 
 ServiceStandIn::ServiceStandIn(std::filesystem::path sampleFolder, std::filesystem::path feedbackFile)
-    : _sampleFolder(std::move(sampleFolder)), _feedbackFile(std::move(feedbackFile)),
+    : _sampleFolder(std::move(sampleFolder)),
+      _feedbackFile(std::move(feedbackFile)),
       _server(std::make_unique<httplib::Server>()) {
   httplib::Server& server = *_server;
   server.set_payload_max_length(MAX_FEEDBACK_BYTES);

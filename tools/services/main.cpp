@@ -2,10 +2,11 @@
 // feedback web services on 127.0.0.1. Prints its address "http://127.0.0.1:PORT" once it listens and
 // stops on SIGINT or SIGTERM.
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <pthread.h>
 #include <string>
 
 #include "ServiceStandIn.h"

@@ -119,7 +119,8 @@ json Parse(std::string_view text) { return json::parse(text.begin(), text.end(),
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name.size() > MAX_NAME_LENGTH) return false;
   for (const char c : name) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!plain) return false;
   }
   return true;

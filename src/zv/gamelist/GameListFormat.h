@@ -24,8 +24,8 @@ bool IsPlainName(std::string_view name);
 struct ReadList {
   bool readable = false;  // JSON of the expected shape; else `error` says why and nothing was read
   std::string error;
-  int lastcheck = 0;  // of a cache file
-  std::vector<ZVGameData> games;  // in the order of the text
+  int lastcheck = 0;                 // of a cache file
+  std::vector<ZVGameData> games;     // in the order of the text
   std::vector<std::string> skipped;  // why an element, or one language of it, was left out
 };
 
@@ -39,7 +39,7 @@ constexpr const char* EMPTY_CACHE_FILE = R"({"lastcheck":0,"list":[]})";
 
 struct ReadPicture {
   std::vector<std::uint8_t> bytes;  // the picture file
-  std::string error;  // empty when read
+  std::string error;                // empty when read
 };
 // {"$binary": {"base64": text}}, where the text is Base64 of ASCII Base64 of the picture file. A
 // picture file larger than maxBytes is refused.

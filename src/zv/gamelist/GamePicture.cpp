@@ -38,8 +38,8 @@ std::shared_ptr<const Engine::Texture> GamePicture::Decode(std::span<const std::
   // A PNG's size is in its first chunk, which must be IHDR: read it before stb looks at the file.
   if (StartsWith(file, PNG) && file.size() >= 24) {
     const auto bigEndian = [&file](std::size_t at) {
-      return (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) | (std::uint32_t{file[at + 2]} << 8) |
-             std::uint32_t{file[at + 3]};
+      return (std::uint32_t{file[at]} << 24) | (std::uint32_t{file[at + 1]} << 16) |
+             (std::uint32_t{file[at + 2]} << 8) | std::uint32_t{file[at + 3]};
     };
     const std::uint32_t claimedWidth = bigEndian(16), claimedHeight = bigEndian(20);
     if (claimedWidth > MAX_DIMENSION || claimedHeight > MAX_DIMENSION) {
@@ -66,7 +66,8 @@ std::shared_ptr<const Engine::Texture> GamePicture::Decode(std::span<const std::
     error = "it does not decode";
     return nullptr;
   }
-  std::vector<std::uint8_t> rgba(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  std::vector<std::uint8_t> rgba(pixels,
+                                 pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   stbi_image_free(pixels);
   return std::make_shared<const Engine::Texture>(width, height, std::move(rgba));
 }

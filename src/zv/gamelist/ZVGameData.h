@@ -24,7 +24,10 @@ class ZVGameData {
 
   ZVGameData() = default;
   ZVGameData(std::string id, std::string androidLink, std::string iosLink, int rowId, int versionNumber)
-      : _id(std::move(id)), android(std::move(androidLink)), ios(std::move(iosLink)), rowid(rowId),
+      : _id(std::move(id)),
+        android(std::move(androidLink)),
+        ios(std::move(iosLink)),
+        rowid(rowId),
         version(versionNumber) {}
 
   void addDetail(const std::string& lang, std::string name, std::string detail) {

@@ -127,10 +127,10 @@ int ZVGameList::WeekOf(std::int64_t secondsSince1970) {
 
 int ZVGameList::WEEK_ID() {
   const Clock& clock = TheClock();
-  const std::int64_t now = clock ? clock()
-                                 : std::chrono::duration_cast<std::chrono::seconds>(
-                                       std::chrono::system_clock::now().time_since_epoch())
-                                       .count();
+  const std::int64_t now =
+      clock ? clock()
+            : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                  .count();
   return WeekOf(now);
 }
 
@@ -221,7 +221,8 @@ Engine::Routine ZVGameList::DownloadGameList() {
 }
 
 void ZVGameList::SaveGameListAsJSON() {
-  Engine::AtomicFile::Write(jsonPath, std::string_view(GameListFormat::WriteCacheFile(WEEK_ID(), gameDataList.entries())));
+  Engine::AtomicFile::Write(jsonPath,
+                            std::string_view(GameListFormat::WriteCacheFile(WEEK_ID(), gameDataList.entries())));
 }
 
 void ZVGameList::LoadGameDataFromDisk() {
@@ -260,7 +261,7 @@ void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, c
 }
 
 Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
-                                               std::string lang, PictureCallback callback) {
+                                                std::string lang, PictureCallback callback) {
   const std::string fileName = id + "_" + lang + ".png";
   const std::filesystem::path file = imageFolderPath / fileName;
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
@@ -284,8 +285,9 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     std::filesystem::remove(file, ignored);
   }
 
-  const std::string url = Engine::ServiceAddress::Get(IMAGE_URL_KEY, IMAGE_URL_TAIL) + "?_id=" +
-                          Engine::UrlPolicy::EncodeQueryValue(id) + "&lang=" + Engine::UrlPolicy::EncodeQueryValue(lang);
+  const std::string url = Engine::ServiceAddress::Get(IMAGE_URL_KEY, IMAGE_URL_TAIL) +
+                          "?_id=" + Engine::UrlPolicy::EncodeQueryValue(id) +
+                          "&lang=" + Engine::UrlPolicy::EncodeQueryValue(lang);
   Info(url);
   // FIXME: takes this component as its owner once the HTTP client accepts one.
   const Engine::HttpRequest request = Engine::HttpClient::Get(url);

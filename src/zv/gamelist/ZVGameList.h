@@ -77,8 +77,7 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   // Calls back with the game's picture in the language, or in English when the game has no texts
   // in it: from the picture cache, else downloaded and cached. Nothing for an unknown id or a picture
   // that cannot be had. The callback is dropped if the owner is destroyed before it.
-  void LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang,
-                 PictureCallback callback);
+  void LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang, PictureCallback callback);
 
   void SaveGameListAsJSON();
   void LoadGameDataFromDisk();

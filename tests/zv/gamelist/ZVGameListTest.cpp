@@ -88,7 +88,8 @@ std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
 class MisbehavingServer {
  public:
   MisbehavingServer() {
-    server.Get("/status500/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+    server.Get("/status500/incoming_webhook/rawdata",
+               [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
     server.Get("/notjson/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("[{\"_id\": \"tolvu\",", "application/json");
     });
@@ -314,12 +315,16 @@ TEST_F(Catalogue, AFailingOrHostileListServiceLeavesTheCacheAsItWas) {
 
 TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
   const std::string longId(200, 'a');
-  ::Test::WriteBytes(sample / "rawdata.json", Bytes(R"([
+  ::Test::WriteBytes(
+      sample / "rawdata.json",
+      Bytes(R"([
     {"_id": "../escaped", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": "a/b", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": "x?y", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": "a&lang=en", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
-    {"_id": ")" + longId + R"(", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
+    {"_id": ")" +
+            longId +
+            R"(", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     42,
     {"_id": "no-version", "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": "bad-version", "version": {"$numberInt": "three"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
@@ -409,7 +414,10 @@ TEST_F(Catalogue, PicturesThatAreNotPicturesAreNeitherShownNorCached) {
       {"text", Bytes("hello, not a picture"), "", "it is neither a PNG nor a JPEG file"},
       {"huge", PngClaiming(60000, 60000), "", "it is 60000x60000 pixels, more than 4096 a side"},
       {"truncated", truncated, "", "it does not decode"},
-      {"not JSON", {}, bad.Url("/picture-notjson/incoming_webhook/image"), "the answer is not a JSON object with $binary.base64"},
+      {"not JSON",
+       {},
+       bad.Url("/picture-notjson/incoming_webhook/image"),
+       "the answer is not a JSON object with $binary.base64"},
       {"not Base64", {}, bad.Url("/picture-notbase64/incoming_webhook/image"), "$binary.base64 is not Base64"},
   };
   for (const Case& c : cases) {
@@ -475,11 +483,16 @@ TEST(CatalogueTexts, InTheSelectedLanguageOrEnglishAndNoneWithoutALanguage) {
 
 TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {
   ::Test::ScopedAppFolders folders;
-  ZV::GameList::ZVGameData game("pebble-garden", "market://details?id==com.example.pebble==", "itms-apps://apps.example.com/app/id2", 1, 1);
+  ZV::GameList::ZVGameData game(
+      "pebble-garden", "market://details?id==com.example.pebble==", "itms-apps://apps.example.com/app/id2", 1, 1);
   EXPECT_EQ(game.shareLink(),
-            "iOS: https://apps.example.com/app/id2\r\nAndroid: https://play.google.com/store/apps/details?id=com.example.pebble=");
-  Engine::SettingsStore::Main().SetString(ZV::GameList::ZVGameData::ANDROID_WEB_PREFIX_KEY, "https://store.example/apps/");
-  EXPECT_EQ(game.shareLink(), "iOS: https://apps.example.com/app/id2\r\nAndroid: https://store.example/apps/details?id=com.example.pebble=");
+            "iOS: https://apps.example.com/app/id2\r\nAndroid: "
+            "https://play.google.com/store/apps/details?id=com.example.pebble=");
+  Engine::SettingsStore::Main().SetString(ZV::GameList::ZVGameData::ANDROID_WEB_PREFIX_KEY,
+                                          "https://store.example/apps/");
+  EXPECT_EQ(
+      game.shareLink(),
+      "iOS: https://apps.example.com/app/id2\r\nAndroid: https://store.example/apps/details?id=com.example.pebble=");
   EXPECT_EQ(game.name(), "") << "no texts at all";
 }
 
