@@ -11,6 +11,7 @@
 #include "BackgroundArt.h"
 #include "ButtonArt.h"
 #include "ChapterIconArt.h"
+#include "FeedbackArt.h"
 #include "FlagArt.h"
 #include "GlyphFont.h"
 #include "HazelnutArt.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv) {
   ChapterIconArt::Generate(writer);
   ButtonArt::Generate(writer, *font);
   BackgroundArt::Generate(writer);
+  FeedbackArt::Generate(writer);
   HazelnutArt::Generate(writer);
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);
