@@ -4,9 +4,9 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
-#include <sstream>
+
+#include <fmt/format.h>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -61,21 +61,26 @@ ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtE
   return player;
 }
 
-// The script's steps from its file, or from standard input for "-"; an unreadable or malformed
-// script is reported in `error`.
+// The script's steps from its file, or from standard input for "-"; an unreadable, oversized or
+// malformed script is reported in `error`.
 Script LoadScript(const std::string& file, std::string& error) {
-  std::string text;
-  if (file == "-") {
-    text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-  } else {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+  // Far more than any script of play; a larger file is not a script.
+  constexpr std::size_t LARGEST_SCRIPT = 1 << 20;
+  std::ifstream opened;
+  if (file != "-") {
+    opened.open(file, std::ios::binary);
+    if (!opened) {
       error = "cannot read the script " + file;
       return std::nullopt;
     }
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
+  }
+  std::istream& in = file == "-" ? std::cin : opened;
+  std::string text(LARGEST_SCRIPT + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > LARGEST_SCRIPT) {
+    error = fmt::format("the script {} is larger than {} bytes", file == "-" ? "on standard input" : file, LARGEST_SCRIPT);
+    return std::nullopt;
   }
   return ParseScript(text, error);
 }

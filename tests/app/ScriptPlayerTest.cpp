@@ -260,4 +260,8 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
       ::Test::ChildProcess::Run({"/bin/sh", "-c", "printf 'wait 0.1\\n\\njump 2\\n' | " + game + " --script -"});
   EXPECT_EQ(malformed.exitCode, 3);
   EXPECT_EQ(malformed.err, "tolvu: script line 3: unknown step 'jump'\n");
+  const std::string missing = (folder / "missing.txt").string();
+  const ::Test::ChildProcess::Result unreadable = ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + missing});
+  EXPECT_EQ(unreadable.exitCode, 3);
+  EXPECT_EQ(unreadable.err, "tolvu: cannot read the script " + missing + "\n");
 }
