@@ -32,7 +32,7 @@ class InputField : public Component, public IPointerClickHandler {
   const std::string& text() const { return _text; }
   // Replaces the text (cut to the limit) and tells the listeners when it changed.
   void text(std::string value);
-  void AddListener(std::function<void(const std::string&)> onValueChanged) {
+  void AddValueChangedListener(std::function<void(const std::string&)> onValueChanged) {
     _onValueChanged.push_back(std::move(onValueChanged));
   }
 
