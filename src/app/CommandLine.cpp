@@ -1,12 +1,12 @@
 #include "app/CommandLine.h"
 
-#include "app/Style.h"
-
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "app/Style.h"
 
 namespace {
 
@@ -184,7 +184,8 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::s
         if (step.name.empty() || step.text.empty()) return fail("type needs a field and a text: type NAME TEXT");
         break;
       case Kind::Wait:
-        if (!seconds(word(), step.seconds) || !rest.empty()) return fail("wait needs seconds of game time: wait SECONDS");
+        if (!seconds(word(), step.seconds) || !rest.empty())
+          return fail("wait needs seconds of game time: wait SECONDS");
         break;
       case Kind::Until: {
         step.name = word();

@@ -19,11 +19,11 @@ struct AutoplayPlan {
 struct ScriptStep {
   enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit };
   Kind kind = Kind::Quit;
-  int line = 0;          // in the script, from 1
-  std::string name;      // the object of tap, type and until; the file of shot
-  std::string text;      // what type types
+  int line = 0;           // in the script, from 1
+  std::string name;       // the object of tap, type and until; the file of shot
+  std::string text;       // what type types
   Engine::Vector2 point;  // where touch touches, in screen pixels from the lower left
-  double seconds = 0;    // of wait, and the time limit of until
+  double seconds = 0;     // of wait, and the time limit of until
 };
 
 struct CommandLine {

@@ -1,3 +1,5 @@
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -5,8 +7,6 @@
 #include <functional>
 #include <iostream>
 #include <memory>
-
-#include <fmt/format.h>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -79,7 +79,8 @@ Script LoadScript(const std::string& file, std::string& error) {
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > LARGEST_SCRIPT) {
-    error = fmt::format("the script {} is larger than {} bytes", file == "-" ? "on standard input" : file, LARGEST_SCRIPT);
+    error =
+        fmt::format("the script {} is larger than {} bytes", file == "-" ? "on standard input" : file, LARGEST_SCRIPT);
     return std::nullopt;
   }
   return ParseScript(text, error);
@@ -120,9 +121,9 @@ int RunHeadless(const CommandLine& options, const Script& script) {
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay);
-  const Engine::Ref<ScriptPlayer> player = AddScript(app.scene(), script, true, [&app, screen](const std::string& file) {
-    return WriteSoftwareScreenshot(app.scene(), screen, file);
-  });
+  const Engine::Ref<ScriptPlayer> player =
+      AddScript(app.scene(), script, true,
+                [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
   RunFrames(app, options, 3600);
   // The last frame is drawn once, in software, rather than every frame of the run.
   if (!options.screenshot.empty()) WriteSoftwareScreenshot(app.scene(), screen, options.screenshot);

@@ -2,8 +2,8 @@
 #include <stb_image.h>
 
 #include <array>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "app/Style.h"
@@ -171,7 +171,8 @@ TEST_F(BoardScreenshot, FeedbackStandsOutByShapeAndTheBannerStripStaysQuiet) {
   // The frame of a progress square: 4 canvas units wide around the square.
   const auto corners = GameController::Instance()->levelProgressSprites[5]->rectTransform()->GetWorldCorners();
   const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
-  const float unit = (corners[2].x - corners[0].x) / GameController::Instance()->levelProgressSprites[5]->rectTransform()->rect().width;
+  const float unit = (corners[2].x - corners[0].x) /
+                     GameController::Instance()->levelProgressSprites[5]->rectTransform()->rect().width;
   const Pixel frame = At({corners[0].x + 2 * unit, middle.y, 0});
   EXPECT_GT(Contrast(frame, Rgb(Style::BACKGROUND)), 3.0) << "a pending progress square is seen at a glance";
   EXPECT_TRUE(Near(ProgressSquare(5), Rgb(GameController::PROGRESS_DARK))) << "its fill keeps the colour of the rules";

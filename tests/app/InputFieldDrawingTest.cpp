@@ -11,7 +11,7 @@
 namespace {
 
 struct Ink {
-  int caret = 0;       // red pixels
+  int caret = 0;  // red pixels
   int rightmostText = -1;
   int leftmostCaret = 100000;
 };

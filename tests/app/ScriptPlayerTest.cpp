@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
 #include "app/CameraAndCanvas.h"
+#include "app/CommandLine.h"
 #include "app/ScriptPlayer.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -129,7 +129,8 @@ TEST(ScriptParsing, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
       {Kind::Shot, 9, "out/menu en.png", "", 0},
       {Kind::Quit, 10, "", "", 0}};
   for (std::size_t i = 0; i < steps.size(); ++i)
-    EXPECT_EQ(std::make_tuple(steps[i].kind, steps[i].line, steps[i].name, steps[i].text, steps[i].seconds), expected[i])
+    EXPECT_EQ(std::make_tuple(steps[i].kind, steps[i].line, steps[i].name, steps[i].text, steps[i].seconds),
+              expected[i])
         << "step " << i;
   EXPECT_EQ(steps[1].point.x, 12.5f);
   EXPECT_EQ(steps[1].point.y, 40.0f);
@@ -161,13 +162,14 @@ TEST(ScriptParsing, AMalformedLineIsNamedWithItsNumber) {
 
 TEST(ScriptPlayer, TapsTouchesAndTypingGoThroughTheTouchInputToTheNamedObjects) {
   ScriptScene scene;
-  ScriptPlayer* player = scene.Play("tap PanelConfirm/UserTappedOK\n"
-       "tap PanelRetry/UserTappedOK\n"
-       "tap UserTappedOK\n"  // the first in the hierarchy
-       "until buttonLater 3\n"
-       "tap buttonLater\n"
-       "touch 140 160\n"  // the corner button's centre, 400 and 800 canvas units left of and below the middle
-       "type nameField Ada Lovelace\n");
+  ScriptPlayer* player = scene.Play(
+      "tap PanelConfirm/UserTappedOK\n"
+      "tap PanelRetry/UserTappedOK\n"
+      "tap UserTappedOK\n"  // the first in the hierarchy
+      "until buttonLater 3\n"
+      "tap buttonLater\n"
+      "touch 140 160\n"  // the corner button's centre, 400 and 800 canvas units left of and below the middle
+      "type nameField Ada Lovelace\n");
   EXPECT_EQ(scene.reports, std::vector<std::string>{});
   EXPECT_EQ(player->status(), 0);
   EXPECT_EQ(scene.clicks, (std::vector<std::string>{"confirm OK", "retry OK", "confirm OK", "later", "corner"}));
@@ -241,8 +243,8 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
                                       << "\ntap NumberItem_0_0\ntap buttonRetryWithNuts\nquit\n";
   const std::string game = std::string(TOLVU_BIN_DIR) + "/tolvu --headless --assets " + TOLVU_TEST_ASSET_DIR +
                            " --data-dir " + folder.path().string() + " --config-dir " + folder.path().string();
-  const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
-      {"/bin/sh", "-c", game + " --script " + (folder / "steps.txt").string()});
+  const ::Test::ChildProcess::Result run =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + (folder / "steps.txt").string()});
   EXPECT_EQ(run.exitCode, 3) << run.err;
   EXPECT_NE(run.err.find("\ntolvu: script line 5: tap buttonRetryWithNuts: no active object of that name within 5 s\n"),
             std::string::npos)
@@ -261,7 +263,8 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
   EXPECT_EQ(malformed.exitCode, 3);
   EXPECT_EQ(malformed.err, "tolvu: script line 3: unknown step 'jump'\n");
   const std::string missing = (folder / "missing.txt").string();
-  const ::Test::ChildProcess::Result unreadable = ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + missing});
+  const ::Test::ChildProcess::Result unreadable =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + missing});
   EXPECT_EQ(unreadable.exitCode, 3);
   EXPECT_EQ(unreadable.err, "tolvu: cannot read the script " + missing + "\n");
 }

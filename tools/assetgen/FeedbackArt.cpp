@@ -6,7 +6,8 @@ void FeedbackArt::Generate(AssetWriter& writer) {
   {
     const float half = static_cast<float>(RING_SIZE) / 2.0f;
     Canvas canvas(RING_SIZE, RING_SIZE);
-    const Shape ring = Sdf::Ring({half, half}, 0.4f * static_cast<float>(RING_SIZE), 0.035f * static_cast<float>(RING_SIZE));
+    const Shape ring =
+        Sdf::Ring({half, half}, 0.4f * static_cast<float>(RING_SIZE), 0.035f * static_cast<float>(RING_SIZE));
     const Mask coverage = Mask::FromShape(RING_SIZE, RING_SIZE, ring);
     canvas.Shadow(coverage, 0, 4, 4.0f, 0.35f);
     canvas.Paint(coverage, Palette::WHITE);

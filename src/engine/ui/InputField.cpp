@@ -44,7 +44,8 @@ void InputField::text(std::string value) {
 
 void InputField::Append(std::string_view utf8) {
   if (characterLimit > 0) {
-    const std::size_t room = static_cast<std::size_t>(characterLimit) - std::min(CodePoints(_text), static_cast<std::size_t>(characterLimit));
+    const std::size_t room = static_cast<std::size_t>(characterLimit) -
+                             std::min(CodePoints(_text), static_cast<std::size_t>(characterLimit));
     utf8 = FirstCodePoints(utf8, room);
   }
   if (utf8.empty()) return;
@@ -99,7 +100,8 @@ void InputField::Update() {
       // The field keeps the focus only for a touch on itself (its click focuses it again anyway).
       const Graphic* hit = EventSystem::RaycastUI(touch.position);
       bool onSelf = false;
-      for (const Transform* at = hit ? hit->transform() : nullptr; at && !onSelf; at = at->parent()) onSelf = at == transform();
+      for (const Transform* at = hit ? hit->transform() : nullptr; at && !onSelf; at = at->parent())
+        onSelf = at == transform();
       if (!onSelf) _focused = false;
     }
   }

@@ -80,7 +80,7 @@ TEST_F(InputFieldScene, EditsKeepToTheLimitInWholeCharactersAndReportEachChange)
   field->Backspace();  // takes the two bytes of é together
   EXPECT_EQ(field->textComponent->text, "h");
   field->Backspace();
-  field->Backspace();  // already empty
+  field->Backspace();                                                                       // already empty
   field->text("\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99\xE3\x82\x88");  // six CJK characters
   EXPECT_EQ(changes, (std::vector<std::string>{"h\xC3\xA9llo", "h\xC3\xA9ll", "h\xC3\xA9l", "h\xC3\xA9", "h", "",
                                                "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99"}));

@@ -30,7 +30,9 @@ Color SlotColor(const NumberItem* cell) { return Part(cell, "Slot")->GetComponen
 
 BoardFeedback* Feedback() { return GameController::Instance()->GetComponent<BoardFeedback>(); }
 
-Image* ProgressSquare(int level) { return GameController::Instance()->levelProgressSprites[static_cast<std::size_t>(level)]; }
+Image* ProgressSquare(int level) {
+  return GameController::Instance()->levelProgressSprites[static_cast<std::size_t>(level)];
+}
 Image* Outline(int level) {
   return ProgressSquare(level)->transform()->GetChild(0)->gameObject()->GetComponent<Image>();
 }

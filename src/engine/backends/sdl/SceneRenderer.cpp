@@ -192,16 +192,17 @@ void SceneRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {
   const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
   if (!label->text.empty() && pixelSize >= 1) {
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-    const TextCache::Rendered& block = _texts.Get(label->text, {pixelSize, label->fontStyle == FontStyle::Bold, wrapWidth,
-                                                                AlignOf(label->alignment), label->lineSpacing});
+    const TextCache::Rendered& block = _texts.Get(
+        label->text,
+        {pixelSize, label->fontStyle == FontStyle::Bold, wrapWidth, AlignOf(label->alignment), label->lineSpacing});
     if (block.texture) {
       width = static_cast<float>(block.width) / pixelsPerUnit;
       height = static_cast<float>(block.height) / pixelsPerUnit;
     }
   }
   const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
-  DrawQuad(nullptr, 0, 0, _worldToScreen * rect->localToWorld(), {topLeft.x + width, topLeft.y - height, field.caretWidth, height},
-           {0, 0, 1, 1}, field.caretColor);
+  DrawQuad(nullptr, 0, 0, _worldToScreen * rect->localToWorld(),
+           {topLeft.x + width, topLeft.y - height, field.caretWidth, height}, {0, 0, 1, 1}, field.caretColor);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
