@@ -10,6 +10,7 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutGroup.h"
+#include "game/gameplay/BoardFeedback.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/InputController.h"
 #include "game/gameplay/NumberItem.h"
@@ -30,6 +31,14 @@ Prefab NumberItemTemplate(Scene& scene) {
     auto* slot = scene.CreateGameObject("Slot", cell->transform())->AddComponent<SpriteRenderer>();
     slot->sprite = Resources::Load<Sprite>("Images/menu_back_white");
     slot->color = Style::PANEL;
+    // What BoardFeedback shows over the cell: the burst of a correct tap, the ring of a wrong one.
+    auto* flash = scene.CreateGameObject("Flash", cell->transform())->AddComponent<SpriteRenderer>();
+    flash->sprite = Resources::Load<Sprite>("Images/menu_back_white");
+    flash->sortingOrder = 2;
+    auto* mark = scene.CreateGameObject("Mark", cell->transform())->AddComponent<SpriteRenderer>();
+    mark->sprite = Resources::Load<Sprite>("Images/ring_mark");
+    mark->color = Style::MISTAKE;
+    mark->sortingOrder = 3;
     return cell;
   }};
 }
@@ -68,6 +77,11 @@ GameController* BuildBoard(Scene& scene, RectTransform* ui, const CanvasMeasures
   game->background->sprite = Resources::Load<Sprite>("Images/menu_back_white");
   game->templateNumberItem = NumberItemTemplate(scene);
   game->panelLevelProgress = progressRect;
+  auto* feedback = board->AddComponent<BoardFeedback>();
+  feedback->progressOutline = Resources::Load<Sprite>("Images/outline");
+  feedback->outlineColor = Style::PROGRESS_OUTLINE;
+  feedback->outlineDoneColor = Style::PROGRESS_OUTLINE_DONE;
+  feedback->waveColor = Style::ACCENT_LIGHT;
 
   scene.CreateGameObject("InputController")->AddComponent<InputController>();
 

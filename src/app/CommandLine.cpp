@@ -1,12 +1,13 @@
 #include "app/CommandLine.h"
 
-#include "app/Style.h"
-#include "engine/services/UrlPolicy.h"
-
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+
+#include "app/Style.h"
+#include "engine/services/UrlPolicy.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ bool ParseNumber(const std::string& text, T& value) {
   const auto [at, error] = std::from_chars(text.data(), end, value);
   return error == std::errc() && at == end && !text.empty();
 }
+
+constexpr std::string_view SPACE = " \t\r";
 
 bool ParsePositive(const std::string& text, double& value) {
   return ParseNumber(text, value) && std::isfinite(value) && value > 0;
@@ -45,6 +48,10 @@ const char* Usage() {
          "  --safe-area x,y,w,h     simulate a notch: the safe area in pixels from the lower left\n"
          "  --services URL          reach the catalogue and feedback services at URL (a local\n"
          "                          stand-in, tools/services) instead of the addresses in the settings\n"
+         "  --script FILE           play the steps of FILE (- for standard input), one a line:\n"
+         "                          tap NAME, touch X Y, type NAME TEXT, wait S, until NAME [S],\n"
+         "                          shot FILE, quit; NAME may be PARENT/NAME; # starts a comment;\n"
+         "                          a step that cannot be done ends the game with status 3\n"
          "  --help                  this text\n";
 }
 
@@ -117,6 +124,91 @@ std::optional<Engine::Rect> ParseSafeArea(std::string_view text, std::string& er
     return std::nullopt;
   }
   return Engine::Rect{values[0], values[1], values[2], values[3]};
+}
+
+std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::string& error) {
+  using Kind = ScriptStep::Kind;
+  static constexpr std::pair<std::string_view, Kind> KINDS[] = {
+      {"tap", Kind::Tap},     {"touch", Kind::Touch}, {"type", Kind::Type}, {"wait", Kind::Wait},
+      {"until", Kind::Until}, {"shot", Kind::Shot},   {"quit", Kind::Quit}};
+  // A day of game time is more than any script waits for; beyond it a number is a typing error.
+  constexpr double LONGEST_WAIT = 86400;
+
+  std::vector<ScriptStep> steps;
+  int number = 0;
+  for (std::size_t start = 0; start <= text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    line.remove_prefix(std::min(line.find_first_not_of(SPACE), line.size()));
+    line.remove_suffix(line.size() - (line.find_last_not_of(SPACE) + 1));
+    if (line.empty() || line.front() == '#') continue;
+
+    // Words one by one; `rest` is what follows the words taken so far.
+    std::string_view rest = line;
+    const auto word = [&rest] {
+      rest.remove_prefix(std::min(rest.find_first_not_of(SPACE), rest.size()));
+      const std::size_t length = std::min(rest.find_first_of(SPACE), rest.size());
+      const std::string_view taken = rest.substr(0, length);
+      rest.remove_prefix(length);
+      rest.remove_prefix(std::min(rest.find_first_not_of(SPACE), rest.size()));
+      return std::string(taken);
+    };
+    const auto fail = [&](const std::string& reason) {
+      error = fmt::format("script line {}: {}", number, reason);
+      return std::nullopt;
+    };
+    const auto seconds = [](const std::string& given, double& out) {
+      return ParseNumber(given, out) && std::isfinite(out) && out >= 0 && out <= LONGEST_WAIT;
+    };
+
+    const std::string verb = word();
+    const auto* kind = std::find_if(std::begin(KINDS), std::end(KINDS), [&](const auto& k) { return k.first == verb; });
+    if (kind == std::end(KINDS)) return fail(fmt::format("unknown step '{}'", verb));
+    ScriptStep step;
+    step.kind = kind->second;
+    step.line = number;
+    switch (step.kind) {
+      case Kind::Tap:
+        step.name = word();
+        if (step.name.empty() || !rest.empty()) return fail("tap needs one object name: tap NAME");
+        break;
+      case Kind::Touch: {
+        const std::string x = word(), y = word();
+        if (!ParseNumber(x, step.point.x) || !ParseNumber(y, step.point.y) || !std::isfinite(step.point.x) ||
+            !std::isfinite(step.point.y) || !rest.empty())
+          return fail("touch needs a point in screen pixels: touch X Y");
+        break;
+      }
+      case Kind::Type:
+        step.name = word();
+        step.text = std::string(rest);
+        if (step.name.empty() || step.text.empty()) return fail("type needs a field and a text: type NAME TEXT");
+        break;
+      case Kind::Wait:
+        if (!seconds(word(), step.seconds) || !rest.empty())
+          return fail("wait needs seconds of game time: wait SECONDS");
+        break;
+      case Kind::Until: {
+        step.name = word();
+        step.seconds = 5;
+        const std::string limit = word();
+        if (step.name.empty() || (!limit.empty() && !seconds(limit, step.seconds)) || !rest.empty())
+          return fail("until needs an object name and may have a time limit: until NAME [SECONDS]");
+        break;
+      }
+      case Kind::Shot:
+        step.name = std::string(rest);
+        if (step.name.empty()) return fail("shot needs a file: shot FILE");
+        break;
+      case Kind::Quit:
+        if (!rest.empty()) return fail("quit takes nothing after it");
+        break;
+    }
+    steps.push_back(std::move(step));
+  }
+  return steps;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -206,6 +298,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         result.error = fmt::format("bad --services '{}': {}", options.servicesUrl, refused);
         return result;
       }
+    } else if (option == "--script") {
+      if (!value(options.script)) return result;
     } else if (option == "--autoplay") {
       if (!value(text)) return result;
       options.autoplay = ParseAutoplayPlan(text, result.error);

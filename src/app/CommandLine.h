@@ -15,6 +15,17 @@ struct AutoplayPlan {
   int failAt = -1;  // no wrong tap
 };
 
+// One line of a script of play (--script).
+struct ScriptStep {
+  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit };
+  Kind kind = Kind::Quit;
+  int line = 0;           // in the script, from 1
+  std::string name;       // the object of tap, type and until; the file of shot
+  std::string text;       // what type types
+  Engine::Vector2 point;  // where touch touches, in screen pixels from the lower left
+  double seconds = 0;     // of wait, and the time limit of until
+};
+
 struct CommandLine {
   bool headless = false;
   bool help = false;
@@ -32,6 +43,7 @@ struct CommandLine {
   std::optional<AutoplayPlan> autoplay;
   std::optional<Engine::AdSimulation> ads;
   std::optional<Engine::Rect> safeArea;
+  std::string script;  // a file of steps, "-" for standard input
 };
 
 struct ParseResult {
@@ -44,4 +56,6 @@ std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::stri
 // "--safe-area x,y,w,h": a safe area in screen pixels from the lower left corner. Null with the
 // reason in error when the text is not four numbers with a positive width and height.
 std::optional<Engine::Rect> ParseSafeArea(std::string_view text, std::string& error);
+// The steps of a script, or nothing with the first bad line's reason ("script line 3: ...") in `error`.
+std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::string& error);
 const char* Usage();

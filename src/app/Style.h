@@ -9,6 +9,11 @@ constexpr Engine::Color PANEL{0.2f, 0.2f, 0.2f, 1};
 constexpr Engine::Color ACCENT{0.3f, 0.3f, 0.7f, 1};
 constexpr Engine::Color ACCENT_LIGHT{0.4f, 0.4f, 0.8f, 1};
 constexpr Engine::Color HAZELNUT{0.62f, 0.4f, 0.2f, 1};
+// The ring of a wrongly tapped square: warm and bright, apart from every tint of the numbers.
+constexpr Engine::Color MISTAKE{0.98f, 0.5f, 0.36f, 1};
+// Frames of the level progress squares, pending and completed, clear of the background.
+constexpr Engine::Color PROGRESS_OUTLINE{0.5f, 0.5f, 0.52f, 1};
+constexpr Engine::Color PROGRESS_OUTLINE_DONE{0.92f, 0.92f, 0.96f, 1};
 
 // Canvas units along the smaller side of the screen, whatever its shape.
 constexpr float REFERENCE_SIDE = 1080;

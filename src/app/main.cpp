@@ -1,6 +1,9 @@
+#include <fmt/format.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -8,6 +11,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/ScriptPlayer.h"
 #include "app/Style.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -45,11 +49,50 @@ void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan) {
   bot->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
 }
 
-// Runs frames until the limit of the command line, the bot's end or a quit; without a limit a
-// headless run ends with the bot, or after an hour of game time.
+using Script = std::optional<std::vector<ScriptStep>>;
+
+ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtEnd,
+                        std::function<bool(const std::string&)> screenshot) {
+  if (!script) return nullptr;
+  auto* player = scene.CreateGameObject("ScriptPlayer")->AddComponent<ScriptPlayer>();
+  player->steps = *script;
+  player->quitAtEnd = quitAtEnd;
+  player->screenshot = std::move(screenshot);
+  player->report = [](const std::string& line) { std::fprintf(stderr, "tolvu: %s\n", line.c_str()); };
+  return player;
+}
+
+// The script's steps from its file, or from standard input for "-"; an unreadable, oversized or
+// malformed script is reported in `error`.
+Script LoadScript(const std::string& file, std::string& error) {
+  // Far more than any script of play; a larger file is not a script.
+  constexpr std::size_t LARGEST_SCRIPT = 1 << 20;
+  std::ifstream opened;
+  if (file != "-") {
+    opened.open(file, std::ios::binary);
+    if (!opened) {
+      error = "cannot read the script " + file;
+      return std::nullopt;
+    }
+  }
+  std::istream& in = file == "-" ? std::cin : opened;
+  std::string text(LARGEST_SCRIPT + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (text.size() > LARGEST_SCRIPT) {
+    error =
+        fmt::format("the script {} is larger than {} bytes", file == "-" ? "on standard input" : file, LARGEST_SCRIPT);
+    return std::nullopt;
+  }
+  return ParseScript(text, error);
+}
+
+// Runs frames until the limit of the command line, the bot's or the script's end or a quit; without
+// a limit a headless run ends with the bot or the script, or after an hour of game time.
 void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds,
                const std::function<void()>& afterFirstFrame = {}) {
-  const double seconds = options.seconds.value_or(options.frames || options.autoplay ? 1e9 : defaultSeconds);
+  const double seconds =
+      options.seconds.value_or(options.frames || options.autoplay || !options.script.empty() ? 1e9 : defaultSeconds);
   const long frames = options.frames.value_or(-1);
   for (long frame = 0; frame != frames && Engine::Time::timeAsDouble < seconds - 1e-9; ++frame) {
     if (!app.RunFrame()) break;
@@ -57,33 +100,39 @@ void RunFrames(Engine::Application& app, const CommandLine& options, double defa
   }
 }
 
-void WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size, const std::string& file) {
+bool WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size, const std::string& file) {
 #if TOLVU_HAS_SDL
   Engine::SoftwareCanvas canvas(size.x, size.y);
-  if (!canvas.ok()) return;
+  if (!canvas.ok()) return false;
   canvas.Render(scene);
-  if (canvas.SavePng(file)) Engine::Log::Info("Screenshot written to {}", file);
+  if (!canvas.SavePng(file)) return false;
+  Engine::Log::Info("Screenshot written to {}", file);
+  return true;
 #else
   (void)scene;
   (void)size;
   Engine::Log::Error("Screenshot: this build draws nothing, so {} is not written", file);
+  return false;
 #endif
 }
 
-int RunHeadless(const CommandLine& options) {
+int RunHeadless(const CommandLine& options, const Script& script) {
   const Engine::Vector2Int screen = options.window.value_or(Engine::Vector2Int{1080, 1920});
   Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay);
+  const Engine::Ref<ScriptPlayer> player =
+      AddScript(app.scene(), script, true,
+                [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
   RunFrames(app, options, 3600);
   // The last frame is drawn once, in software, rather than every frame of the run.
   if (!options.screenshot.empty()) WriteSoftwareScreenshot(app.scene(), screen, options.screenshot);
-  return 0;
+  return player ? player->status() : 0;
 }
 
 #if TOLVU_HAS_SDL
-int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
+int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
   // Declared before the application, so it outlives every sound source of the scene.
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   Engine::Application app(backend);
@@ -93,6 +142,13 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
   } else {
     app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
   }
+  // In a window the player takes over where the script ends.
+  const Engine::Ref<ScriptPlayer> player =
+      AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {
+        if (!backend.SaveScreenshot(app.scene(), file)) return false;
+        Engine::Log::Info("Screenshot written to {}", file);
+        return true;
+      });
   // The window shows its first frame before the sound card is opened, which can take a while; the
   // sources move to the new device at their next sound.
   RunFrames(app, options, 1e9, [&] {
@@ -101,32 +157,36 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options) {
   });
   if (!options.screenshot.empty() && backend.SaveScreenshot(app.scene(), options.screenshot))
     Engine::Log::Info("Screenshot written to {}", options.screenshot);
-  return 0;
+  return player ? player->status() : 0;
 }
 #endif
 
-int RunDesktop(const CommandLine& options) {
+int RunDesktop(const CommandLine& options, const Script& script) {
 #if TOLVU_HAS_SDL
   Engine::SdlBackend::Config config;
   config.windowSize = options.window.value_or(config.windowSize);
   config.minimumSize = Style::MINIMUM_WINDOW;
   std::string error;
   if (const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(config, error))
-    return RunWindowed(*backend, options);
+    return RunWindowed(*backend, options, script);
 #else
   const std::string error = "this build has no desktop backend";
 #endif
   // Without a display the game still shows what it does: the bot plays and its last frame is kept.
   CommandLine fallback = options;
   fallback.headless = true;
-  if (!fallback.autoplay) fallback.autoplay = AutoplayPlan{};
+  if (!fallback.autoplay && !script) fallback.autoplay = AutoplayPlan{};
   if (fallback.screenshot.empty())
     fallback.screenshot = (std::filesystem::temp_directory_path() / "tolvu-autoplay.png").string();
-  Engine::Log::Warning(
-      "No display to open a window on ({}); running the headless autoplay of chapter {} instead, its "
-      "last frame goes to {}",
-      error, fallback.autoplay->chapter, fallback.screenshot);
-  return RunHeadless(fallback);
+  if (fallback.autoplay)
+    Engine::Log::Warning(
+        "No display to open a window on ({}); running the headless autoplay of chapter {} instead, its "
+        "last frame goes to {}",
+        error, fallback.autoplay->chapter, fallback.screenshot);
+  else
+    Engine::Log::Warning("No display to open a window on ({}); running the script headless, its last frame goes to {}",
+                         error, fallback.screenshot);
+  return RunHeadless(fallback, script);
 }
 
 }  // namespace
@@ -147,7 +207,16 @@ int main(int argc, char** argv) {
   Engine::Resources::SetRoot(FindAssets(options.assetsDir, argv[0]));
   Engine::AppFolders::Configure(options.dataDir, options.configDir);
   Engine::ServiceAddress::UseStandIn(options.servicesUrl);
-  const int status = options.headless ? RunHeadless(options) : RunDesktop(options);
+  Script script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = LoadScript(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "tolvu: %s\n", error.c_str());
+      return ScriptPlayer::FAILURE_STATUS;
+    }
+  }
+  const int status = options.headless ? RunHeadless(options, script) : RunDesktop(options, script);
 #if TOLVU_HAS_SDL
   SDL_Quit();
 #endif

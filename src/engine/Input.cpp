@@ -12,9 +12,13 @@ void Input::Reset() {
   _touchCount = 0;
   _queue.clear();
   _deferred.clear();
+  _inputString.clear();
+  _pendingText.clear();
 }
 
 void Input::BeginFrame() {
+  _inputString.swap(_pendingText);
+  _pendingText.clear();
   // Touches that ended last frame are gone; the others rest until an event moves them.
   int kept = 0;
   for (int i = 0; i < _touchCount; ++i) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Math.h"
@@ -29,6 +31,12 @@ class Input {
   static Touch GetTouch(int index) { return _touches.at(static_cast<std::size_t>(index)); }
 
   static void Push(int fingerId, TouchAction action, Vector2 screenPosition);
+
+  // Text typed this frame, UTF-8, with '\b' for each press of backspace; it goes to the focused
+  // input field. Text pushed now is read in the next frame.
+  static const std::string& inputString() { return _inputString; }
+  static void PushText(std::string_view utf8) { _pendingText += utf8; }
+
   static void BeginFrame();
   static void Reset();
 
@@ -42,6 +50,8 @@ class Input {
   static inline int _touchCount = 0;
   static inline std::vector<Event> _queue;
   static inline std::vector<Event> _deferred;
+  static inline std::string _inputString;
+  static inline std::string _pendingText;
 };
 
 }  // namespace Engine

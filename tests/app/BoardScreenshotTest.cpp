@@ -2,6 +2,7 @@
 #include <stb_image.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -11,6 +12,7 @@
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/ui/Image.h"
+#include "game/gameplay/BoardFeedback.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "support/GameHarness.h"
@@ -136,6 +138,54 @@ TEST_F(BoardScreenshot, PngFileHoldsTheDrawnPixels) {
     EXPECT_TRUE(Near({read[0], read[1], read[2], read[3]}, canvas.PixelAt(x, y))) << x << "," << y;
   }
   stbi_image_free(pixels);
+}
+
+// Relative luminance of a pixel, and the contrast of two, as the accessibility guidelines define them.
+double Luminance(const Pixel& pixel) {
+  const auto linear = [](std::uint8_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(pixel[0]) + 0.7152 * linear(pixel[1]) + 0.0722 * linear(pixel[2]);
+}
+double Contrast(const Pixel& a, const Pixel& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(BoardScreenshot, FeedbackStandsOutByShapeAndTheBannerStripStaysQuiet) {
+  ASSERT_TRUE(canvas.ok());
+  game.StartChapter(0);
+  game.Seconds(2);
+  NumberItem* two = game.CellShowing(2);
+  game.Tap(two);
+  game.Seconds(BoardFeedback::WOBBLE_TIME + 0.1);
+  canvas.Render(game.scene());
+
+  // The ring sits 0.4 of the square's side from its centre.
+  const float side = two->transform()->lossyScale().x;
+  const Pixel ring = At(two->transform()->position() + Engine::Vector3{-0.4f * side, 0, 0});
+  EXPECT_TRUE(Near(ring, Rgb(Style::MISTAKE)));
+  EXPECT_GT(Contrast(ring, Rgb(Style::PANEL)), 4.5) << "the ring stands out from its tile";
+
+  // The frame of a progress square: 4 canvas units wide around the square.
+  const auto corners = GameController::Instance()->levelProgressSprites[5]->rectTransform()->GetWorldCorners();
+  const Engine::Vector3 middle = (corners[0] + corners[2]) * 0.5f;
+  const float unit = (corners[2].x - corners[0].x) /
+                     GameController::Instance()->levelProgressSprites[5]->rectTransform()->rect().width;
+  const Pixel frame = At({corners[0].x + 2 * unit, middle.y, 0});
+  EXPECT_GT(Contrast(frame, Rgb(Style::BACKGROUND)), 3.0) << "a pending progress square is seen at a glance";
+  EXPECT_TRUE(Near(ProgressSquare(5), Rgb(GameController::PROGRESS_DARK))) << "its fill keeps the colour of the rules";
+
+  // The banner is a placeholder: darker than every tile of the board.
+  Engine::GameObject* banner = game.scene().Find("AdBanner");
+  ASSERT_NE(banner, nullptr);
+  ASSERT_TRUE(banner->activeInHierarchy());
+  const auto bannerCorners = banner->rectTransform()->GetWorldCorners();
+  const Pixel strip = At({bannerCorners[0].x + 0.05f * (bannerCorners[2].x - bannerCorners[0].x),
+                          (bannerCorners[0].y + bannerCorners[2].y) / 2, 0});
+  EXPECT_LT(Luminance(strip), Luminance(Rgb(Style::PANEL)));
+  EXPECT_LT(Contrast(strip, Rgb(Style::BACKGROUND)), 1.5);
 }
 
 }  // namespace

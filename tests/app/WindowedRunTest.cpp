@@ -281,6 +281,25 @@ TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
   stbi_image_free(pixels);
 }
 
+TEST_F(WindowedRun, AScriptTapsAndTakesShotsInTheWindow) {
+  const ::Test::TempDir folder;
+  const std::string shot = (folder / "window.png").string();
+  std::ofstream(folder / "steps.txt") << "wait 0.2\ntap NumberItem_1_1\nshot " << shot << "\nuntil PanelNowhere 0.3\n";
+  const ::Test::ChildProcess::Result run =
+      ::Test::ChildProcess::Run({std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
+                                 (folder / "data").string(), "--config-dir", (folder / "config").string(), "--window",
+                                 "360x640", "--script", (folder / "steps.txt").string()},
+                                GameEnvironment(folder, {{"DISPLAY", display->name()}, {"SDL_AUDIODRIVER", "dummy"}}));
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("\ntolvu: script line 4: until PanelNowhere: no active object of that name within 0.3 s\n"),
+            std::string::npos)
+      << run.err;
+  int width = 0, height = 0, channels = 0;
+  EXPECT_TRUE(stbi_info(shot.c_str(), &width, &height, &channels)) << run.err;
+  EXPECT_EQ(width, 360);
+  EXPECT_EQ(height, 640);
+}
+
 TEST(DesktopWithoutDisplay, SaysSoAndPlaysTheAutoplayHeadlessWithAScreenshot) {
   // With no driver named, SDL falls back to one that shows nothing: that is no display as well.
   for (const char* driver : {"x11", ""}) {

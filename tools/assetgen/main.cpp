@@ -12,6 +12,7 @@
 #include "ButtonArt.h"
 #include "CatalogueArt.h"
 #include "ChapterIconArt.h"
+#include "FeedbackArt.h"
 #include "FlagArt.h"
 #include "GlyphFont.h"
 #include "HazelnutArt.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   ChapterIconArt::Generate(writer);
   ButtonArt::Generate(writer, *font);
   BackgroundArt::Generate(writer);
+  FeedbackArt::Generate(writer);
   HazelnutArt::Generate(writer);
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);

@@ -37,8 +37,9 @@ constexpr std::array<Creative, 4> CREATIVES{{
 }};
 
 constexpr Color OVERLAY_COLOR{0.05f, 0.05f, 0.07f, 1};
-constexpr Color BANNER_COLOR{0.94f, 0.92f, 0.86f, 1};
-constexpr Color BANNER_TEXT_COLOR{0.2f, 0.2f, 0.2f, 1};
+// A placeholder, not an advertisement: a quiet strip a shade above the game's darkest greys.
+constexpr Color BANNER_COLOR{0.17f, 0.17f, 0.18f, 1};
+constexpr Color BANNER_TEXT_COLOR{1, 1, 1, 0.4f};
 constexpr Color DIM_TEXT_COLOR{1, 1, 1, 0.75f};
 constexpr Color CLOSE_BACK_COLOR{0.3f, 0.3f, 0.32f, 1};
 // The record of requests is for looking at a session, not a history; it keeps the latest ones.
@@ -292,7 +293,7 @@ void SimulatedAdNetwork::BuildBanner() {
   banner->AddComponent<Button>()->AddListener([self = Ref<SimulatedAdNetwork>(this)] {
     if (self) self->ClickBanner();
   });
-  Text* text = MakeText(owner, banner->transform(), "AdBannerText", 40);
+  Text* text = MakeText(owner, banner->transform(), "AdBannerText", 32);
   text->rectTransform()->Stretch(24, 0, 24, 0);
   text->color = BANNER_TEXT_COLOR;
   _bannerText = text;

@@ -109,9 +109,14 @@ void GameController::CalculateColRowCreateElements() {
     _cells[k]->gameObject()->SetActive(k < cells);
   }
   numberGrid.assign(static_cast<std::size_t>(col), std::vector<NumberItem*>(static_cast<std::size_t>(row), nullptr));
-  for (int i = 0; i < col; ++i)
-    for (int j = 0; j < row; ++j)
-      numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = _cells[static_cast<std::size_t>(i * row + j)];
+  for (int i = 0; i < col; ++i) {
+    for (int j = 0; j < row; ++j) {
+      NumberItem* item = _cells[static_cast<std::size_t>(i * row + j)];
+      // A stable name for scripts and tests: NumberItem_2_0 is numberGrid[2][0].
+      item->gameObject()->name(fmt::format("NumberItem_{}_{}", i, j));
+      numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)] = item;
+    }
+  }
   _freePositions.reserve(cells);
   _chosenPositions.reserve(9);
 }

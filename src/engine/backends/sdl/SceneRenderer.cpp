@@ -11,6 +11,7 @@
 #include "engine/WorldText.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -176,6 +177,32 @@ void SceneRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit) {
     if (text && text->enabled() && !text->text.empty() && text->color.a > 0) DrawText(*text, *rect, pixelsPerUnit);
   }
   for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit);
+  // The caret goes over the field's own texts.
+  const auto* field = object->GetComponent<InputField>();
+  if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
+}
+
+void SceneRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {
+  const Text* label = field.textComponent.get();
+  const RectTransform* rect = label ? label->rectTransform() : nullptr;
+  if (!rect || pixelsPerUnit <= 0) return;
+  const Rect area = rect->rect();
+  // The caret stands after the last character, one line high; in an empty field, where its text would start.
+  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
+  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
+  if (!label->text.empty() && pixelSize >= 1) {
+    const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
+    const TextCache::Rendered& block = _texts.Get(
+        label->text,
+        {pixelSize, label->fontStyle == FontStyle::Bold, wrapWidth, AlignOf(label->alignment), label->lineSpacing});
+    if (block.texture) {
+      width = static_cast<float>(block.width) / pixelsPerUnit;
+      height = static_cast<float>(block.height) / pixelsPerUnit;
+    }
+  }
+  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
+  DrawQuad(nullptr, 0, 0, _worldToScreen * rect->localToWorld(),
+           {topLeft.x + width, topLeft.y - height, field.caretWidth, height}, {0, 0, 1, 1}, field.caretColor);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {

@@ -16,6 +16,7 @@ class RectTransform;
 class SpriteRenderer;
 class WorldText;
 class Image;
+class InputField;
 class Text;
 class Texture;
 class FontChain;
@@ -47,6 +48,7 @@ class SceneRenderer {
   void DrawWorldText(const WorldText& text);
   void DrawImage(const Image& image, const RectTransform& rect);
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit);
+  void DrawCaret(const InputField& field, float pixelsPerUnit);
   // A block of rendered text whose upper left corner is at `topLeft`, in units of which one screen
   // pixel is `unitsPerPixel` at the block's own scale.
   void DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft, float unitsPerPixel,

@@ -145,7 +145,10 @@ bool SdlBackend::PollEvents() {
       case SDL_QUIT: quit = true; break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) quit = true;
+        if (event.key.keysym.sym == SDLK_BACKSPACE) Input::PushText("\b");
         break;
+      // FIXME: the composition of an input method (SDL_TEXTEDITING) is not shown; only committed text arrives.
+      case SDL_TEXTINPUT: Input::PushText(event.text.text); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadOutputSize();
         break;

@@ -1,0 +1,195 @@
+#include "app/ScriptPlayer.h"
+
+#include <cxxabi.h>
+#include <fmt/format.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "engine/Application.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/InputField.h"
+
+using namespace Engine;
+
+namespace {
+
+// A component's class without its namespaces ("PanelConfirm" for a PanelConfirm, "Params" for a
+// ZV::Core::Params), and with them.
+bool IsOfClass(const Component& component, std::string_view name) {
+  int status = 0;
+  const std::unique_ptr<char, decltype(&std::free)> full(
+      abi::__cxa_demangle(typeid(component).name(), nullptr, nullptr, &status), &std::free);
+  if (status != 0 || !full) return false;
+  const std::string_view spelled = full.get();
+  const std::size_t colons = spelled.rfind("::");
+  return spelled == name || (colons != std::string_view::npos && spelled.substr(colons + 2) == name);
+}
+
+bool Matches(const GameObject& object, std::string_view part) {
+  if (object.name() == part) return true;
+  for (const auto& component : object.components())
+    if (IsOfClass(*component, part)) return true;
+  return false;
+}
+
+// Whether the ancestors of `object`, going up, hold each earlier part of the path in turn.
+bool AncestorsMatch(const GameObject& object, std::string_view prefix) {
+  const Transform* at = object.transform()->parent();
+  while (!prefix.empty()) {
+    const std::size_t slash = prefix.rfind('/');
+    const std::string_view part = slash == std::string_view::npos ? prefix : prefix.substr(slash + 1);
+    prefix = slash == std::string_view::npos ? std::string_view() : prefix.substr(0, slash);
+    while (at && !Matches(*at->gameObject(), part)) at = at->parent();
+    if (!at) return false;
+    at = at->parent();
+  }
+  return true;
+}
+
+GameObject* FindUnder(const Transform& node, std::string_view name, std::string_view prefix,
+                      const std::function<bool(const GameObject&)>& accept) {
+  GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy() || object->pendingDestroy()) return nullptr;
+  if (object->name() == name && AncestorsMatch(*object, prefix) && (!accept || accept(*object))) return object;
+  for (const Transform* child : node.children())
+    if (GameObject* found = FindUnder(*child, name, prefix, accept)) return found;
+  return nullptr;
+}
+
+GameObject* FindIf(const Scene& scene, std::string_view path, const std::function<bool(const GameObject&)>& accept) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  const std::string_view prefix = slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+  for (const GameObject* root : scene.roots())
+    if (GameObject* found = FindUnder(*root->transform(), name, prefix, accept)) return found;
+  return nullptr;
+}
+
+bool OnScreen(Vector2 point) {
+  return point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(Screen::width) &&
+         point.y < static_cast<float>(Screen::height);
+}
+
+}  // namespace
+
+GameObject* ScriptPlayer::Find(const Scene& scene, std::string_view name) { return FindIf(scene, name, nullptr); }
+
+bool ScriptPlayer::ScreenCentre(const GameObject& object, Vector2& centre) {
+  const Camera* camera = Camera::main();
+  Vector3 world = object.transform()->position();
+  if (const RectTransform* rect = object.rectTransform()) {
+    for (const Transform* at = rect; at; at = at->parent()) {
+      const auto* canvas = at->gameObject()->GetComponent<Canvas>();
+      if (canvas && canvas->worldCamera) {
+        camera = canvas->worldCamera.get();
+        break;
+      }
+    }
+    const auto corners = rect->GetWorldCorners();
+    world = (corners[0] + corners[2]) * 0.5f;
+  } else if (const auto* box = object.GetComponent<BoxCollider2D>()) {
+    world = object.transform()->TransformPoint({box->offset.x, box->offset.y, 0});
+  }
+  if (!camera) return false;
+  centre = camera->WorldToScreenPoint(world).xy();
+  return true;
+}
+
+void ScriptPlayer::Start() { StartCoroutine(Play()); }
+
+void ScriptPlayer::Fail(const ScriptStep& step, const std::string& reason) {
+  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit"};
+  const char* verb = VERBS[static_cast<int>(step.kind)];
+  const std::string subject = step.name.empty() ? verb : fmt::format("{} {}", verb, step.name);
+  _status = FAILURE_STATUS;
+  _finished = true;
+  if (report) report(fmt::format("script line {}: {}: {}", step.line, subject, reason));
+  Application::Quit();
+}
+
+Routine ScriptPlayer::Play() {
+  using Kind = ScriptStep::Kind;
+  for (const ScriptStep& step : steps) {
+    const double begun = Time::timeAsDouble;
+    const auto timedOut = [begun](double limit) { return Time::timeAsDouble - begun >= limit - 1e-9; };
+    switch (step.kind) {
+      case Kind::Tap:
+      case Kind::Type:
+      case Kind::Touch: {
+        Vector2 at = step.point;
+        Ref<InputField> field;
+        if (step.kind != Kind::Touch) {
+          const auto accept = [&step](const GameObject& object) {
+            return step.kind != Kind::Type || object.GetComponent<InputField>() != nullptr;
+          };
+          GameObject* target = nullptr;
+          while (!(target = FindIf(scene(), step.name, accept))) {
+            if (timedOut(FIND_TIME_LIMIT)) {
+              Fail(step, fmt::format("no active {} of that name within {} s",
+                                     step.kind == Kind::Type ? "input field" : "object", FIND_TIME_LIMIT));
+              co_return;
+            }
+            co_await NextFrame{};
+          }
+          field = target->GetComponent<InputField>();
+          if (!ScreenCentre(*target, at)) {
+            Fail(step, "no camera shows it");
+            co_return;
+          }
+        }
+        if (!OnScreen(at)) {
+          Fail(step,
+               fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width, Screen::height));
+          co_return;
+        }
+        // Pressed in one frame, lifted in the next, as the bot's finger does.
+        Input::Push(0, TouchAction::Down, at);
+        co_await NextFrame{};
+        Input::Push(0, TouchAction::Up, at);
+        co_await NextFrame{};
+        if (step.kind == Kind::Type) {
+          if (!field || !field->isFocused()) {
+            Fail(step, "the field did not take the focus");
+            co_return;
+          }
+          Input::PushText(step.text);
+          co_await NextFrame{};
+        }
+        break;
+      }
+      case Kind::Wait: co_await WaitForSeconds{static_cast<float>(step.seconds)}; break;
+      case Kind::Until:
+        while (!Find(scene(), step.name)) {
+          if (timedOut(step.seconds)) {
+            Fail(step, fmt::format("no active object of that name within {} s", step.seconds));
+            co_return;
+          }
+          co_await NextFrame{};
+        }
+        break;
+      case Kind::Shot:
+        // After the frame is drawn, so the picture is what the screen shows.
+        co_await EndOfFrame{};
+        if (!screenshot || !screenshot(step.name)) {
+          Fail(step, "the screenshot could not be written");
+          co_return;
+        }
+        break;
+      case Kind::Quit:
+        _finished = true;
+        Application::Quit();
+        co_return;
+    }
+  }
+  _finished = true;
+  if (quitAtEnd) Application::Quit();
+}

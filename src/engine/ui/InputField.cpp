@@ -1,0 +1,126 @@
+#include "engine/ui/InputField.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+bool IsContinuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+std::size_t CodePoints(std::string_view utf8) {
+  std::size_t count = 0;
+  for (const char byte : utf8) count += IsContinuation(byte) ? 0 : 1;
+  return count;
+}
+
+// The longest prefix holding at most `limit` code points.
+std::string_view FirstCodePoints(std::string_view utf8, std::size_t limit) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++at) {
+    if (IsContinuation(utf8[at])) continue;
+    if (count++ == limit) return utf8.substr(0, at);
+  }
+  return utf8;
+}
+
+}  // namespace
+
+void InputField::Awake() { Refresh(); }
+
+void InputField::text(std::string value) {
+  if (characterLimit > 0) value.resize(FirstCodePoints(value, static_cast<std::size_t>(characterLimit)).size());
+  if (value == _text) return;
+  _text = std::move(value);
+  Changed();
+}
+
+void InputField::Append(std::string_view utf8) {
+  if (characterLimit > 0) {
+    const std::size_t room = static_cast<std::size_t>(characterLimit) -
+                             std::min(CodePoints(_text), static_cast<std::size_t>(characterLimit));
+    utf8 = FirstCodePoints(utf8, room);
+  }
+  if (utf8.empty()) return;
+  _text += utf8;
+  Changed();
+}
+
+void InputField::Backspace() {
+  if (_text.empty()) return;
+  std::size_t end = _text.size() - 1;
+  while (end > 0 && IsContinuation(_text[end])) --end;
+  _text.resize(end);
+  Changed();
+}
+
+void InputField::Changed() {
+  Refresh();
+  _blinkStart = Time::timeAsDouble;
+  // A listener may add listeners; the change goes to those present when it happened.
+  const auto listeners = _onValueChanged;
+  for (const auto& listener : listeners) listener(_text);
+}
+
+void InputField::Refresh() {
+  if (Text* label = textComponent.get()) label->text = _text;
+  if (Text* hint = placeholder.get()) hint->enabled(_text.empty());
+}
+
+void InputField::ActivateInputField() {
+  if (!isActiveAndEnabled()) return;
+  _focused = true;
+  _blinkStart = Time::timeAsDouble;
+}
+
+void InputField::DeactivateInputField() { _focused = false; }
+
+bool InputField::caretVisible() const {
+  if (!_focused) return false;
+  if (caretBlinkRate <= 0) return true;
+  const double period = 1.0 / caretBlinkRate;
+  return std::fmod(Time::timeAsDouble - _blinkStart, period) < period / 2;
+}
+
+void InputField::OnPointerClick() { ActivateInputField(); }
+
+void InputField::OnDisable() { _focused = false; }
+
+void InputField::Update() {
+  if (Input::touchCount() > 0) {
+    const Touch touch = Input::GetTouch(0);
+    if (_focused && touch.phase == TouchPhase::Began) {
+      // The field keeps the focus only for a touch on itself (its click focuses it again anyway).
+      const Graphic* hit = EventSystem::RaycastUI(touch.position);
+      bool onSelf = false;
+      for (const Transform* at = hit ? hit->transform() : nullptr; at && !onSelf; at = at->parent())
+        onSelf = at == transform();
+      if (!onSelf) _focused = false;
+    }
+  }
+  if (!_focused) return;
+  for (std::size_t at = 0; at < Input::inputString().size();) {
+    const std::string& typed = Input::inputString();
+    if (typed[at] == '\b') {
+      Backspace();
+      ++at;
+      continue;
+    }
+    const std::size_t end = std::min(typed.find('\b', at), typed.size());
+    // Line breaks and other control characters have no place in a one-line field.
+    std::string piece;
+    for (std::size_t i = at; i < end; ++i)
+      if (static_cast<unsigned char>(typed[i]) >= 0x20 && typed[i] != 0x7F) piece += typed[i];
+    Append(piece);
+    at = end;
+  }
+}
+
+}  // namespace Engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+
+namespace Engine {
+
+class Text;
+
+// A one-line text entry. A tap on it gives it the focus, a touch that begins anywhere else takes
+// the focus away; while focused it takes the text typed each frame (Input::inputString) and shows a
+// blinking caret after its text. Its label and placeholder are child texts that the scene sets.
+class InputField : public Component, public IPointerClickHandler {
+ public:
+  Ref<Text> textComponent;
+  Ref<Text> placeholder;
+  // Most characters (code points) the text may hold; 0 for no limit.
+  int characterLimit = 0;
+  Color caretColor = Color::White();
+  // Caret width in canvas units.
+  float caretWidth = 4;
+  // Blinks a second: on for half of each blink.
+  float caretBlinkRate = 0.85f;
+
+  const std::string& text() const { return _text; }
+  // Replaces the text (cut to the limit) and tells the listeners when it changed.
+  void text(std::string value);
+  void AddValueChangedListener(std::function<void(const std::string&)> onValueChanged) {
+    _onValueChanged.push_back(std::move(onValueChanged));
+  }
+
+  // What the keyboard does: add text at the end, remove the last character.
+  void Append(std::string_view utf8);
+  void Backspace();
+
+  bool isFocused() const { return _focused; }
+  void ActivateInputField();
+  void DeactivateInputField();
+  // Whether the caret shows in this frame.
+  bool caretVisible() const;
+
+  void OnPointerClick() override;
+
+ protected:
+  // Runs when the component wakes: shows the placeholder while the text is empty.
+  void Awake() override;
+  // Runs every frame: moves the focus on a new touch and takes the typed text while focused.
+  void Update() override;
+  void OnDisable() override;
+
+ private:
+  void Changed();
+  void Refresh();
+
+  std::string _text;
+  std::vector<std::function<void(const std::string&)>> _onValueChanged;
+  bool _focused = false;
+  double _blinkStart = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/CameraAndCanvas.h"
+#include "app/CommandLine.h"
+#include "app/ScriptPlayer.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
+#include "engine/Time.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/NumberItem.h"
+#include "support/ChildProcess.h"
+#include "support/GameHarness.h"
+#include "support/ScopedAppFolders.h"
+#include "support/TempDir.h"
+
+namespace {
+
+class PanelConfirm : public Engine::Component {};
+
+// Shows its object's first child once the given game time has passed.
+class ShowLater : public Engine::Component {
+ public:
+  double at = 2;
+
+ protected:
+  void Update() override {
+    if (Engine::Time::timeAsDouble >= at) transform()->GetChild(0)->gameObject()->SetActive(true);
+  }
+};
+
+std::vector<ScriptStep> Parse(const std::string& text) {
+  std::string error;
+  const auto steps = ParseScript(text, error);
+  EXPECT_TRUE(steps) << error;
+  return steps.value_or(std::vector<ScriptStep>{});
+}
+
+// Two panels with a button of the same name, a button that appears at 2 s, a name field and a
+// button outside every panel, on the game's camera and canvas.
+class ScriptScene {
+ public:
+  ScriptScene() {
+    Engine::Scene& scene = app.scene();
+    scene.BeginBuild();
+    Engine::RectTransform* canvas = BuildCanvas(scene, BuildCamera(scene));
+    scene.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
+    Engine::GameObject* confirm = scene.CreateUIObject("Confirm", canvas);
+    confirm->AddComponent<PanelConfirm>();
+    AddButton(confirm->transform(), "UserTappedOK", {0, 600}, "confirm OK");
+    Engine::GameObject* retry = scene.CreateUIObject("PanelRetry", canvas);
+    AddButton(retry->transform(), "UserTappedOK", {0, 300}, "retry OK");
+    Engine::GameObject* later = scene.CreateUIObject("Later", canvas);
+    later->AddComponent<ShowLater>();
+    AddButton(later->transform(), "buttonLater", {0, 0}, "later")->SetActive(false);
+    AddButton(canvas, "buttonCorner", {-400, -800}, "corner");
+
+    Engine::GameObject* object = scene.CreateUIObject("nameField", canvas);
+    object->rectTransform()->Place({0.5f, 0.5f}, {800, 120}, {0, -300});
+    object->AddComponent<Engine::Image>();
+    field = object->AddComponent<Engine::InputField>();
+    field->textComponent = scene.CreateUIObject("Text", object->transform())->AddComponent<Engine::Text>();
+    scene.EndBuild();
+  }
+
+  Engine::GameObject* AddButton(Engine::Transform* parent, const char* name, Engine::Vector2 at, std::string label) {
+    Engine::GameObject* object = app.scene().CreateUIObject(name, parent);
+    object->rectTransform()->Place({0.5f, 0.5f}, {200, 100}, at);
+    object->AddComponent<Engine::Image>();
+    object->AddComponent<Engine::Button>()->AddListener([this, label] { clicks.push_back(label); });
+    return object;
+  }
+
+  // Plays the script to its end (or its failure), at most a minute of game time.
+  ScriptPlayer* Play(const std::string& text, bool screenshotsWork = true) {
+    player = app.scene().CreateGameObject("ScriptPlayer")->AddComponent<ScriptPlayer>();
+    player->steps = Parse(text);
+    player->report = [this](const std::string& line) { reports.push_back(line); };
+    player->screenshot = [this, screenshotsWork](const std::string& file) {
+      shots.push_back(file);
+      return screenshotsWork;
+    };
+    app.RunSeconds(60);
+    return player;
+  }
+
+  Engine::HeadlessBackend backend{{{1080, 1920}, {}, 1.0 / 60}};
+  Engine::Application app{backend};
+  Engine::InputField* field = nullptr;
+  ScriptPlayer* player = nullptr;
+  std::vector<std::string> clicks;
+  std::vector<std::string> reports;
+  std::vector<std::string> shots;
+};
+
+}  // namespace
+
+TEST(ScriptParsing, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
+  const std::vector<ScriptStep> steps = Parse(
+      "# a demo\n"
+      "\n"
+      "  tap PanelConfirm/UserTappedOK  \r\n"
+      "touch 12.5 40\n"
+      "type nameField  Ada Lovelace # not a comment\n"
+      "wait 0.25\n"
+      "until PanelRetry\n"
+      "until buttonLater 12\n"
+      "shot out/menu en.png\n"
+      "quit");
+  using Kind = ScriptStep::Kind;
+  ASSERT_EQ(steps.size(), 8u);
+  const std::vector<std::tuple<Kind, int, std::string, std::string, double>> expected = {
+      {Kind::Tap, 3, "PanelConfirm/UserTappedOK", "", 0},
+      {Kind::Touch, 4, "", "", 0},
+      {Kind::Type, 5, "nameField", "Ada Lovelace # not a comment", 0},
+      {Kind::Wait, 6, "", "", 0.25},
+      {Kind::Until, 7, "PanelRetry", "", 5},
+      {Kind::Until, 8, "buttonLater", "", 12},
+      {Kind::Shot, 9, "out/menu en.png", "", 0},
+      {Kind::Quit, 10, "", "", 0}};
+  for (std::size_t i = 0; i < steps.size(); ++i)
+    EXPECT_EQ(std::make_tuple(steps[i].kind, steps[i].line, steps[i].name, steps[i].text, steps[i].seconds),
+              expected[i])
+        << "step " << i;
+  EXPECT_EQ(steps[1].point.x, 12.5f);
+  EXPECT_EQ(steps[1].point.y, 40.0f);
+}
+
+TEST(ScriptParsing, AMalformedLineIsNamedWithItsNumber) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"wait 1\njump 3", "script line 2: unknown step 'jump'"},
+      {"tap", "script line 1: tap needs one object name: tap NAME"},
+      {"tap a b", "script line 1: tap needs one object name: tap NAME"},
+      {"touch 10", "script line 1: touch needs a point in screen pixels: touch X Y"},
+      {"touch 10 nan", "script line 1: touch needs a point in screen pixels: touch X Y"},
+      {"type nameField", "script line 1: type needs a field and a text: type NAME TEXT"},
+      {"wait -1", "script line 1: wait needs seconds of game time: wait SECONDS"},
+      {"wait 1e9", "script line 1: wait needs seconds of game time: wait SECONDS"},
+      {"wait", "script line 1: wait needs seconds of game time: wait SECONDS"},
+      {"until", "script line 1: until needs an object name and may have a time limit: until NAME [SECONDS]"},
+      {"until a soon", "script line 1: until needs an object name and may have a time limit: until NAME [SECONDS]"},
+      {"shot", "script line 1: shot needs a file: shot FILE"},
+      {"# fine\nquit now", "script line 2: quit takes nothing after it"},
+      {"Tap x", "script line 1: unknown step 'Tap'"},
+  };
+  for (const auto& [text, message] : cases) {
+    std::string error;
+    EXPECT_FALSE(ParseScript(text, error)) << text;
+    EXPECT_EQ(error, message) << text;
+  }
+}
+
+TEST(ScriptPlayer, TapsTouchesAndTypingGoThroughTheTouchInputToTheNamedObjects) {
+  ScriptScene scene;
+  ScriptPlayer* player = scene.Play(
+      "tap PanelConfirm/UserTappedOK\n"
+      "tap PanelRetry/UserTappedOK\n"
+      "tap UserTappedOK\n"  // the first in the hierarchy
+      "until buttonLater 3\n"
+      "tap buttonLater\n"
+      "touch 140 160\n"  // the corner button's centre, 400 and 800 canvas units left of and below the middle
+      "type nameField Ada Lovelace\n");
+  EXPECT_EQ(scene.reports, std::vector<std::string>{});
+  EXPECT_EQ(player->status(), 0);
+  EXPECT_EQ(scene.clicks, (std::vector<std::string>{"confirm OK", "retry OK", "confirm OK", "later", "corner"}));
+  EXPECT_EQ(scene.field->text(), "Ada Lovelace");
+  EXPECT_TRUE(scene.app.quitRequested()) << "a headless script quits at its end";
+  EXPECT_GE(Engine::Time::timeAsDouble, 2.0);
+  EXPECT_LT(Engine::Time::timeAsDouble, 2.3) << "buttonLater was tapped as soon as it showed";
+}
+
+TEST(ScriptPlayer, WaitTakesGameTimeAndQuitEndsTheScriptThere) {
+  ScriptScene scene;
+  scene.Play("wait 1.5\nquit\ntap nowhere");
+  EXPECT_TRUE(scene.app.quitRequested());
+  EXPECT_EQ(scene.player->status(), 0);
+  EXPECT_EQ(scene.reports, std::vector<std::string>{});
+  EXPECT_NEAR(Engine::Time::timeAsDouble, 1.5, 1.0 / 60 + 1e-6);
+}
+
+TEST(ScriptPlayer, AStepThatCannotBeDoneEndsTheGameWithStatusThreeAndOneLine) {
+  struct Case {
+    std::string script;
+    std::string report;
+    double endsAt;  // game time of the failure
+  };
+  const std::vector<Case> cases = {
+      {"wait 1\ntap buttonMissing", "script line 2: tap buttonMissing: no active object of that name within 5 s", 6},
+      {"tap Later/UserTappedOK", "script line 1: tap Later/UserTappedOK: no active object of that name within 5 s", 5},
+      {"until buttonLater 0.5", "script line 1: until buttonLater: no active object of that name within 0.5 s", 0.5},
+      {"type UserTappedOK hello", "script line 1: type UserTappedOK: no active input field of that name within 5 s", 5},
+      {"touch 2000 10", "script line 1: touch: the point (2000, 10) is off the screen of 1080x1920", 0},
+      {"shot nowhere/x.png", "script line 1: shot nowhere/x.png: the screenshot could not be written", 0},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.script);
+    ScriptScene scene;
+    scene.Play(test.script, false);
+    EXPECT_EQ(scene.reports, std::vector<std::string>{test.report});
+    EXPECT_EQ(scene.player->status(), ScriptPlayer::FAILURE_STATUS);
+    EXPECT_TRUE(scene.app.quitRequested());
+    EXPECT_NEAR(Engine::Time::timeAsDouble, test.endsAt, 2.0 / 60);
+    EXPECT_EQ(scene.clicks, std::vector<std::string>{});
+  }
+}
+
+TEST(ScriptOnTheBoard, TapsTheCellsByNameThroughTheirColliders) {
+  const ::Test::ScopedAppFolders folders;
+  ::Test::GameHarness game(5);
+  game.StartChapter(0);
+  std::string script = "wait 2.1\n";
+  for (int number = 1; number <= 3; ++number) {
+    const NumberItem* cell = game.CellShowing(number);
+    ASSERT_NE(cell, nullptr);
+    script += "tap GameController/" + cell->gameObject()->name() + "\n";
+  }
+  script += "until PImage_0\n";
+  auto* player = game.scene().CreateGameObject("ScriptPlayer")->AddComponent<ScriptPlayer>();
+  player->steps = Parse(script);
+  game.app().RunSeconds(10);
+  EXPECT_TRUE(player->finished());
+  EXPECT_EQ(player->status(), 0);
+  EXPECT_EQ(GameController::Instance()->currentLevel, 1);
+  EXPECT_EQ(GameController::Instance()->tappedNumbers, (std::vector<int>{1, 2, 3}));
+  // Each cell bears the name of its place in the grid.
+  EXPECT_EQ(GameController::Instance()->numberGrid[2][4]->gameObject()->name(), "NumberItem_2_4");
+}
+
+TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo) {
+  const ::Test::TempDir folder;
+  const std::string shot = (folder / "board.png").string();
+  std::ofstream(folder / "steps.txt") << "# the board before any chapter\nwait 0.2\nshot " << shot
+                                      << "\ntap NumberItem_0_0\ntap buttonRetryWithNuts\nquit\n";
+  const std::string game = std::string(TOLVU_BIN_DIR) + "/tolvu --headless --assets " + TOLVU_TEST_ASSET_DIR +
+                           " --data-dir " + folder.path().string() + " --config-dir " + folder.path().string();
+  const ::Test::ChildProcess::Result run =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + (folder / "steps.txt").string()});
+  EXPECT_EQ(run.exitCode, 3) << run.err;
+  EXPECT_NE(run.err.find("\ntolvu: script line 5: tap buttonRetryWithNuts: no active object of that name within 5 s\n"),
+            std::string::npos)
+      << run.err;
+  int width = 0, height = 0, channels = 0;
+  EXPECT_TRUE(stbi_info(shot.c_str(), &width, &height, &channels)) << run.err;
+  EXPECT_EQ(width, 1080);
+  EXPECT_EQ(height, 1920);
+
+  // From standard input; a malformed line stops the game before it starts.
+  const ::Test::ChildProcess::Result piped =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", "printf 'wait 0.1\\nquit\\n' | " + game + " --script -"});
+  EXPECT_EQ(piped.exitCode, 0) << piped.err;
+  const ::Test::ChildProcess::Result malformed =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", "printf 'wait 0.1\\n\\njump 2\\n' | " + game + " --script -"});
+  EXPECT_EQ(malformed.exitCode, 3);
+  EXPECT_EQ(malformed.err, "tolvu: script line 3: unknown step 'jump'\n");
+  const std::string missing = (folder / "missing.txt").string();
+  const ::Test::ChildProcess::Result unreadable =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + missing});
+  EXPECT_EQ(unreadable.exitCode, 3);
+  EXPECT_EQ(unreadable.err, "tolvu: cannot read the script " + missing + "\n");
+}
