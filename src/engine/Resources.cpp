@@ -1,7 +1,5 @@
 #include "engine/Resources.h"
 
-#include <stb_image.h>
-
 #include <fstream>
 #include <map>
 #include <memory>
@@ -9,13 +7,20 @@
 
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/services/ImageDecoder.h"
 
 namespace Engine {
 
 namespace {
 
-// Pictures beyond this are not decoded: the game's own art is far smaller.
-constexpr int MAX_DIMENSION = 4096;
+// The game's own art is PNG and far smaller than this.
+ImageLimits AssetLimits() {
+  ImageLimits limits;
+  limits.maxWidth = limits.maxHeight = 4096;
+  limits.maxBytes = 8u << 20;
+  limits.allowJpeg = false;
+  return limits;
+}
 
 std::filesystem::path& Root() {
   static std::filesystem::path root = "assets";
@@ -49,14 +54,15 @@ void ReadBorders(const std::filesystem::path& file, Sprite& sprite) {
 const std::vector<std::uint8_t>& Texture::pixels() const {
   if (_decoded) return _pixels;
   _decoded = true;
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* data = stbi_load(_path.c_str(), &width, &height, &channels, 4);
-  if (!data || width != _width || height != _height) {
-    Log::Error("Resources: cannot decode {}", _path);
+  std::string error;
+  std::optional<DecodedImage> image;
+  if (const auto bytes = ReadImageFile(_path, AssetLimits(), error)) image = DecodeImage(*bytes, AssetLimits(), error);
+  if (image && (image->width != _width || image->height != _height)) error = "its size changed since it was loaded";
+  if (!image || !error.empty()) {
+    Log::Error("Resources: cannot decode {}: {}", _path, error);
   } else {
-    _pixels.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    _pixels = std::move(image->pixels);
   }
-  stbi_image_free(data);
   return _pixels;
 }
 
@@ -69,12 +75,15 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   if (auto found = cache.sprites.find(path); found != cache.sprites.end()) return found->second.get();
 
   const std::filesystem::path file = Root() / (std::string(path) + ".png");
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info(file.c_str(), &width, &height, &channels) || width <= 0 || height <= 0 ||
-      width > MAX_DIMENSION || height > MAX_DIMENSION) {
-    Log::Error("Resources: no picture at {}", file.string());
+  // Only the header is checked here; the pixels are decoded when first drawn.
+  std::string error;
+  std::optional<ImageInfo> info;
+  if (const auto bytes = ReadImageFile(file, AssetLimits(), error)) info = ReadImageInfo(*bytes, AssetLimits(), error);
+  if (!info) {
+    Log::Error("Resources: no picture at {}: {}", file.string(), error);
     return nullptr;
   }
+  const int width = info->width, height = info->height;
   auto texture = std::make_unique<Texture>(file.string(), width, height);
   auto sprite = std::make_unique<Sprite>();
   sprite->name = std::string(path);
