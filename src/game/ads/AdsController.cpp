@@ -1,7 +1,6 @@
 #include "game/ads/AdsController.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
 #include <vector>
 
@@ -109,7 +108,11 @@ void AdsController::showRewardAdd() {
 }
 
 bool AdsController::CheckForInterstitial(int remainder) {
-  assert(remainder > 0 && "CheckForInterstitial needs a positive remainder (1 or 2 from the chapter end panel)");
+  if (remainder <= 0) {
+    Engine::Log::Error("CheckForInterstitial: the remainder must be above 0, not {}; no interstitial is shown",
+                       remainder);
+    return false;
+  }
   if (counterInterstitial % remainder != 0) {
     ++counterInterstitial;
     return false;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 
@@ -15,18 +16,27 @@ void ImageOnMemory::Awake() {
   whiteRect = Engine::Resources::Load<Engine::Sprite>("Images/menu_back_white");
 }
 
+namespace {
+
+// A look-up past the end is a caller's mistake that should not end the game: logged, and no picture.
+template <std::size_t N>
+const Engine::Sprite* At(const std::array<const Engine::Sprite*, N>& images, int index, const char* what) {
+  if (index >= 0 && static_cast<std::size_t>(index) < N) return images[static_cast<std::size_t>(index)];
+  Engine::Log::Error("ImageOnMemory: there is no {} {}", what, index);
+  return nullptr;
+}
+
+}  // namespace
+
 const Engine::Sprite* ImageOnMemory::ChapterIcon(IconType type, int chapter) {
   const ImageOnMemory* self = Instance();
-  const auto index = static_cast<std::size_t>(chapter);
   switch (type) {
-    case IconType::dark: return self->iconsDark.at(index);
-    case IconType::light: return self->iconsLight.at(index);
+    case IconType::dark: return At(self->iconsDark, chapter, "chapter icon");
+    case IconType::light: return At(self->iconsLight, chapter, "chapter icon");
   }
   return nullptr;
 }
 
-const Engine::Sprite* ImageOnMemory::NumberIcon(int number) {
-  return Instance()->numbers.at(static_cast<std::size_t>(number));
-}
+const Engine::Sprite* ImageOnMemory::NumberIcon(int number) { return At(Instance()->numbers, number, "number image"); }
 
 const Engine::Sprite* ImageOnMemory::rectWhite() { return Instance()->whiteRect; }

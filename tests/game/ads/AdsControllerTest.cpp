@@ -105,6 +105,21 @@ TEST(AdsController, StartUpLoadsEachPlacementOnceThenShowsTheBannerAtTheTop) {
   EXPECT_EQ(w.Requests("Load Android_Interstitial"), 1);
 }
 
+TEST(AdsController, ARemainderBelowOneIsLoggedAndShowsNothing) {
+  AdsWorld w;
+  w.MakeReady();
+  EXPECT_FALSE(w.ads->CheckForInterstitial(0));
+  EXPECT_FALSE(w.ads->CheckForInterstitial(-2));
+  w.WatchToTheEnd();
+  EXPECT_EQ(w.ads->counterInterstitial, 1);
+  EXPECT_EQ(w.Requests("Show Android_Interstitial"), 0);
+  EXPECT_EQ(
+      w.world.log().lines(),
+      (Lines{
+          {LogLevel::Error, "CheckForInterstitial: the remainder must be above 0, not 0; no interstitial is shown"},
+          {LogLevel::Error, "CheckForInterstitial: the remainder must be above 0, not -2; no interstitial is shown"}}));
+}
+
 TEST(AdsController, WithRemainderTwoTheInterstitialShowsAtEverySecondCall) {
   AdsWorld w;
   w.MakeReady();

@@ -169,6 +169,27 @@ TEST(BoardLayout, SquareAreaPitchAndProgressSquares) {
   EXPECT_NE(ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, 11), nullptr);
 }
 
+TEST(BoardLayout, ImageLookUpsOutOfRangeAreLoggedAndGiveNoPicture) {
+  Board board({960, 960});
+  LogCapture log;
+  EXPECT_EQ(ImageOnMemory::NumberIcon(10), nullptr);
+  EXPECT_EQ(ImageOnMemory::NumberIcon(-1), nullptr);
+  EXPECT_EQ(ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::dark, 12), nullptr);
+  EXPECT_EQ(ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, -1), nullptr);
+  // A cell asked for a number it has no picture of shows none, and the frame goes on.
+  NumberItem* cell = board.game->numberGrid[0][0];
+  cell->ShowNumber(12);
+  EXPECT_EQ(cell->GetComponent<SpriteRenderer>()->sprite, nullptr);
+  board.app.RunFrame();
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{
+                             "ImageOnMemory: there is no number image 10",
+                             "ImageOnMemory: there is no number image -1",
+                             "ImageOnMemory: there is no chapter icon 12",
+                             "ImageOnMemory: there is no chapter icon -1",
+                             "ImageOnMemory: there is no number image 12",
+                         }));
+}
+
 TEST(Scoring, PointsFallWithTheTimeOfATap) {
   const std::pair<float, int> table[] = {{0, 500},  {0.25f, 400}, {0.5f, 250}, {0.75f, 153}, {1, 100},   {1.5f, 50},
                                          {2, 29},   {3, 13},      {5, 4},      {10, 1},      {11.2f, 0}, {60, 0}};
