@@ -37,7 +37,38 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
-void Write(LogLevel level, std::string_view message) {
+// The length of the UTF-8 sequence at `at` when it is well formed and not a C1 control, else 0.
+std::size_t PrintableSequence(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
+  const unsigned lead = byte(0);
+  if (lead >= 0x20 && lead < 0x7F) return 1;
+  const auto continuation = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
+    return byte(i) >= low && byte(i) <= high;
+  };
+  if (lead == 0xC2) return continuation(1, 0xA0) ? 2 : 0;  // C2 80..9F are the C1 controls
+  if (lead > 0xC2 && lead <= 0xDF) return continuation(1) ? 2 : 0;
+  if (lead == 0xE0) return continuation(1, 0xA0) && continuation(2) ? 3 : 0;
+  if (lead == 0xED) return continuation(1, 0x80, 0x9F) && continuation(2) ? 3 : 0;
+  if (lead >= 0xE1 && lead <= 0xEF) return continuation(1) && continuation(2) ? 3 : 0;
+  if (lead == 0xF0) return continuation(1, 0x90) && continuation(2) && continuation(3) ? 4 : 0;
+  if (lead >= 0xF1 && lead <= 0xF3) return continuation(1) && continuation(2) && continuation(3) ? 4 : 0;
+  if (lead == 0xF4) return continuation(1, 0x80, 0x8F) && continuation(2) && continuation(3) ? 4 : 0;
+  return 0;
+}
+
+bool NeedsEscape(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = PrintableSequence(text, at);
+    if (length == 0) return true;
+    at += length;
+  }
+  return false;
+}
+
+void Write(LogLevel level, std::string_view raw) {
+  std::string escaped;
+  if (NeedsEscape(raw)) escaped = Log::Escape(raw);
+  const std::string_view message = escaped.empty() ? raw : std::string_view(escaped);
   LogState& state = State();
   if (state.consoleEnabled && level >= state.consoleLevel) state.console->log(ToSpd(level), message);
   for (LogCapture* capture : state.captures) Append(*capture, level, message);
@@ -47,6 +78,35 @@ void Write(LogLevel level, std::string_view message) {
 
 void Append(LogCapture& capture, LogLevel level, std::string_view message) {
   capture._lines.push_back({level, std::string(message)});
+}
+
+std::string Log::Escape(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    if (const std::size_t length = PrintableSequence(text, at); length > 0) {
+      result.append(text.substr(at, length));
+      at += length;
+      continue;
+    }
+    const auto byte = static_cast<unsigned char>(text[at]);
+    switch (byte) {
+      case '\n': result += "\\n"; break;
+      case '\r': result += "\\r"; break;
+      case '\t': result += "\\t"; break;
+      default:
+        if (byte == 0xC2 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) <= 0x9F &&
+            static_cast<unsigned char>(text[at + 1]) >= 0x80) {
+          // A C1 control: one escape for the code point, not two for its bytes.
+          result += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[at + 1]));
+          ++at;
+        } else {
+          result += fmt::format("\\x{:02x}", byte);
+        }
+    }
+    ++at;
+  }
+  return result;
 }
 
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }

@@ -30,6 +30,12 @@ void Error(fmt::format_string<A, As...> format, A&& arg, As&&... args) {
   Error(std::string_view(fmt::format(format, std::forward<A>(arg), std::forward<As>(args)...)));
 }
 
+// The text with every control character (C0, DEL, C1) and every byte that is not UTF-8 written as
+// an escape (\n, \x1b, \u009b), so text from outside (settings, file names, web answers, the
+// command line) cannot start a line of its own or drive the terminal. Every line logged goes through
+// it; call it directly for outside text written elsewhere.
+std::string Escape(std::string_view text);
+
 // Lines below this level are not written to standard error (captures still see every line).
 void SetConsoleLevel(LogLevel level);
 // Drops console output entirely, for benchmarks and quiet tools.
