@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 
 #include "app/Style.h"
 #include "engine/services/UrlPolicy.h"
@@ -24,6 +25,27 @@ bool ParsePositive(const std::string& text, double& value) {
   return ParseNumber(text, value) && std::isfinite(value) && value > 0;
 }
 
+// A frame shorter than this would make a run of seconds take billions of frames; a longer one skips
+// whole animations.
+constexpr double MIN_FRAME_TIME = 1e-4;
+constexpr double MAX_FRAME_TIME = 1;
+// Beyond this a window's pixels alone take hundreds of megabytes; the desktop also keeps it within
+// the display.
+constexpr int MAX_WINDOW_SIDE = 8192;
+
+bool MakeAbsolute(std::string& path, const char* option, std::string& error) {
+  if (path.empty()) return true;
+  std::error_code failure;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, failure);
+  if (failure) {
+    error =
+        fmt::format("cannot use {} '{}': the working directory cannot be read ({})", option, path, failure.message());
+    return false;
+  }
+  path = absolute.string();
+  return true;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -32,12 +54,12 @@ const char* Usage() {
          "  --data-dir DIR          folder of the progress file (default: the app data folder)\n"
          "  --config-dir DIR        folder of the settings (default: the app config folder)\n"
          "  --assets DIR            folder of the generated art, sounds and string tables\n"
-         "  --window WxH            window size in pixels (default 540x960; at least 180x320),\n"
+         "  --window WxH            window size in pixels (default 540x960; 180x320 to 8192x8192),\n"
          "                          or with --headless the screen's (default 1080x1920)\n"
          "  --seed N                seed of the random source, for a repeatable game\n"
          "  --frames N              stop after N frames\n"
          "  --seconds S             stop after S seconds of game time\n"
-         "  --frame-time S          length of a headless frame (default 1/60 s)\n"
+         "  --frame-time S          length of a headless frame, 0.0001 to 1 s (default 1/60 s)\n"
          "  --screenshot FILE       write the last frame to a PNG file\n"
          "  --autoplay PLAN         a bot plays: chapter=C[,levels=K][,delay=S][,failAt=L]\n"
          "                          C chapter 0-11, K levels 1-20, S seconds between taps,\n"
@@ -224,26 +246,34 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       out = arguments[++i];
       return true;
     };
+    // An empty folder or file name would quietly mean the default one, or none at all.
+    const auto path = [&](std::string& out, const char* what) {
+      if (!value(out)) return false;
+      if (!out.empty()) return true;
+      result.error = fmt::format("bad {} '': expected {}", option, what);
+      return false;
+    };
     std::string text;
     if (option == "--headless") {
       options.headless = true;
     } else if (option == "--help" || option == "-h") {
       options.help = true;
     } else if (option == "--data-dir") {
-      if (!value(options.dataDir)) return result;
+      if (!path(options.dataDir, "a folder")) return result;
     } else if (option == "--config-dir") {
-      if (!value(options.configDir)) return result;
+      if (!path(options.configDir, "a folder")) return result;
     } else if (option == "--assets") {
-      if (!value(options.assetsDir)) return result;
+      if (!path(options.assetsDir, "a folder")) return result;
     } else if (option == "--screenshot") {
-      if (!value(options.screenshot)) return result;
+      if (!path(options.screenshot, "a file name")) return result;
     } else if (option == "--window") {
       if (!value(text)) return result;
       const std::size_t x = text.find('x');
       Engine::Vector2Int size;
-      if (x == std::string::npos || !ParseNumber(text.substr(0, x), size.x) || !ParseNumber(text.substr(x + 1), size.y) ||
-          size.x > 16384 || size.y > 16384) {
-        result.error = fmt::format("bad --window '{}': expected WxH, e.g. 540x960", text);
+      if (x == std::string::npos || !ParseNumber(text.substr(0, x), size.x) ||
+          !ParseNumber(text.substr(x + 1), size.y) || size.x > MAX_WINDOW_SIDE || size.y > MAX_WINDOW_SIDE) {
+        result.error =
+            fmt::format("bad --window '{}': expected WxH, each side at most {}, e.g. 540x960", text, MAX_WINDOW_SIDE);
         return result;
       }
       if (size.x < Style::MINIMUM_WINDOW.x || size.y < Style::MINIMUM_WINDOW.y) {
@@ -277,6 +307,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       }
       if (option == "--seconds") {
         options.seconds = seconds;
+      } else if (seconds < MIN_FRAME_TIME || seconds > MAX_FRAME_TIME) {
+        result.error =
+            fmt::format("bad --frame-time '{}': expected seconds from {} to {}", text, MIN_FRAME_TIME, MAX_FRAME_TIME);
+        return result;
       } else {
         options.frameTime = seconds;
       }
@@ -299,7 +333,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         return result;
       }
     } else if (option == "--script") {
-      if (!value(options.script)) return result;
+      if (!path(options.script, "a file name, or - for standard input")) return result;
     } else if (option == "--autoplay") {
       if (!value(text)) return result;
       options.autoplay = ParseAutoplayPlan(text, result.error);
@@ -310,4 +344,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     }
   }
   return result;
+}
+
+bool ResolvePaths(CommandLine& options, std::string& error) {
+  return MakeAbsolute(options.dataDir, "--data-dir", error) && MakeAbsolute(options.configDir, "--config-dir", error) &&
+         MakeAbsolute(options.assetsDir, "--assets", error) &&
+         MakeAbsolute(options.screenshot, "--screenshot", error) &&
+         (options.script == "-" || MakeAbsolute(options.script, "--script", error));
 }

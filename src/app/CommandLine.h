@@ -52,6 +52,10 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+// Makes the folders and the screenshot file of the command line absolute, so that they mean what
+// they meant where the game was started. False, with the reason, when the working directory cannot
+// be read (it was deleted).
+bool ResolvePaths(CommandLine& options, std::string& error);
 std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::string& error);
 // "--safe-area x,y,w,h": a safe area in screen pixels from the lower left corner. Null with the
 // reason in error when the text is not four numbers with a positive width and height.

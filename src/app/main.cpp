@@ -39,7 +39,7 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
   const auto exe = std::filesystem::canonical("/proc/self/exe", ignored);
   const std::filesystem::path beside =
       (exe.empty() ? std::filesystem::path(argv0) : exe).parent_path() / ".." / "assets";
-  if (std::filesystem::exists(beside / "Numbers")) return beside;
+  if (std::filesystem::exists(beside / "Numbers", ignored)) return beside;
   return TOLVU_DEFAULT_ASSET_DIR;
 }
 
@@ -100,10 +100,16 @@ void RunFrames(Engine::Application& app, const CommandLine& options, double defa
   }
 }
 
+// The exit status of a run whose screenshot, asked for on the command line, was not written.
+constexpr int SCREENSHOT_NOT_WRITTEN = 1;
+
 bool WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size, const std::string& file) {
 #if TOLVU_HAS_SDL
   Engine::SoftwareCanvas canvas(size.x, size.y);
-  if (!canvas.ok()) return false;
+  if (!canvas.ok()) {
+    Engine::Log::Error("Screenshot: cannot draw a {}x{} picture, so {} is not written", size.x, size.y, file);
+    return false;
+  }
   canvas.Render(scene);
   if (!canvas.SavePng(file)) return false;
   Engine::Log::Info("Screenshot written to {}", file);
@@ -116,7 +122,9 @@ bool WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size
 #endif
 }
 
-int RunHeadless(const CommandLine& options, const Script& script) {
+// `screenshotAsked`: the screenshot was asked for on the command line, so a failure to write it
+// fails the run.
+int RunHeadless(const CommandLine& options, const Script& script, bool screenshotAsked = true) {
   const Engine::Vector2Int screen = options.window.value_or(Engine::Vector2Int{1080, 1920});
   Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
   Engine::Application app(backend);
@@ -127,8 +135,11 @@ int RunHeadless(const CommandLine& options, const Script& script) {
                 [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
   RunFrames(app, options, 3600);
   // The last frame is drawn once, in software, rather than every frame of the run.
-  if (!options.screenshot.empty()) WriteSoftwareScreenshot(app.scene(), screen, options.screenshot);
-  return player ? player->status() : 0;
+  const int status = player ? player->status() : 0;
+  if (!options.screenshot.empty() && !WriteSoftwareScreenshot(app.scene(), screen, options.screenshot) &&
+      screenshotAsked && status == 0)
+    return SCREENSHOT_NOT_WRITTEN;
+  return status;
 }
 
 #if TOLVU_HAS_SDL
@@ -155,9 +166,12 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
     audio = Engine::SdlAudioDevice::Open();
     if (audio) Engine::AudioDevice::SetCurrent(audio.get());
   });
-  if (!options.screenshot.empty() && backend.SaveScreenshot(app.scene(), options.screenshot))
+  const int status = player ? player->status() : 0;
+  if (!options.screenshot.empty()) {
+    if (!backend.SaveScreenshot(app.scene(), options.screenshot)) return status == 0 ? SCREENSHOT_NOT_WRITTEN : status;
     Engine::Log::Info("Screenshot written to {}", options.screenshot);
-  return player ? player->status() : 0;
+  }
+  return status;
 }
 #endif
 
@@ -176,8 +190,12 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   CommandLine fallback = options;
   fallback.headless = true;
   if (!fallback.autoplay && !script) fallback.autoplay = AutoplayPlan{};
-  if (fallback.screenshot.empty())
-    fallback.screenshot = (std::filesystem::temp_directory_path() / "tolvu-autoplay.png").string();
+  if (fallback.screenshot.empty()) {
+    std::error_code noTemporaryFolder;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(noTemporaryFolder);
+    fallback.screenshot =
+        ((noTemporaryFolder ? std::filesystem::path("/tmp") : folder) / "tolvu-autoplay.png").string();
+  }
   if (fallback.autoplay)
     Engine::Log::Warning(
         "No display to open a window on ({}); running the headless autoplay of chapter {} instead, its "
@@ -186,15 +204,19 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   else
     Engine::Log::Warning("No display to open a window on ({}); running the script headless, its last frame goes to {}",
                          error, fallback.screenshot);
-  return RunHeadless(fallback, script);
+  return RunHeadless(fallback, script, !options.screenshot.empty());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "tolvu: %s\n%s", parsed.error.c_str(), Usage());
+    std::fprintf(stderr, "tolvu: %s\n%s", Engine::Log::Escape(parsed.error).c_str(), Usage());
+    return 2;
+  }
+  if (std::string error; !ResolvePaths(parsed.options, error)) {
+    std::fprintf(stderr, "tolvu: %s\n", Engine::Log::Escape(error).c_str());
     return 2;
   }
   const CommandLine& options = parsed.options;
@@ -212,7 +234,7 @@ int main(int argc, char** argv) {
     std::string error;
     script = LoadScript(options.script, error);
     if (!script) {
-      std::fprintf(stderr, "tolvu: %s\n", error.c_str());
+      std::fprintf(stderr, "tolvu: %s\n", Engine::Log::Escape(error).c_str());
       return ScriptPlayer::FAILURE_STATUS;
     }
   }

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,8 +58,19 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
   backend->_created = created;
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  backend->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                      config.windowSize.x, config.windowSize.y, flags);
+  // A window larger than the display cannot be seen whole: it shrinks to fit, keeping its shape.
+  Vector2Int size = config.windowSize;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+      (size.x > usable.w || size.y > usable.h)) {
+    const double fit = std::min(static_cast<double>(usable.w) / size.x, static_cast<double>(usable.h) / size.y);
+    size = {std::max(config.minimumSize.x, static_cast<int>(size.x * fit)),
+            std::max(config.minimumSize.y, static_cast<int>(size.y * fit))};
+    Log::Info("SDL: a {}x{} window does not fit the display's {}x{}; it opens at {}x{}", config.windowSize.x,
+              config.windowSize.y, usable.w, usable.h, size.x, size.y);
+  }
+  backend->_window =
+      SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
   if (!backend->_window) {
     error = SDL_GetError();
     return nullptr;
