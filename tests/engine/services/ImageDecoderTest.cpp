@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,33 @@ Bytes Png(int width, int height, const Bytes& rgba) {
 Bytes Jpeg(int width, int height, const Bytes& rgb) {
   Bytes bytes;
   stbi_write_jpg_to_func(Append, &bytes, width, height, 3, rgb.data(), 95);
+  return bytes;
+}
+
+// stb writes colour JPEGs only; libjpeg writes a grey one.
+Bytes GreyJpeg(int width, int height, std::uint8_t value) {
+  jpeg_compress_struct encoder{};
+  jpeg_error_mgr errors{};
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &buffer, &size);
+  encoder.image_width = static_cast<JDIMENSION>(width);
+  encoder.image_height = static_cast<JDIMENSION>(height);
+  encoder.input_components = 1;
+  encoder.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&encoder);
+  jpeg_start_compress(&encoder, TRUE);
+  Bytes row(static_cast<std::size_t>(width), value);
+  while (encoder.next_scanline < encoder.image_height) {
+    JSAMPROW rows[] = {row.data()};
+    jpeg_write_scanlines(&encoder, rows, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  jpeg_destroy_compress(&encoder);
+  Bytes bytes(buffer, buffer + size);
+  std::free(buffer);
   return bytes;
 }
 
@@ -94,6 +123,12 @@ TEST(ImageDecoder, DecodesPngAndJpegToRgbaRowsTopToBottom) {
   EXPECT_NEAR(jpeg->pixels[1], 120, 6);
   EXPECT_NEAR(jpeg->pixels[2], 20, 6);
   EXPECT_EQ(jpeg->pixels[3], 255);
+
+  const auto grey = Engine::DecodeImage(GreyJpeg(5, 3, 77), {}, error);
+  ASSERT_TRUE(grey) << error;
+  EXPECT_EQ(grey->width, 5);
+  ASSERT_EQ(grey->pixels.size(), 5u * 3 * 4);
+  EXPECT_EQ((std::vector<int>(grey->pixels.end() - 4, grey->pixels.end())), (std::vector<int>{77, 77, 77, 255}));
 }
 
 TEST(ImageDecoder, RefusesWhatIsNotASmallPngOrJpegBeforeDecoding) {
