@@ -411,9 +411,9 @@ TEST_F(Catalogue, PicturesThatAreNotPicturesAreNeitherShownNorCached) {
   std::vector<std::uint8_t> truncated = Png(64, 64);
   truncated.resize(truncated.size() / 2);
   const std::vector<Case> cases = {
-      {"text", Bytes("hello, not a picture"), "", "it is neither a PNG nor a JPEG file"},
-      {"huge", PngClaiming(60000, 60000), "", "it is 60000x60000 pixels, more than 4096 a side"},
-      {"truncated", truncated, "", "it does not decode"},
+      {"text", Bytes("hello, not a picture"), "", "neither PNG nor JPEG"},
+      {"huge", PngClaiming(60000, 60000), "", "60000x60000 is larger than 4096x4096"},
+      {"truncated", truncated, "", "damaged PNG (outofdata)"},
       {"not JSON",
        {},
        bad.Url("/picture-notjson/incoming_webhook/image"),
