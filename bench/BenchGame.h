@@ -2,6 +2,7 @@
 
 // The real scene on the headless backend, quiet, with its files in a scratch folder: what every
 // benchmark of the game measures on.
+#include <filesystem>
 #include <memory>
 
 #include "app/MainScene.h"
@@ -21,9 +22,10 @@ struct BenchGame {
   Engine::HeadlessAudioDevice audio;
   std::unique_ptr<Engine::Application> app;
 
-  explicit BenchGame(Engine::Vector2Int screen = {1080, 1920}) : backend({screen, {}, 1.0 / 60}) {
+  explicit BenchGame(Engine::Vector2Int screen = {1080, 1920}, const std::filesystem::path& folder = "/tmp/tolvu-bench")
+      : backend({screen, {}, 1.0 / 60}) {
     Engine::Log::SetConsoleEnabled(false);
-    Engine::AppFolders::Configure("/tmp/tolvu-bench", "/tmp/tolvu-bench");
+    Engine::AppFolders::Configure(folder, folder);
     Engine::AudioDevice::SetCurrent(&audio);
     Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
     Engine::Random::InitState(1);
