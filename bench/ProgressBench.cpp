@@ -3,8 +3,7 @@
 // The formatter runs inside the C# helper, which times its own loop of iterations after a warm-up;
 // its figures are per operation, as ours are. "times_faster" compares the two on the same record.
 
-#include "engine/services/nrbf/NrbfReader.h"
-#include "engine/services/nrbf/NrbfWriter.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
@@ -21,8 +20,8 @@ namespace {
 
 constexpr int FORMATTER_ITERATIONS = 20000;
 
-Engine::ProgressRecord GameRecord() {
-  Engine::ProgressRecord record;
+ZV::Progress::ProgressRecord GameRecord() {
+  ZV::Progress::ProgressRecord record;
   record.intValues.Set("hazelnuts", 1375);
   record.intValues.Set("lastUnlockedChapter", 7);
   record.intValues.Set("lastSelectedChapter", 6);
@@ -40,7 +39,7 @@ Engine::ProgressRecord GameRecord() {
 }
 
 const std::vector<std::uint8_t>& GameBytes() {
-  static const std::vector<std::uint8_t> bytes = Engine::NrbfWriter::Write(GameRecord());
+  static const std::vector<std::uint8_t> bytes = ZV::Progress::ProgressStream::Write(GameRecord());
   return bytes;
 }
 
@@ -102,17 +101,17 @@ double OurNsPerOperation(Operation operation) {
 
 void ProgressLoad(benchmark::State& state) {
   for (auto _ : state) {
-    auto read = Engine::NrbfReader::Read(GameBytes());
+    auto read = ZV::Progress::ProgressStream::Read(GameBytes());
     benchmark::DoNotOptimize(read);
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(GameBytes().size()));
 }
 
 void ProgressSave(benchmark::State& state) {
-  const Engine::ProgressRecord record = GameRecord();
+  const ZV::Progress::ProgressRecord record = GameRecord();
   std::vector<std::uint8_t> buffer;
   for (auto _ : state) {
-    Engine::NrbfWriter::Write(record, buffer);
+    ZV::Progress::ProgressStream::Write(record, buffer);
     benchmark::DoNotOptimize(buffer.data());
   }
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(GameBytes().size()));
@@ -135,16 +134,16 @@ void CompareWithFormatter(benchmark::State& state, double FormatterTimes::*forma
 
 void BinaryFormatterLoad(benchmark::State& state) {
   CompareWithFormatter(state, &FormatterTimes::loadNs, [] {
-    auto read = Engine::NrbfReader::Read(GameBytes());
+    auto read = ZV::Progress::ProgressStream::Read(GameBytes());
     benchmark::DoNotOptimize(read);
   });
 }
 
 void BinaryFormatterSave(benchmark::State& state) {
-  const Engine::ProgressRecord record = GameRecord();
+  const ZV::Progress::ProgressRecord record = GameRecord();
   std::vector<std::uint8_t> buffer;
   CompareWithFormatter(state, &FormatterTimes::saveNs, [&] {
-    Engine::NrbfWriter::Write(record, buffer);
+    ZV::Progress::ProgressStream::Write(record, buffer);
     benchmark::DoNotOptimize(buffer.data());
   });
 }

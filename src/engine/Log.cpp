@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 namespace Engine {
 
 namespace {
 
 struct LogState {
+  // Lines may come from worker threads (a failed save, say) as well as from the game's.
+  std::mutex mutex;
   std::shared_ptr<spdlog::logger> console;
   bool consoleEnabled = true;
   LogLevel consoleLevel = LogLevel::Info;
@@ -70,6 +73,7 @@ void Write(LogLevel level, std::string_view raw) {
   if (NeedsEscape(raw)) escaped = Log::Escape(raw);
   const std::string_view message = escaped.empty() ? raw : std::string_view(escaped);
   LogState& state = State();
+  std::lock_guard lock(state.mutex);
   if (state.consoleEnabled && level >= state.consoleLevel) state.console->log(ToSpd(level), message);
   for (LogCapture* capture : state.captures) Append(*capture, level, message);
 }
@@ -115,9 +119,15 @@ void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+  std::lock_guard lock(State().mutex);
+  State().captures.push_back(this);
+}
 
-LogCapture::~LogCapture() { std::erase(State().captures, this); }
+LogCapture::~LogCapture() {
+  std::lock_guard lock(State().mutex);
+  std::erase(State().captures, this);
+}
 
 std::vector<std::string> LogCapture::Texts() const {
   std::vector<std::string> texts;

@@ -2,7 +2,7 @@
 // writes, from empty to every kind of value.
 //   progress_fuzz_seeds FOLDER
 
-#include "engine/services/nrbf/NrbfWriter.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,8 +10,8 @@
 
 namespace {
 
-void Write(const std::filesystem::path& path, const Engine::ProgressRecord& record) {
-  const auto bytes = Engine::NrbfWriter::Write(record);
+void Write(const std::filesystem::path& path, const ZV::Progress::ProgressRecord& record) {
+  const auto bytes = ZV::Progress::ProgressStream::Write(record);
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
 
-  Engine::ProgressRecord record;
+  ZV::Progress::ProgressRecord record;
   Write(folder / "empty.dat", record);
 
   record.intValues.Set("hazelnuts", 730);

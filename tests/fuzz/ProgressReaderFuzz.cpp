@@ -1,14 +1,15 @@
-// Feeds arbitrary bytes to the progress file reader. Besides the sanitizers' checks, a stream the
-// reader accepts must come out of the writer and back in as the same record.
+// Feeds arbitrary bytes to the progress file reader (the format's reader and the record built on
+// it). Besides the sanitizers' checks, a stream the reader accepts must come out of the writer and
+// back in as the same record, with nothing left out the second time.
 
-#include "engine/services/nrbf/NrbfReader.h"
-#include "engine/services/nrbf/NrbfWriter.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <cstdio>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto read = Engine::NrbfReader::Read(std::span(data, size));
+  using ZV::Progress::ProgressStream;
+  const auto read = ProgressStream::Read(std::span(data, size));
   if (!read.record) {
     if (read.error.empty() || read.offset > size) {
       std::fprintf(stderr, "a rejected stream without a reason or with an offset past its end\n");
@@ -16,8 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
-  const auto again = Engine::NrbfReader::Read(Engine::NrbfWriter::Write(*read.record));
-  if (!again.record || !(*again.record == *read.record)) {
+  std::vector<std::uint8_t> written;
+  std::string refused;
+  if (!ProgressStream::Write(*read.record, written, &refused)) {
+    std::fprintf(stderr, "the writer refuses a record the reader accepted: %s\n", refused.c_str());
+    std::abort();
+  }
+  const auto again = ProgressStream::Read(written);
+  if (!again.record || !(*again.record == *read.record) || !again.skipped.empty()) {
     std::fprintf(stderr, "the writer's stream of an accepted record does not read back: %s\n", again.error.c_str());
     std::abort();
   }

@@ -1,8 +1,6 @@
-#include "engine/services/nrbf/NrbfFormat.h"
-#include "engine/services/nrbf/NrbfReader.h"
-#include "engine/services/nrbf/NrbfWriter.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -18,9 +16,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using Engine::NrbfReader;
-using Engine::NrbfWriter;
-using Engine::ProgressRecord;
+using ZV::Progress::ProgressRecord;
+using ZV::Progress::ProgressStream;
 using nlohmann::json;
 
 // Floating-point values travel to and from the helper as the hex digits of their bits.
@@ -124,15 +121,15 @@ class BinaryFormatter : public testing::Test {
 
 
   // Asks the helper to write the scenario's file and reads it here.
-  NrbfReader::Result WrittenThere(const json& description) {
+  ProgressStream::ReadResult WrittenThere(const json& description) {
     std::ofstream(dir / "description.json") << description.dump();
     EXPECT_TRUE(Helper("write '" + (dir / "description.json").string() + "' '" + (dir / "there.dat").string() + "'"));
-    return NrbfReader::Read(::Test::ReadBytes(dir / "there.dat"));
+    return ProgressStream::Read(::Test::ReadBytes(dir / "there.dat"));
   }
 
   // Writes the record here and asks the helper to deserialize it and dump what it got.
   json ReadThere(const ProgressRecord& record) {
-    ::Test::WriteBytes(dir / "here.dat", NrbfWriter::Write(record));
+    ::Test::WriteBytes(dir / "here.dat", ProgressStream::Write(record));
     EXPECT_TRUE(Helper("dump '" + (dir / "here.dat").string() + "' '" + (dir / "dump.json").string() + "'"));
     std::ifstream in(dir / "dump.json");
     return json::parse(in, nullptr, false);
@@ -222,8 +219,8 @@ TEST_F(BinaryFormatter, AComparerOfAnotherClassIsSkipped) {
   scenario.description.erase("comparer");
   ASSERT_TRUE(WrittenThere(scenario.description).record.has_value());
   std::vector<std::uint8_t> bytes = ::Test::ReadBytes(dir / "there.dat");
-  const std::string desktop = std::string(Engine::Nrbf::COMPARER_CLASS) + "[[System.String" +
-                              std::string(Engine::Nrbf::SYSTEM_LIBRARY_SUFFIX) + "]]";
+  const std::string desktop = std::string(ProgressStream::COMPARER_CLASS) + "[[System.String" +
+                              std::string(ProgressStream::SYSTEM_LIBRARY_SUFFIX) + "]]";
   const std::string other = "System.Collections.Generic.NonRandomizedStringEqualityComparer";
   const auto prefixed = [](const std::string& name) {
     std::string text;
@@ -238,9 +235,32 @@ TEST_F(BinaryFormatter, AComparerOfAnotherClassIsSkipped) {
   for (auto at = stream.find(prefixed(desktop)); at != std::string::npos; at = stream.find(prefixed(desktop)), ++replaced)
     stream.replace(at, prefixed(desktop).size(), prefixed(other));
   ASSERT_GE(replaced, 2) << "the comparer's class and its member type should both name it";
-  read = NrbfReader::Read(std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()));
+  read = ProgressStream::Read(std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()));
   ASSERT_TRUE(read.record.has_value()) << read.error << " at " << read.offset;
   EXPECT_EQ(*read.record, scenario.record);
+}
+
+// The formatter writes a null string, a null object and boxed values as the managed game could
+// store them: the record loads without those entries, each named.
+TEST_F(BinaryFormatter, ItsNullAndBoxedValuesAreLeftOutAndTheRestLoads) {
+  Scenario scenario;
+  scenario.Set(730, "hazelnuts").Set(std::string("en"), "ZV.Multianguage.lang");
+  scenario.Set(std::vector<std::int32_t>(12, 3), "chapterBestLevels");
+  scenario.description["ops"].push_back({"set", "string", "nullString", nullptr});
+  scenario.description["ops"].push_back({"set", "object", "nullObject", nullptr});
+  scenario.description["ops"].push_back({"set", "object", "boxedInt", {{"boxed int", 5}}});
+  scenario.description["ops"].push_back({"set", "object", "aString", {{"string", "text"}}});
+  scenario.description["ops"].push_back({"set", "object", "boolArray", {{"bool[]", {true, false}}}});
+  const auto read = WrittenThere(scenario.description);
+  ASSERT_TRUE(read.record.has_value()) << read.error << " at " << read.offset;
+  EXPECT_EQ(*read.record, scenario.record);
+  EXPECT_EQ(read.skipped, (std::vector<std::string>{
+                              "the stringValues entry \"nullString\" is null",
+                              "the objectValues entry \"nullObject\" is null",
+                              "the objectValues entry \"boxedInt\" is not an int or float array",
+                              "the objectValues entry \"aString\" is not an int or float array",
+                              "the objectValues entry \"boolArray\" is not an int or float array",
+                          }));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "engine/services/AtomicFile.h"
-#include "engine/services/nrbf/ProgressFile.h"
 #include "support/TempDir.h"
+#include "zv/gameprogress/ProgressFile.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-using Engine::ProgressFile;
+using ZV::Progress::ProgressFile;
 
 constexpr int KILLS = 1000;
 constexpr auto TIME_LIMIT = std::chrono::seconds(50);
@@ -62,7 +62,7 @@ bool AwaitReady(int fd) {
   return true;
 }
 
-// Every value the child reported before it died; the last one is its last completed save.
+// Everything the child reported before it died.
 std::string ReadAll(int fd) {
   std::string text;
   char chunk[4096];
@@ -74,14 +74,22 @@ std::string ReadAll(int fd) {
   return text;
 }
 
-long LastReported(const std::string& text, long none) {
-  const auto end = text.find_last_of('\n');
-  if (end == std::string::npos) return none;
-  const auto before = end == 0 ? std::string::npos : text.find_last_of('\n', end - 1);
-  const auto start = before == std::string::npos ? 0 : before + 1;
-  return std::stol(text.substr(start, end - start));
+// The last value of the child's lines of that kind ("s": handed over, "w": on disk), or none.
+long LastReported(const std::string& text, char kind, long none) {
+  long last = none;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    if (end - start > 2 && text[start] == kind && text[start + 1] == ' ') last = std::stol(text.substr(start + 2, end - start - 2));
+  return last;
 }
 
+bool AnyTemporaryOf(const fs::path& file) {
+  for (const auto& entry : fs::directory_iterator(file.parent_path()))
+    if (Engine::AtomicFile::IsTemporaryOf(entry.path(), file)) return true;
+  return false;
+}
+
+// The writer thread writes the newest save handed to it, so a kill leaves on disk the last save
+// that was reported written, or one handed over after it whose write the kill did not stop.
 TEST(SaveCrash, EveryKillLeavesTheLastSaveOrTheOneBefore) {
   ::Test::TempDir dir;
   const fs::path file = dir / "gamedata.dat";
@@ -100,25 +108,28 @@ TEST(SaveCrash, EveryKillLeavesTheLastSaveOrTheOneBefore) {
     ::kill(child.pid, SIGKILL);
     int status = 0;
     ::waitpid(child.pid, &status, 0);
-    const long reported = LastReported(ReadAll(child.output), lastLoaded);
+    const std::string output = ReadAll(child.output);
+    const long written = LastReported(output, 'w', lastLoaded);
+    const long handedOver = LastReported(output, 's', lastLoaded);
     ::close(child.output);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself, status " << status;
-    if (fs::exists(Engine::AtomicFile::TemporaryPath(file))) ++killsDuringASave;
+    if (AnyTemporaryOf(file)) ++killsDuringASave;
 
-    const auto loaded = ProgressFile::Load(file);
+    const auto loaded = ProgressFile::Read(file);
     // Killed before its first save completed: there is nothing yet, and nothing torn.
-    if (reported == 0 && loaded.source == ProgressFile::Source::Nothing && !loaded.fileExisted) continue;
+    if (written == 0 && loaded.source == ProgressFile::Source::Nothing && !loaded.fileExisted) continue;
     ASSERT_EQ(loaded.source, ProgressFile::Source::Main) << "kill " << kills;
     const std::int32_t* counter = loaded.record.intValues.Find("counter");
     const std::string* padding = loaded.record.stringValues.Find("padding");
     ASSERT_TRUE(counter && padding) << "kill " << kills;
-    ASSERT_TRUE(*counter == reported || *counter == reported + 1)
-        << "kill " << kills << ": loaded " << *counter << " after the child reported " << reported;
+    ASSERT_TRUE(*counter >= written && *counter <= handedOver)
+        << "kill " << kills << ": loaded " << *counter << " after the child wrote " << written << " and handed over "
+        << handedOver;
     ASSERT_EQ(padding->size(), static_cast<std::size_t>(*counter % 7) * 1500) << "a record mixed from two saves";
 
     // The generation before is complete too; a kill between keeping it and replacing the file
     // leaves both holding the same save.
-    const auto before = ProgressFile::Load(Engine::AtomicFile::BackupPath(file));
+    const auto before = ProgressFile::Read(Engine::AtomicFile::BackupPath(file));
     if (before.source == ProgressFile::Source::Main) {
       ASSERT_NE(before.record.intValues.Find("counter"), nullptr);
       ASSERT_LE(*before.record.intValues.Find("counter"), *counter);

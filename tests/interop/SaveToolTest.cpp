@@ -1,9 +1,11 @@
-#include "engine/services/nrbf/NrbfWriter.h"
+#include "support/FifoWatchdog.h"
 #include "support/TempDir.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -45,7 +47,7 @@ void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
 
 TEST(SaveTool, PrintsEveryMapAsJsonWithFloatsThatReadBackExactly) {
   ::Test::TempDir dir;
-  Engine::ProgressRecord record;
+  ZV::Progress::ProgressRecord record;
   record.boolValues.Set("isTutorialShown", true);
   record.intValues.Set("hazelnuts", 730);
   record.floatValues.Set("tenth", 0.1f);
@@ -55,7 +57,7 @@ TEST(SaveTool, PrintsEveryMapAsJsonWithFloatsThatReadBackExactly) {
   record.stringValues.Set("ZV.Multianguage.lang", "日本語");
   record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{19, 4}));
   record.objectValues.Set("chapterBestScores", std::make_shared<std::vector<float>>(std::vector<float>{12.345f, 0.0f}));
-  WriteFile(dir / "gamedata.dat", Engine::NrbfWriter::Write(record));
+  WriteFile(dir / "gamedata.dat", ZV::Progress::ProgressStream::Write(record));
 
   const ToolRun run = SaveTool("show '" + (dir / "gamedata.dat").string() + "'", dir.path());
   ASSERT_EQ(run.status, 0) << run.errors;
@@ -78,9 +80,9 @@ TEST(SaveTool, PrintsEveryMapAsJsonWithFloatsThatReadBackExactly) {
 TEST(SaveTool, ReadsTheDefaultFileOfTheDataFolder) {
   ::Test::TempDir dir;
   fs::create_directories(dir / "tolvu");
-  Engine::ProgressRecord record;
+  ZV::Progress::ProgressRecord record;
   record.intValues.Set("hazelnuts", 5);
-  WriteFile(dir / "tolvu" / "gamedata.dat", Engine::NrbfWriter::Write(record));
+  WriteFile(dir / "tolvu" / "gamedata.dat", ZV::Progress::ProgressStream::Write(record));
   const char* old = std::getenv("XDG_DATA_HOME");
   const std::string saved = old ? old : "";
   ::setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
@@ -96,6 +98,8 @@ TEST(SaveTool, ReadsTheDefaultFileOfTheDataFolder) {
 TEST(SaveTool, ExitsWithAMessageOnADamagedOrMissingFileOrAWrongCommand) {
   ::Test::TempDir dir;
   std::ofstream(dir / "damaged.dat") << "not a progress file";
+  ASSERT_EQ(::mkfifo((dir / "fifo.dat").c_str(), 0600), 0);
+  ::Test::FifoWatchdog watchdog(dir / "fifo.dat", 10);
   const struct {
     std::string arguments;
     int status;
@@ -103,6 +107,7 @@ TEST(SaveTool, ExitsWithAMessageOnADamagedOrMissingFileOrAWrongCommand) {
   } cases[] = {
       {"show '" + (dir / "damaged.dat").string() + "'", 1, "is not a progress file: no stream header"},
       {"show '" + (dir / "absent.dat").string() + "'", 1, "cannot read"},
+      {"show '" + (dir / "fifo.dat").string() + "'", 1, "fifo.dat: not a regular file"},
       {"", 2, "usage: tolvu-save show [FILE]"},
       {"print x", 2, "usage:"},
   };
@@ -112,6 +117,8 @@ TEST(SaveTool, ExitsWithAMessageOnADamagedOrMissingFileOrAWrongCommand) {
     EXPECT_NE(run.errors.find(message), std::string::npos) << arguments << ": " << run.errors;
     EXPECT_TRUE(run.output.empty()) << arguments;
   }
+  watchdog.Stop();
+  EXPECT_FALSE(watchdog.fired()) << "the tool waited on a FIFO";
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
-#include "engine/services/nrbf/NrbfReader.h"
-#include "engine/services/nrbf/ProgressFile.h"
+#include "zv/gameprogress/ProgressFile.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -38,7 +38,7 @@ std::string ValueText(std::int32_t value) { return std::to_string(value); }
 std::string ValueText(float value) { return RealText(value); }
 std::string ValueText(double value) { return RealText(value); }
 std::string ValueText(const std::string& value) { return Quoted(value); }
-std::string ValueText(const Engine::ProgressRecord::ObjectValue& value) {
+std::string ValueText(const ZV::Progress::ProgressRecord::ObjectValue& value) {
   return std::visit(
       [](const auto& array) {
         std::string text = "[";
@@ -50,7 +50,7 @@ std::string ValueText(const Engine::ProgressRecord::ObjectValue& value) {
 }
 
 template <class V>
-void PrintMap(const char* name, const Engine::ProgressMap<V>& map, bool last) {
+void PrintMap(const char* name, const ZV::Progress::ProgressMap<V>& map, bool last) {
   std::printf("  %s: {", Quoted(name).c_str());
   bool first = true;
   for (const auto& [key, value] : map) {
@@ -72,18 +72,20 @@ int main(int argc, char** argv) {
   const std::filesystem::path path =
       args.size() == 2 ? std::filesystem::path(args[1]) : Engine::AppFolders::DataFolder() / "gamedata.dat";
 
-  const auto file = Engine::AtomicFile::Read(path, Engine::ProgressFile::MAX_FILE_BYTES);
+  const auto file = Engine::AtomicFile::Read(path, ZV::Progress::ProgressFile::MAX_FILE_BYTES);
   if (file.status != Engine::AtomicFile::ReadStatus::Ok) {
     std::fprintf(stderr, "tolvu-save: cannot read %s: %s\n", path.c_str(), file.error.c_str());
     return 1;
   }
-  const auto read = Engine::NrbfReader::Read(file.bytes);
+  const auto read = ZV::Progress::ProgressStream::Read(file.bytes);
   if (!read.record) {
     std::fprintf(stderr, "tolvu-save: %s is not a progress file: %s at byte %zu\n", path.c_str(), read.error.c_str(),
                  read.offset);
     return 1;
   }
-  const Engine::ProgressRecord& record = *read.record;
+  for (const std::string& skipped : read.skipped)
+    std::fprintf(stderr, "tolvu-save: %s: %s; it is left out\n", path.c_str(), skipped.c_str());
+  const ZV::Progress::ProgressRecord& record = *read.record;
   std::printf("{\n");
   PrintMap("boolValues", record.boolValues, false);
   PrintMap("intValues", record.intValues, false);

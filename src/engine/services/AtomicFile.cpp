@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -29,6 +30,10 @@ class FileHandle {
     if (_fd >= 0) ::close(_fd);
   }
   int get() const { return _fd; }
+  void Reset(int fd) {
+    if (_fd >= 0) ::close(_fd);
+    _fd = fd;
+  }
   bool valid() const { return _fd >= 0; }
   // Closes now and reports the error a deferred write may only show here.
   int Close() {
@@ -61,9 +66,14 @@ int SyncFolder(const fs::path& folder) {
   return 0;
 }
 
-// Writes a complete, flushed file at path (replacing whatever was there); no rename.
+constexpr int NEW_FILE_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+
+// Writes a complete, flushed new file at path, a name of this writer alone; no rename. Whatever
+// held the name before (a leftover of a write that died, a link, a FIFO) is removed, not written
+// through.
 int WriteFlushed(const fs::path& path, std::span<const std::uint8_t> bytes) {
-  FileHandle file(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+  FileHandle file(::open(path.c_str(), NEW_FILE_FLAGS, 0644));
+  if (!file.valid() && errno == EEXIST && ::unlink(path.c_str()) == 0) file.Reset(::open(path.c_str(), NEW_FILE_FLAGS, 0644));
   if (!file.valid()) return errno;
   if (const int error = WriteAll(file.get(), bytes)) return error;
   if (::fsync(file.get()) != 0) return errno;
@@ -71,12 +81,12 @@ int WriteFlushed(const fs::path& path, std::span<const std::uint8_t> bytes) {
 }
 
 int CopyFlushed(const fs::path& from, const fs::path& to) {
-  std::error_code error;
-  const auto size = fs::file_size(from, error);
-  if (error) return error.value();
-  std::vector<std::uint8_t> bytes(size);
-  FileHandle source(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  FileHandle source(::open(from.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!source.valid()) return errno;
+  struct stat info {};
+  if (::fstat(source.get(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(info.st_size));
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = ::read(source.get(), bytes.data() + done, bytes.size() - done);
@@ -93,6 +103,10 @@ int CopyFlushed(const fs::path& from, const fs::path& to) {
 // a temporary name and renamed over the old backup, or a flushed copy where links are refused.
 int KeepBackup(const AtomicFile::Target& target) {
   const fs::path& staged = target.stagedBackup;
+  // Only a file is kept: a FIFO or a device in the target's place would become the backup.
+  struct stat info {};
+  if (::stat(target.path.c_str(), &info) != 0) return errno;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
   ::unlink(staged.c_str());
   if (::link(target.path.c_str(), staged.c_str()) != 0) {
     if (const int error = CopyFlushed(target.path, staged)) {
@@ -125,18 +139,46 @@ fs::path AtomicFile::BackupPath(const fs::path& path) {
   return backup;
 }
 
-fs::path AtomicFile::TemporaryPath(const fs::path& path) {
+namespace {
+
+constexpr std::string_view TEMPORARY_MARK = ".tmp-";
+
+// "<name>.tmp-<pid>-<n>", n counting the writers of this process.
+fs::path TemporaryName(const fs::path& path, unsigned writer) {
   fs::path temporary = path;
-  temporary += ".tmp";
+  temporary += std::string(TEMPORARY_MARK) + std::to_string(::getpid()) + "-" + std::to_string(writer);
   return temporary;
 }
 
-AtomicFile::Target::Target(fs::path file)
-    : path(std::move(file)),
-      temporary(TemporaryPath(path)),
-      backup(BackupPath(path)),
-      stagedBackup(TemporaryPath(backup)),
-      folder(path.has_parent_path() ? path.parent_path() : fs::path(".")) {}
+std::atomic<unsigned> writers{0};
+
+}  // namespace
+
+AtomicFile::Target::Target(fs::path file) : path(std::move(file)), backup(BackupPath(path)) {
+  const unsigned writer = writers.fetch_add(1, std::memory_order_relaxed);
+  temporary = TemporaryName(path, writer);
+  stagedBackup = TemporaryName(backup, writer);
+  folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+}
+
+bool AtomicFile::IsTemporaryOf(const fs::path& candidate, const fs::path& path) {
+  const std::string name = candidate.filename().string();
+  for (const std::string& prefix : {path.filename().string(), BackupPath(path).filename().string()})
+    if (name.starts_with(prefix + std::string(TEMPORARY_MARK))) return true;
+  return false;
+}
+
+int AtomicFile::RemoveLeftovers(const fs::path& path) {
+  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  std::error_code error;
+  std::vector<fs::path> found;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+    if (IsTemporaryOf(entry->path(), path)) found.push_back(entry->path());
+  int removed = 0;
+  for (const fs::path& leftover : found)
+    if (::unlink(leftover.c_str()) == 0) ++removed;
+  return removed;
+}
 
 bool AtomicFile::Write(const fs::path& path, std::span<const std::uint8_t> bytes, bool keepBackup) {
   return Write(Target(path), bytes, keepBackup);
@@ -174,7 +216,8 @@ bool AtomicFile::Write(const fs::path& path, std::string_view text, bool keepBac
 
 AtomicFile::ReadResult AtomicFile::Read(const fs::path& path, std::size_t maxBytes) {
   ReadResult result;
-  FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  // Without O_NONBLOCK, opening a FIFO waits for a writer that never comes.
+  FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) {
     result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     result.error = ErrorText(errno);

@@ -1,5 +1,6 @@
 #include "game/progress/TolviLegacyPrefs_.h"
 
+#include <cmath>
 #include <cstdint>
 #include <fmt/format.h>
 
@@ -13,20 +14,41 @@ constexpr std::uint8_t BOOL_ARRAY_TAG = 2;
 constexpr std::size_t HEADER_BYTES = 5;
 // No earlier version stored more than a few flags; a count beyond this is damage, not data.
 constexpr std::int32_t MAX_FLAGS = 1 << 16;
+// Far beyond any balance earned by play, and far enough below the int's end that what the game
+// adds to it cannot overflow.
+constexpr int MAX_HAZELNUTS = 1'000'000'000;
+constexpr int LAST_CHAPTER = 11;
+
+// The settings store is outside input: a value the game cannot hold is brought into its range.
+int Bounded(const std::string& key, int value, int lowest, int highest) {
+  if (value >= lowest && value <= highest) return value;
+  const int bounded = value < lowest ? lowest : highest;
+  Engine::Log::Warning("Legacy progress: {0} {1} is out of range; using {2}", key, value, bounded);
+  return bounded;
+}
 
 }  // namespace
 
 void TolviLegacyPrefs_::LoadPlayerData() {
   const Engine::SettingsStore& settings = Engine::SettingsStore::Main();
-  PlayerUnlockedLastChapter_ = settings.GetInt("PlayerUnlockedLastChapter", 0);
+  PlayerUnlockedLastChapter_ =
+      Bounded("PlayerUnlockedLastChapter", settings.GetInt("PlayerUnlockedLastChapter", 0), 0, LAST_CHAPTER);
   isTutorialShown_ = settings.GetInt("TutorialShown", 0) == 1;
   for (std::size_t c = 0; c < ChapterBestLevel_.size(); ++c) {
-    const int best = settings.GetInt(fmt::format("ChapterBestLevel{}", c), 0);
-    ChapterBestLevel_[c] = best >= 20 ? 19 : best;
-    ChapterScore_[c] = settings.GetFloat(fmt::format("ChapterScore{}", c), 0);
+    const std::string levelKey = fmt::format("ChapterBestLevel{}", c);
+    const int best = settings.GetInt(levelKey, 0);
+    ChapterBestLevel_[c] = best >= 20 ? 19 : Bounded(levelKey, best, 0, 19);
+    const std::string scoreKey = fmt::format("ChapterScore{}", c);
+    const float score = settings.GetFloat(scoreKey, 0);
+    if (std::isfinite(score) && score >= 0) {
+      ChapterScore_[c] = score;
+    } else {
+      Engine::Log::Warning("Legacy progress: {0} {1} is not a score; using 0", scoreKey, score);
+      ChapterScore_[c] = 0;
+    }
   }
   unlockedChapters_ = GetBoolArray("ChaptersUnlocked", false, 12);
-  hazelnuts_ = settings.GetInt("Hazelnuts", 0);
+  hazelnuts_ = Bounded("Hazelnuts", settings.GetInt("Hazelnuts", 0), 0, MAX_HAZELNUTS);
   if (!unlockedChapters_.empty()) unlockedChapters_[0] = true;
 }
 

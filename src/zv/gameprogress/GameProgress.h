@@ -1,17 +1,19 @@
 #pragma once
 
-#include "engine/services/AtomicFile.h"
-#include "engine/services/nrbf/ProgressRecord.h"
+#include "engine/Log.h"
+#include "engine/services/nrbf/NrbfFormat.h"
+#include "zv/gameprogress/ProgressFile.h"
+#include "zv/gameprogress/ProgressRecord.h"
 #include "zv/singleton/Singleton.h"
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <vector>
+#include <variant>
 
 namespace ZV::Progress {
 
@@ -23,10 +25,11 @@ struct GameProgressSlot;
 // to "gamedata.dat" in the app's data folder when a client calls Save. Clients cache each value in
 // a field of their own and go through GetValueInitIfRequired and SetAndUpdateValue, which keep the
 // field and the store in step. The arrays of the object map are handed out by handle: a client
-// that changes one changes the stored value.
+// that changes one changes the stored value. Only the holder of the folder's lock writes the file;
+// another instance of the game on the same folder plays with what it loaded and saves nothing.
 class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
  public:
-  using Data = Engine::ProgressRecord;
+  using Data = ProgressRecord;
   using IntArray = Data::IntArray;
   using FloatArray = Data::FloatArray;
 
@@ -67,8 +70,20 @@ class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
     }
   }
 
+  // A key or a string that is not UTF-8 text is refused with an error line: the file could not
+  // carry it, and one such string would keep every later save from being written.
   template <class T>
   void SetValue(const std::string& key, T val) {
+    if (!Engine::Nrbf::IsValidUtf8(key)) {
+      Engine::Log::Error("Progress: a key that is not UTF-8 text was not stored");
+      return;
+    }
+    if constexpr (std::is_same_v<T, std::string>) {
+      if (!Engine::Nrbf::IsValidUtf8(val)) {
+        Engine::Log::Error("Progress: the string for the key {0} is not UTF-8 text; it was not stored", key);
+        return;
+      }
+    }
     GameProgressSlot<T>::Map(data).Set(key, std::move(val));
   }
 
@@ -85,10 +100,20 @@ class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
 
   // The lazy load behind every cached field: a field that holds something other than the reset
   // marker is the answer and the store is not touched; otherwise the stored value is taken, or the
-  // default is stored (in memory) and taken, and written into the field.
+  // default is stored (in memory) and taken, and written into the field. An array of the other
+  // element type under the key (a damaged or hand-edited file) is replaced by the default, with a
+  // warning.
   template <class T>
   T GetValueInitIfRequired(T& parameter, const std::string& key, const T& defaultValue, const T& resetValue) {
     if (!Same(parameter, resetValue)) return parameter;
+    if constexpr (GameProgressSlot<T>::IN_OBJECT_MAP) {
+      const auto* stored = GameProgressSlot<T>::Map(data).Find(key);
+      if (stored && !std::holds_alternative<T>(*stored)) {
+        Engine::Log::Warning("Progress: {0} holds an array of another type than {1}; starting it afresh", key,
+                             GameProgressSlot<T>::TYPE_NAME);
+        SetValue<T>(key, defaultValue);
+      }
+    }
     if (HasValue<T>(key)) {
       parameter = GetValue<T>(key);
     } else {
@@ -105,17 +130,23 @@ class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
   }
 
   // Reads the file; a missing one gives an empty record, a damaged one is moved aside first and
-  // the previous generation is tried. Then saves, so the file exists from the first start on.
+  // the previous generation is tried. Numbers that are not finite are damaged entries and are
+  // left out, with a warning. Then saves, so the file exists from the first start on; that save
+  // leaves the previous generation as it was, since the record just read has not been used yet.
   void Load();
-  // Writes the whole record atomically, keeping the file it replaces as the previous generation.
+  // Writes the whole record atomically on the writer thread, keeping the file it replaces as the
+  // previous generation; the frame that saves does not wait for the disk.
   void Save();
   // Deletes the file and its previous generation; the record in memory stays.
   void Delete();
 
   const std::filesystem::path& path() const { return _path; }
+  // The file, its lock and its writer; null before the store was created in a scene.
+  ProgressFile* file() { return _file.get(); }
 
  protected:
-  // Runs when the store is created: names its file in the log and loads it.
+  // Runs when the store is created: names its file in the log, takes the folder's lock and loads
+  // the file.
   void Awake() override;
 
  private:
@@ -129,12 +160,12 @@ class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
       return a == b;
   }
 
+  void LeaveOutNonFiniteNumbers();
+
   std::filesystem::path _path;
-  // The names the atomic replace writes under, worked out once: a save after every level
-  // allocates nothing.
-  std::optional<Engine::AtomicFile::Target> _target;
-  std::vector<std::uint8_t> _buffer;  // the serialized stream, kept from one save to the next
-  bool _writable = true;              // false while a damaged file could not be moved aside
+  // Its names are worked out and its buffers grown once: a save after every level allocates
+  // nothing. Destroyed with the store, after the last save has reached the disk.
+  std::unique_ptr<ProgressFile> _file;
 };
 
 template <>

@@ -1,10 +1,14 @@
 #include "engine/services/AtomicFile.h"
 
 #include "engine/Log.h"
+#include "support/FifoWatchdog.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -58,18 +62,79 @@ TEST(AtomicFile, KeepBackupKeepsExactlyThePreviousGeneration) {
   // The backup is a file of its own: a later write of the target leaves the kept one as it was.
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("four")));
   EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "two");
+
+  // Only a file becomes the backup: a FIFO in the target's place is replaced and not kept.
+  fs::remove(target);
+  ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+  Engine::LogCapture log;
+  ASSERT_TRUE(AtomicFile::Write(target, std::string_view("five"), true));
+  EXPECT_EQ(::Test::ReadText(target), "five");
+  EXPECT_TRUE(fs::is_regular_file(AtomicFile::BackupPath(target)));
+  EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "two");
+  EXPECT_EQ(log.Count("Could not keep the previous"), 1);
 }
 
 TEST(AtomicFile, LeftoversOfAnInterruptedWriteDoNotBlockTheNext) {
   ::Test::TempDir dir;
   const fs::path target = dir / "gamedata.dat";
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("old"), true));
-  std::ofstream(AtomicFile::TemporaryPath(target)) << "torn";
-  std::ofstream(AtomicFile::TemporaryPath(AtomicFile::BackupPath(target))) << "torn";
-  ASSERT_TRUE(AtomicFile::Write(target, std::string_view("new"), true));
+  const AtomicFile::Target writer(target);
+  std::ofstream(writer.temporary) << "torn";
+  std::ofstream(writer.stagedBackup) << "torn";
+  ASSERT_TRUE(AtomicFile::Write(writer, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("new"), 3), true));
   EXPECT_EQ(::Test::ReadText(target), "new");
   EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "old");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"gamedata.dat", "gamedata.dat.bak"}));
+
+  // Leftovers under other writers' names are removed on request, and only those.
+  std::ofstream(dir / "gamedata.dat.tmp-77-3") << "torn";
+  std::ofstream(dir / "gamedata.dat.bak.tmp-77-4") << "torn";
+  std::ofstream(dir / "gamedata.dat.tmpl") << "not ours";
+  EXPECT_EQ(AtomicFile::RemoveLeftovers(target), 2);
+  EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"gamedata.dat", "gamedata.dat.bak", "gamedata.dat.tmpl"}));
+}
+
+// Two writers of one file (two instances of the game) must not share a temporary file: one would
+// truncate the other's just before it is renamed into place.
+TEST(AtomicFile, EachWriterHasATemporaryNameOfItsOwn) {
+  ::Test::TempDir dir;
+  const fs::path target = dir / "gamedata.dat";
+  const AtomicFile::Target first(target), second(target);
+  EXPECT_NE(first.temporary, second.temporary);
+  EXPECT_NE(first.stagedBackup, second.stagedBackup);
+  EXPECT_TRUE(AtomicFile::IsTemporaryOf(first.temporary, target));
+  EXPECT_TRUE(AtomicFile::IsTemporaryOf(second.stagedBackup, target));
+  EXPECT_FALSE(AtomicFile::IsTemporaryOf(AtomicFile::BackupPath(target), target));
+
+  std::ofstream(first.temporary) << "the first writer's save, half written";
+  const std::string text = "the second writer's save";
+  ASSERT_TRUE(AtomicFile::Write(second, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), true));
+  EXPECT_EQ(::Test::ReadText(first.temporary), "the first writer's save, half written");
+  EXPECT_EQ(::Test::ReadText(target), text);
+}
+
+// Whatever is planted under a temporary name, the write lands in a fresh file of its own.
+TEST(AtomicFile, ATemporaryNameIsNeverWrittenThrough) {
+  ::Test::TempDir dir, outside;
+  const fs::path target = dir / "gamedata.dat";
+  const fs::path victim = outside / "victim.txt";
+  std::ofstream(victim) << "keep me";
+  for (const char* planted : {"symlink", "fifo"}) {
+    const AtomicFile::Target writer(target);
+    if (std::string(planted) == "symlink") {
+      ASSERT_EQ(::symlink(victim.c_str(), writer.temporary.c_str()), 0);
+    } else {
+      ASSERT_EQ(::mkfifo(writer.temporary.c_str(), 0600), 0);
+    }
+    ::Test::FifoWatchdog watchdog(writer.temporary);
+    const std::string text = std::string("written past a ") + planted;
+    EXPECT_TRUE(AtomicFile::Write(writer, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())));
+    watchdog.Stop();
+    EXPECT_FALSE(watchdog.fired()) << planted;
+    EXPECT_EQ(::Test::ReadText(target), text);
+    EXPECT_EQ(::Test::ReadText(victim), "keep me") << planted;
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target))) << planted;
+  }
 }
 
 TEST(AtomicFile, AFailedWriteIsLoggedWithThePathAndChangesNothing) {
@@ -102,6 +167,15 @@ TEST(AtomicFile, ReadTellsMissingFromUnreadable) {
     EXPECT_EQ(std::string(result.bytes.begin(), result.bytes.end()), bytes) << name;
     EXPECT_EQ(result.error.empty(), status == AtomicFile::ReadStatus::Ok) << name;
   }
+  // A FIFO fails at once instead of waiting for a writer.
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ::Test::FifoWatchdog watchdog(dir / "fifo");
+  const auto fifo = AtomicFile::Read(dir / "fifo", 5);
+  watchdog.Stop();
+  EXPECT_FALSE(watchdog.fired());
+  EXPECT_EQ(fifo.status, AtomicFile::ReadStatus::Failed);
+  EXPECT_EQ(fifo.error, "not a regular file");
+
   const auto tooLarge = AtomicFile::Read(dir / "small", 4);
   EXPECT_EQ(tooLarge.status, AtomicFile::ReadStatus::Failed);
   EXPECT_TRUE(tooLarge.bytes.empty());

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/GameObject.h"
-#include "engine/services/nrbf/ProgressFile.h"
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
@@ -12,13 +11,18 @@
 #include "support/GameHarness.h"
 #include "zv/events/EventManager.h"
 #include "zv/gameprogress/GameProgress.h"
+#include "zv/gameprogress/ProgressFile.h"
 
 using namespace Engine;
 
 namespace {
 
-// What the file on disk holds now, as the next start would read it.
-ProgressRecord Stored() { return ProgressFile::Load(ZV::Progress::GameProgress::Instance()->path()).record; }
+// What the file on disk holds once the saves on their way are written, as the next start reads it.
+ZV::Progress::ProgressRecord Stored() {
+  ZV::Progress::GameProgress* store = ZV::Progress::GameProgress::Instance();
+  store->file()->Flush();
+  return ZV::Progress::ProgressFile::Read(store->path()).record;
+}
 
 class EventCounter : public Component {
  public:
@@ -35,7 +39,7 @@ TEST(ChapterEnd, CompletingTheNewestChapterUnlocksTheNextAndSavesBeforeTheEndPan
   EXPECT_TRUE(PanelChapterEnd::Instance()->isShown());
   EXPECT_EQ(ProgressManager::Instance()->lastUnlockedChapter(), 3);
   EXPECT_EQ(ProgressManager::Instance()->lastSelectedChapter(), 3);
-  const ProgressRecord stored = Stored();
+  const ZV::Progress::ProgressRecord stored = Stored();
   EXPECT_EQ(*stored.intValues.Find("lastUnlockedChapter"), 3);
   EXPECT_EQ(*stored.intValues.Find("lastSelectedChapter"), 3);
 }

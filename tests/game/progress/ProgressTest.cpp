@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "engine/Application.h"
@@ -11,8 +12,10 @@
 #include "engine/services/SettingsStore.h"
 #include "game/progress/ProgressManager.h"
 #include "game/progress/TolviLegacyPrefs_.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "zv/gameprogress/GameProgress.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 using namespace Engine;
 
@@ -191,4 +194,64 @@ TEST(LegacyProgress, ADamagedUnlockStringStillCompletesTheCarryOver) {
   EXPECT_TRUE(start.Logged("Corrupt preference file for ChaptersUnlocked"));
   EXPECT_TRUE(start.Logged(" >>> DATA TRANSFER IS COMPLETED"));
   EXPECT_EQ(start.progress().hazelnuts(), 5);
+}
+
+// A file whose best-level or best-score array holds the other element type made every completed
+// level throw, start after start.
+TEST(PlayerProgress, ChapterArraysOfTheOtherElementTypeStartAfreshAndTheRestIsKept) {
+  ::Test::TempDir folder;
+  ZV::Progress::ProgressRecord record;
+  record.boolValues.Set("is_data_transfer_completed", true);
+  record.intValues.Set("hazelnuts", 730);
+  record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<float>>(12, 4.0f));
+  record.objectValues.Set("chapterBestScores", std::make_shared<std::vector<std::int32_t>>(12, 900));
+  ::Test::WriteBytes(folder / "gamedata.dat", ZV::Progress::ProgressStream::Write(record));
+  {
+    Start start(folder.path());
+    ProgressManager& progress = start.progress();
+    EXPECT_EQ(progress.chapterBestLevels(), std::vector<std::int32_t>(12, 0));
+    EXPECT_EQ(progress.chapterBestScores(), std::vector<float>(12, 0));
+    EXPECT_TRUE(start.Logged("Progress: chapterBestLevels holds an array of another type than System.Int32[]; starting it afresh"));
+    EXPECT_TRUE(start.Logged("Progress: chapterBestScores holds an array of another type than System.Single[]; starting it afresh"));
+    EXPECT_EQ(progress.hazelnuts(), 730);
+    progress.chapterBestLevels()[1] = 6;
+    progress.Save();
+  }
+  Start again(folder.path());
+  EXPECT_EQ(again.progress().chapterBestLevels()[1], 6);
+  EXPECT_EQ(again.log.Count("another type"), 0);
+}
+
+TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
+  ::Test::TempDir folder;
+  AppFolders::Configure(folder.path(), folder.path());
+  SettingsStore::ResetMain();
+  SettingsStore& settings = SettingsStore::Main();
+  settings.SetInt("Hazelnuts", std::numeric_limits<int>::min());
+  settings.SetInt("PlayerUnlockedLastChapter", std::numeric_limits<int>::max());
+  settings.SetInt("ChapterBestLevel3", -7);
+  settings.SetFloat("ChapterScore2", std::numeric_limits<float>::quiet_NaN());
+  settings.SetFloat("ChapterScore5", -std::numeric_limits<float>::infinity());
+  settings.SetFloat("ChapterScore6", 5000.0f);
+  ASSERT_TRUE(settings.Save());
+  {
+    Start start(folder.path());
+    const auto& data = ZV::Progress::GameProgress::Instance()->data;
+    EXPECT_EQ(*data.intValues.Find("hazelnuts"), 0);
+    EXPECT_EQ(*data.intValues.Find("lastUnlockedChapter"), 11) << "stored in range, not only read so";
+    EXPECT_EQ(start.progress().chapterBestLevels()[3], 0);
+    EXPECT_EQ(start.progress().chapterBestScores(), (std::vector<float>{0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+    for (const char* warning : {"Legacy progress: Hazelnuts -2147483648 is out of range; using 0",
+                                "Legacy progress: PlayerUnlockedLastChapter 2147483647 is out of range; using 11",
+                                "Legacy progress: ChapterBestLevel3 -7 is out of range; using 0",
+                                "Legacy progress: ChapterScore2 nan is not a score; using 0",
+                                "Legacy progress: ChapterScore5 -inf is not a score; using 0"})
+      EXPECT_TRUE(start.Logged(warning)) << warning;
+    EXPECT_EQ(start.log.Count("Legacy progress"), 5);
+
+    // A balance just short of the int's end would overflow at the next level's hazelnuts.
+    SettingsStore::Main().SetInt("Hazelnuts", std::numeric_limits<int>::max());
+    TolviLegacyPrefs_::Instance()->LoadPlayerData();
+    EXPECT_EQ(TolviLegacyPrefs_::Instance()->hazelnuts_, 1'000'000'000);
+  }
 }

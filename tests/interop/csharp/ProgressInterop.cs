@@ -170,7 +170,17 @@ namespace ZV.Tests
                 case "double": return DoubleOf(value);
                 case "string": return (string)value;
             }
+            if (value == null) return null;
             var array = (Dictionary<string, object>)value;
+            if (array.ContainsKey("boxed int")) return checked((int)(long)array["boxed int"]);
+            if (array.ContainsKey("string")) return (string)array["string"];
+            if (array.ContainsKey("bool[]"))
+            {
+                var flags = (List<object>)array["bool[]"];
+                var flagResult = new bool[flags.Count];
+                for (int i = 0; i < flags.Count; ++i) flagResult[i] = (bool)flags[i];
+                return flagResult;
+            }
             if (array.ContainsKey("int[]"))
             {
                 var items = (List<object>)array["int[]"];

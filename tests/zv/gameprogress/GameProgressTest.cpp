@@ -4,16 +4,16 @@
 #include "engine/Log.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/AtomicFile.h"
-#include "engine/services/nrbf/NrbfReader.h"
-#include "engine/services/nrbf/NrbfStream.h"
-#include "engine/services/nrbf/NrbfWriter.h"
 #include "support/Files.h"
+#include "support/NrbfStream.h"
 #include "support/ScopedAppFolders.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -32,10 +32,15 @@ class GameProgressTest : public testing::Test {
 
   fs::path file() const { return folders.dataFolder() / "gamedata.dat"; }
 
-  Engine::ProgressRecord OnDisk(const fs::path& path) const {
-    const auto read = Engine::NrbfReader::Read(::Test::ReadBytes(path));
+  // Waits for the saves on their way to the disk.
+  void Flush() const {
+    if (app) GameProgress::Instance()->file()->Flush();
+  }
+  ZV::Progress::ProgressRecord OnDisk(const fs::path& path) const {
+    Flush();
+    const auto read = ZV::Progress::ProgressStream::Read(::Test::ReadBytes(path));
     EXPECT_TRUE(read.record.has_value()) << path << ": " << read.error;
-    return read.record.value_or(Engine::ProgressRecord());
+    return read.record.value_or(ZV::Progress::ProgressRecord());
   }
   std::vector<fs::path> DamagedCopies() const { return ::Test::DamagedCopies(folders.dataFolder(), "gamedata.dat"); }
 
@@ -50,14 +55,15 @@ TEST_F(GameProgressTest, FirstStartWithoutAFileLogsItAndWritesAnEmptyRecordAtOnc
   EXPECT_EQ(store.path(), file());
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{file().string(), "Game Data File Doesnt Exist"}));
   EXPECT_EQ(log.lines()[1].level, Engine::LogLevel::Info);
+  Flush();
   ASSERT_TRUE(fs::exists(file()));
-  EXPECT_EQ(OnDisk(file()), Engine::ProgressRecord());
+  EXPECT_EQ(OnDisk(file()), ZV::Progress::ProgressRecord());
 }
 
 TEST_F(GameProgressTest, AFileLackingSomeMapsLoadsAndTheMissingMapsAreEmpty) {
   ::Test::NrbfStream stream;
   stream.Header().Root({1}).Reference(3);  // a record that had only intValues
-  stream.Dictionary(3, "System.Int32", 1, 3, 4, 5).Comparer(4).ClassArray(5, 1, ::Test::NrbfStream::Generic(Engine::Nrbf::PAIR_CLASS, "System.Int32"));
+  stream.Dictionary(3, "System.Int32", 1, 3, 4, 5).Comparer(4).ClassArray(5, 1, ::Test::NrbfStream::Generic(ZV::Progress::ProgressStream::PAIR_CLASS, "System.Int32"));
   stream.IntPair(-6).StringObject(6, "hazelnuts").Int32(250).End();
   ::Test::WriteBytes(file(), stream.bytes);
 
@@ -177,12 +183,16 @@ TEST_F(GameProgressTest, MistakenReadsAndDeletesRaiseErrorsNamingTheMapOrTypeAnd
 
 TEST_F(GameProgressTest, SaveKeepsThePreviousGenerationAndBytesAfterTheEndRecordAreIgnored) {
   GameProgress* store = &Start();
+  // Each save is waited for, so that each becomes a generation of its own.
   store->SetValue<int>("hazelnuts", 1);
   store->Save();
+  Flush();
   store->SetValue<std::string>("long", std::string(5000, 'x'));
   store->Save();
+  Flush();
   store->data.stringValues.Erase("long");
   store->Save();
+  Flush();
   EXPECT_LT(fs::file_size(file()), fs::file_size(Engine::AtomicFile::BackupPath(file()))) << "a shorter record makes a shorter file";
   EXPECT_TRUE(OnDisk(Engine::AtomicFile::BackupPath(file())).stringValues.Contains("long"));
 
@@ -198,8 +208,10 @@ TEST_F(GameProgressTest, ADamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
   GameProgress* store = &Start();
   store->SetValue<int>("hazelnuts", 100);
   store->Save();
+  Flush();
   store->SetValue<int>("hazelnuts", 200);
   store->Save();
+  Flush();
   const std::vector<std::uint8_t> damage = {0x00, 0x01, 0x00};
   ::Test::WriteBytes(file(), damage);
   log.Clear();
@@ -218,22 +230,114 @@ TEST_F(GameProgressTest, ADamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
 TEST_F(GameProgressTest, ADamagedFileWithoutAPreviousGenerationGivesAnEmptyRecordAndIsKept) {
   ::Test::WriteBytes(file(), {'n', 'o', 't'});
   GameProgress& store = Start();
-  EXPECT_EQ(store.data, Engine::ProgressRecord());
+  EXPECT_EQ(store.data, ZV::Progress::ProgressRecord());
   EXPECT_EQ(DamagedCopies().size(), 1u);
   EXPECT_EQ(log.Count("could not be read"), 1);
-  EXPECT_EQ(OnDisk(file()), Engine::ProgressRecord());
+  EXPECT_EQ(OnDisk(file()), ZV::Progress::ProgressRecord());
 }
 
 TEST_F(GameProgressTest, DeleteRemovesTheFilesAndKeepsTheRecord) {
   GameProgress& store = Start();
   store.SetValue<int>("hazelnuts", 5);
   store.Save();
-  store.Delete();
+  store.Delete();  // after the save on its way, which must not bring the file back
+  Flush();
   EXPECT_FALSE(fs::exists(file()));
   EXPECT_FALSE(fs::exists(Engine::AtomicFile::BackupPath(file())));
   EXPECT_EQ(store.GetValue<int>("hazelnuts"), 5);
   store.Save();
   EXPECT_EQ(*OnDisk(file()).intValues.Find("hazelnuts"), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// A record that crashed the game before its first save of play would, loaded at every start and
+// saved at once, push the good previous generation out after two starts.
+TEST_F(GameProgressTest, AStartLeavesThePreviousGenerationUntilTheLoadedRecordIsUsed) {
+  GameProgress* store = &Start();
+  store->SetValue<int>("hazelnuts", 100);
+  store->Save();
+  Flush();
+  store->SetValue<int>("hazelnuts", 200);
+  store->Save();
+  const fs::path backup = Engine::AtomicFile::BackupPath(file());
+  ASSERT_EQ(*OnDisk(backup).intValues.Find("hazelnuts"), 100);
+
+  for (int start = 0; start < 2; ++start) {
+    store = &Start();  // and nothing more: as a start that fails at the first level
+    EXPECT_EQ(store->GetValue<int>("hazelnuts"), 200);
+    EXPECT_EQ(*OnDisk(file()).intValues.Find("hazelnuts"), 200);
+    EXPECT_EQ(*OnDisk(backup).intValues.Find("hazelnuts"), 100) << "start " << start;
+  }
+  store->SetValue<int>("hazelnuts", 300);
+  store->Save();
+  EXPECT_EQ(*OnDisk(backup).intValues.Find("hazelnuts"), 200) << "a save of play keeps the record it replaces";
+}
+
+TEST_F(GameProgressTest, AnArrayOfTheOtherElementTypeIsStartedAfreshAndTheRestKept) {
+  GameProgress* store = &Start();
+  store->SetValue<GameProgress::FloatArray>("chapterBestLevels", std::make_shared<std::vector<float>>(12, 3.0f));
+  store->SetValue<GameProgress::IntArray>("chapterBestScores", std::make_shared<std::vector<std::int32_t>>(12, 7));
+  store->SetValue<int>("hazelnuts", 730);
+  store->Save();
+
+  store = &Start();
+  log.Clear();
+  const auto zeros = std::make_shared<std::vector<std::int32_t>>(12, 0);
+  GameProgress::IntArray levels;
+  EXPECT_EQ(store->GetValueInitIfRequired<GameProgress::IntArray>(levels, "chapterBestLevels", zeros, nullptr), zeros);
+  GameProgress::FloatArray scores;
+  const auto noScores = std::make_shared<std::vector<float>>(12, 0.0f);
+  EXPECT_EQ(store->GetValueInitIfRequired<GameProgress::FloatArray>(scores, "chapterBestScores", noScores, nullptr), noScores);
+  EXPECT_EQ(log.lines(), (std::vector<Engine::LogLine>{
+                             {Engine::LogLevel::Warning,
+                              "Progress: chapterBestLevels holds an array of another type than System.Int32[]; starting it afresh"},
+                             {Engine::LogLevel::Warning,
+                              "Progress: chapterBestScores holds an array of another type than System.Single[]; starting it afresh"},
+                         }));
+  EXPECT_EQ(store->GetValue<int>("hazelnuts"), 730);
+  (*levels)[2] = 5;
+  store->Save();
+  EXPECT_EQ(std::get<GameProgress::IntArray>(*OnDisk(file()).objectValues.Find("chapterBestLevels"))->at(2), 5);
+}
+
+TEST_F(GameProgressTest, NumbersThatAreNotFiniteAreDamagedEntries) {
+  GameProgress* store = &Start();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  store->SetValue<float>("nan", nan);
+  store->SetValue<float>("kept", 2.5f);
+  store->SetValue<double>("huge", -std::numeric_limits<double>::infinity());
+  store->SetValue<GameProgress::FloatArray>("chapterBestScores", std::make_shared<std::vector<float>>(std::vector<float>{nan, 12.5f, infinity}));
+  store->Save();
+
+  log.Clear();
+  store = &Start();
+  EXPECT_FALSE(store->HasValue<float>("nan"));
+  EXPECT_EQ(store->GetValue<float>("kept"), 2.5f);
+  EXPECT_FALSE(store->HasValue<double>("huge"));
+  EXPECT_EQ(*store->GetValue<GameProgress::FloatArray>("chapterBestScores"), (std::vector<float>{0.0f, 12.5f, 0.0f}));
+  EXPECT_EQ(log.Count("Progress: the floatValues entry nan is not a finite number; it was left out"), 1);
+  EXPECT_EQ(log.Count("Progress: the doubleValues entry huge is not a finite number; it was left out"), 1);
+  EXPECT_EQ(log.Count("Progress: chapterBestScores[0] is not a finite number; it was set to 0"), 1);
+  EXPECT_EQ(log.Count("Progress: chapterBestScores[2] is not a finite number; it was set to 0"), 1);
+  EXPECT_EQ(OnDisk(file()), store->data) << "the mended record is what the start saves";
+}
+
+TEST_F(GameProgressTest, TextThatIsNotUtf8IsRefusedAndSavesGoOn) {
+  GameProgress& store = Start();
+  store.SetValue<std::string>("ZV.Multianguage.lang", "\xC3(");
+  store.SetValue<int>("\xFF", 1);
+  EXPECT_EQ(log.Count("Progress: the string for the key ZV.Multianguage.lang is not UTF-8 text; it was not stored"), 1);
+  EXPECT_EQ(log.Count("Progress: a key that is not UTF-8 text was not stored"), 1);
+  EXPECT_TRUE(store.data.stringValues.empty());
+  EXPECT_TRUE(store.data.intValues.empty());
+  store.SetValue<int>("hazelnuts", 5);
+  store.Save();
+  EXPECT_EQ(*OnDisk(file()).intValues.Find("hazelnuts"), 5);
+  EXPECT_EQ(log.Count("not saved"), 0);
 }
 
 }  // namespace

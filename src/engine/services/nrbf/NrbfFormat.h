@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-// The pieces of the MS-NRBF binary format (the .NET BinaryFormatter's stream) that the progress
-// file uses, shared by its reader and writer.
+// The pieces of the MS-NRBF binary format (the .NET BinaryFormatter's stream) shared by its reader
+// and writer.
 namespace Engine::Nrbf {
 
 enum class RecordType : std::uint8_t {
@@ -61,22 +61,8 @@ enum class PrimitiveType : std::uint8_t {
 
 enum class BinaryArrayType : std::uint8_t { Single = 0, Jagged = 1, Rectangular = 2 };
 
-inline constexpr std::string_view DATA_CLASS = "ZV.Progress.GameProgress+Data";
-inline constexpr std::string_view DATA_LIBRARY =
-    "com.Zevrin.up.gameprogress, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
-inline constexpr std::string_view DATA_LIBRARY_NAME = "com.Zevrin.up.gameprogress";
-inline constexpr std::string_view SYSTEM_LIBRARY_SUFFIX =
-    ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-inline constexpr std::string_view DICTIONARY_CLASS = "System.Collections.Generic.Dictionary`2";
-inline constexpr std::string_view PAIR_CLASS = "System.Collections.Generic.KeyValuePair`2";
-inline constexpr std::string_view COMPARER_CLASS = "System.Collections.Generic.GenericEqualityComparer`1";
-inline constexpr std::string_view KEY_TYPE = "System.String";
-
-// The members of the record, in the order the class declares them.
-inline constexpr std::string_view MAP_MEMBERS[6] = {"boolValues",   "intValues",    "floatValues",
-                                                    "doubleValues", "stringValues", "objectValues"};
-// The value type argument of each map's dictionary class.
-inline constexpr std::string_view MAP_VALUE_TYPES[6] = {"System.Boolean", "System.Int32",  "System.Single",
-                                                        "System.Double",  "System.String", "System.Object"};
+// Strings of the format are UTF-8; the reader and the writer both refuse anything else (overlong
+// forms, surrogates and code points past U+10FFFF included).
+bool IsValidUtf8(std::string_view text);
 
 }  // namespace Engine::Nrbf

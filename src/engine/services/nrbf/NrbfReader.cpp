@@ -1,22 +1,19 @@
 #include "engine/services/nrbf/NrbfReader.h"
 
-#include "engine/services/nrbf/NrbfFormat.h"
-
 #include <fmt/format.h>
 
 #include <bit>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace Engine {
 
-namespace {
-
-using namespace Nrbf;
+namespace Nrbf {
 
 static_assert(std::endian::native == std::endian::little, "the stream's numbers are read in place as little-endian");
+
+namespace {
 
 // Size in the stream of a primitive this reader accepts; 0 for the kinds it refuses (Char and
 // Decimal have variable sizes and never occur in a progress record).
@@ -39,7 +36,9 @@ std::size_t PrimitiveSize(PrimitiveType type) {
   }
 }
 
-bool ValidUtf8(std::string_view text) {
+}  // namespace
+
+bool IsValidUtf8(std::string_view text) {
   const auto* at = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = at + text.size();
   while (at < end) {
@@ -83,109 +82,27 @@ bool ValidUtf8(std::string_view text) {
   return true;
 }
 
-// "Name`2[[First, Assembly...],[Second, Assembly...]]": true when the generic is the named one, its
-// first argument is the key type and its second the given value type. Assemblies are not compared,
-// so streams from runtimes that name their core library differently still load.
-bool IsGenericOfString(std::string_view name, std::string_view generic, std::string_view valueType) {
-  if (!name.starts_with(generic)) return false;
-  name.remove_prefix(generic.size());
-  if (!name.starts_with("[[") || !name.ends_with("]]")) return false;
-  name = name.substr(2, name.size() - 4);
-  const auto split = name.find("],[");
-  if (split == std::string_view::npos) return false;
-  const auto typeOf = [](std::string_view argument) { return argument.substr(0, argument.find(',')); };
-  return typeOf(name.substr(0, split)) == KEY_TYPE && typeOf(name.substr(split + 3)) == valueType;
-}
 
-struct MemberInfo {
-  BinaryType type = BinaryType::Object;
-  PrimitiveType primitive = PrimitiveType::Null;
-};
-
-struct ClassInfo {
-  std::string_view name;
-  std::string_view library;  // empty for the runtime's own classes
-  std::uint32_t firstMember = 0;  // in the parser's member pools
-  std::uint32_t memberCount = 0;
-};
-
-// Object ids to objects: open addressing over a power-of-two table, since a stream defines a few
-// dozen ids and looks each up several times. Id 0 marks a free slot; streams never use it.
-class IdTable {
- public:
-  IdTable() : _slots(64) {}
-
-  // False when the id is there already.
-  bool Insert(std::int32_t id, std::uint32_t value) {
-    if ((_count + 1) * 2 > _slots.size()) Grow();
-    Slot& slot = _slots[Probe(id)];
-    if (slot.id == id) return false;
-    slot = {id, value};
-    ++_count;
-    return true;
-  }
-  const std::uint32_t* Find(std::int32_t id) const {
-    const Slot& slot = _slots[Probe(id)];
-    return slot.id == id && id != 0 ? &slot.value : nullptr;
-  }
-
- private:
-  struct Slot {
-    std::int32_t id = 0;
-    std::uint32_t value = 0;
-  };
-
-  std::size_t Probe(std::int32_t id) const {
-    const std::size_t mask = _slots.size() - 1;
-    std::size_t at = (static_cast<std::uint32_t>(id) * 0x9E3779B1u) & mask;
-    while (_slots[at].id != 0 && _slots[at].id != id) at = (at + 1) & mask;
-    return at;
-  }
-  void Grow() {
-    std::vector<Slot> old(_slots.size() * 2);
-    old.swap(_slots);
-    for (const Slot& slot : old)
-      if (slot.id != 0) _slots[Probe(slot.id)] = slot;
-  }
-
-  std::vector<Slot> _slots;
-  std::size_t _count = 0;
-};
-
-struct Value {
-  enum class Kind : std::uint8_t { Null, Primitive, Reference };
-  Kind kind = Kind::Null;
-  PrimitiveType primitive = PrimitiveType::Null;
-  std::uint64_t bits = 0;  // a primitive's bytes, little-endian
-  std::int32_t id = 0;     // the object referred to
-};
-
-struct Object {
-  enum class Kind : std::uint8_t { Class, String, PrimitiveArray, ValueArray };
-  Kind kind = Kind::Class;
-  std::uint32_t info = 0;  // Class: its ClassInfo
-  std::string_view text;   // String
-  PrimitiveType elementType = PrimitiveType::Null;
-  std::size_t dataOffset = 0;  // PrimitiveArray: its elements, left in the stream
-  std::uint32_t first = 0;     // Class members or ValueArray elements, in the value pool
-  std::uint32_t count = 0;
-};
-
+// Fills a graph from a stream, record by record.
 class Parser {
  public:
-  explicit Parser(std::span<const std::uint8_t> bytes) : _bytes(bytes) {
-    // Enough for the game's own record without growing; larger streams grow as they need.
-    _infos.reserve(24);
-    _objects.reserve(64);
-    _memberNames.reserve(64);
-    _memberTypes.reserve(64);
-    _values.reserve(128);
+  using Value = NrbfGraph::Value;
+  using Object = NrbfGraph::Object;
+
+  Parser(std::span<const std::uint8_t> bytes, NrbfGraph& graph) : _bytes(bytes), _graph(graph) {
+    graph.Clear();
+    graph._bytes = bytes;
+    // Enough for a small stream without growing; larger streams grow as they need.
+    graph._infos.reserve(24);
+    graph._objects.reserve(64);
+    graph._memberNames.reserve(64);
+    graph._memberTypes.reserve(64);
+    graph._values.reserve(128);
     _pending.reserve(32);
     _references.reserve(32);
   }
 
   bool Parse();
-  bool Build(ProgressRecord& record);
 
   const std::string& error() const { return _error; }
   std::size_t offset() const { return _at; }
@@ -208,47 +125,20 @@ class Parser {
   bool ReadLibrary();
   bool ReadObject(RecordType type, int depth, std::int32_t& id);
   bool ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& info);
-  bool ReadAdditionalInfo(MemberInfo& member);
+  bool ReadAdditionalInfo(NrbfGraph::MemberInfo& member);
   bool ReadMembers(std::int32_t id, std::uint32_t info, int depth);
   bool ReadValue(int depth, Value& out, std::uint32_t* nullRun);
   bool ReadElements(std::int32_t id, std::int32_t length, int depth);
   bool ReadPrimitiveElements(std::int32_t id, std::int32_t length, PrimitiveType type);
   bool Define(std::int32_t id, Object object);
 
-  const Object* Find(std::int32_t id) const {
-    const std::uint32_t* at = _objectIndex.Find(id);
-    return at ? &_objects[*at] : nullptr;
-  }
-  const Object* Referenced(const Value& value) const {
-    return value.kind == Value::Kind::Reference ? Find(value.id) : nullptr;
-  }
-  const Value* Member(const Object& object, std::string_view name) const {
-    const ClassInfo& info = _infos[object.info];
-    for (std::uint32_t i = 0; i < info.memberCount; ++i)
-      if (_memberNames[info.firstMember + i] == name) return &_values[object.first + i];
-    return nullptr;
-  }
-
-  template <class V, class Convert>
-  bool BuildMap(const Object& dictionary, int kind, ProgressMap<V>& map, Convert convert);
-  bool ToObjectValue(const Value& value, ProgressRecord::ObjectValue& out);
-
   std::span<const std::uint8_t> _bytes;
+  NrbfGraph& _graph;
   std::size_t _at = 0;
   std::string _error;
   std::size_t _records = 0;
-  std::int32_t _rootId = 0;
-
-  std::unordered_map<std::int32_t, std::string_view> _libraries;
-  std::vector<ClassInfo> _infos;
-  std::vector<Object> _objects;
-  std::vector<std::string_view> _memberNames;  // the members of every class, each class's in one run
-  std::vector<MemberInfo> _memberTypes;
-  IdTable _objectIndex;
-  std::vector<Value> _values;   // members and elements of every object, each object's in one run
   std::vector<Value> _pending;  // values of the objects being read, innermost last
   std::vector<std::int32_t> _references;
-  std::unordered_map<std::int32_t, ProgressRecord::ObjectValue> _arrays;  // one handle per array object
 };
 
 bool Parser::ReadByte(std::uint8_t& out) {
@@ -285,7 +175,7 @@ bool Parser::ReadString(std::string_view& out) {
   if (length > left()) return Fail(fmt::format("string length {0} is more than the stream holds", length));
   out = std::string_view(reinterpret_cast<const char*>(_bytes.data() + _at), length);
   _at += length;
-  if (!ValidUtf8(out)) return Fail("string is not UTF-8");
+  if (!IsValidUtf8(out)) return Fail("string is not UTF-8");
   return true;
 }
 
@@ -315,15 +205,15 @@ bool Parser::CountRecord() {
 // Members and elements are held apart from the stream; a run of nulls makes many of them from a
 // few bytes, so their total is bounded as well as the records.
 bool Parser::ReserveValues(std::size_t count) {
-  if (_values.size() + _pending.size() + count > NrbfReader::MAX_RECORDS) return Fail("too many members and elements");
+  if (_graph._values.size() + _pending.size() + count > NrbfReader::MAX_RECORDS) return Fail("too many members and elements");
   return true;
 }
 
 bool Parser::Define(std::int32_t id, Object object) {
   if (id == 0) return Fail("object id 0");
-  if (!_objectIndex.Insert(id, static_cast<std::uint32_t>(_objects.size())))
+  if (!_graph._objectIndex.Insert(id, static_cast<std::uint32_t>(_graph._objects.size())))
     return Fail(fmt::format("duplicate object id {0}", id));
-  _objects.push_back(object);
+  _graph._objects.push_back(object);
   return true;
 }
 
@@ -331,7 +221,7 @@ bool Parser::ReadLibrary() {
   std::int32_t id = 0;
   std::string_view name;
   if (!ReadInt32(id) || !ReadString(name)) return false;
-  if (!_libraries.emplace(id, name).second) return Fail(fmt::format("duplicate library id {0}", id));
+  if (!_graph._libraries.emplace(id, name).second) return Fail(fmt::format("duplicate library id {0}", id));
   return true;
 }
 
@@ -342,7 +232,7 @@ bool Parser::Parse() {
   std::int32_t minor = 0;
   if (!ReadByte(type)) return false;
   if (static_cast<RecordType>(type) != RecordType::SerializedStreamHeader) return Fail("no stream header");
-  if (!ReadInt32(_rootId) || !ReadInt32(headerId) || !ReadInt32(major) || !ReadInt32(minor)) return false;
+  if (!ReadInt32(_graph._rootId) || !ReadInt32(headerId) || !ReadInt32(major) || !ReadInt32(minor)) return false;
   if (major != 1 || minor != 0) return Fail(fmt::format("unsupported format version {0}.{1}", major, minor));
 
   for (;;) {
@@ -358,7 +248,7 @@ bool Parser::Parse() {
   }
 
   for (const std::int32_t id : _references)
-    if (!Find(id)) return Fail(fmt::format("reference to undefined object id {0}", id));
+    if (!_graph.Find(id)) return Fail(fmt::format("reference to undefined object id {0}", id));
   return true;
 }
 
@@ -373,7 +263,7 @@ bool Parser::ReadObject(RecordType type, int depth, std::int32_t& id) {
     case RecordType::ClassWithId: {
       std::int32_t metadataId = 0;
       if (!ReadInt32(id) || !ReadInt32(metadataId)) return false;
-      const Object* model = Find(metadataId);
+      const Object* model = _graph.Find(metadataId);
       if (!model || model->kind != Object::Kind::Class)
         return Fail(fmt::format("class metadata {0} is not defined before its use", metadataId));
       return ReadMembers(id, model->info, depth);
@@ -395,7 +285,7 @@ bool Parser::ReadObject(RecordType type, int depth, std::int32_t& id) {
           rank != 1)
         return Fail(fmt::format("unsupported array shape {0} of rank {1}", shape, rank));
       if (!ReadInt32(length) || !ReadByte(elementType)) return false;
-      MemberInfo element{static_cast<BinaryType>(elementType)};
+      NrbfGraph::MemberInfo element{static_cast<BinaryType>(elementType)};
       if (!ReadAdditionalInfo(element)) return false;
       if (length < 0) return Fail(fmt::format("negative array length {0}", length));
       if (element.type == BinaryType::Primitive) return ReadPrimitiveElements(id, length, element.primitive);
@@ -417,7 +307,7 @@ bool Parser::ReadObject(RecordType type, int depth, std::int32_t& id) {
   }
 }
 
-bool Parser::ReadAdditionalInfo(MemberInfo& member) {
+bool Parser::ReadAdditionalInfo(NrbfGraph::MemberInfo& member) {
   std::string_view name;
   std::int32_t library = 0;
   switch (member.type) {
@@ -434,43 +324,43 @@ bool Parser::ReadAdditionalInfo(MemberInfo& member) {
 }
 
 bool Parser::ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& info) {
-  ClassInfo parsed;
+  NrbfGraph::ClassInfo parsed;
   std::int32_t memberCount = 0;
   if (!ReadInt32(id) || !ReadString(parsed.name) || !ReadCount(memberCount, 2, "member count")) return false;
-  const std::size_t first = _memberNames.size();
+  const std::size_t first = _graph._memberNames.size();
   const std::size_t end = first + static_cast<std::size_t>(memberCount);
   parsed.firstMember = static_cast<std::uint32_t>(first);
   parsed.memberCount = static_cast<std::uint32_t>(memberCount);
-  _memberNames.resize(end);
-  _memberTypes.resize(end);
+  _graph._memberNames.resize(end);
+  _graph._memberTypes.resize(end);
   for (std::size_t i = first; i < end; ++i)
-    if (!ReadString(_memberNames[i])) return false;
+    if (!ReadString(_graph._memberNames[i])) return false;
   for (std::size_t i = first; i < end; ++i) {
     std::uint8_t type = 0;
     if (!ReadByte(type)) return false;
-    _memberTypes[i].type = static_cast<BinaryType>(type);
+    _graph._memberTypes[i].type = static_cast<BinaryType>(type);
   }
   for (std::size_t i = first; i < end; ++i)
-    if (!ReadAdditionalInfo(_memberTypes[i])) return false;
+    if (!ReadAdditionalInfo(_graph._memberTypes[i])) return false;
   if (withLibrary) {
     std::int32_t libraryId = 0;
     if (!ReadInt32(libraryId)) return false;
-    const auto library = _libraries.find(libraryId);
-    if (library == _libraries.end()) return Fail(fmt::format("class {0} names undefined library {1}", parsed.name, libraryId));
+    const auto library = _graph._libraries.find(libraryId);
+    if (library == _graph._libraries.end()) return Fail(fmt::format("class {0} names undefined library {1}", parsed.name, libraryId));
     parsed.library = library->second;
   }
-  info = static_cast<std::uint32_t>(_infos.size());
-  _infos.push_back(std::move(parsed));
+  info = static_cast<std::uint32_t>(_graph._infos.size());
+  _graph._infos.push_back(std::move(parsed));
   return true;
 }
 
 bool Parser::ReadMembers(std::int32_t id, std::uint32_t info, int depth) {
   const std::size_t start = _pending.size();
-  const std::size_t count = _infos[info].memberCount;
-  const std::size_t firstMember = _infos[info].firstMember;
+  const std::size_t count = _graph._infos[info].memberCount;
+  const std::size_t firstMember = _graph._infos[info].firstMember;
   if (!ReserveValues(count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    const MemberInfo member = _memberTypes[firstMember + i];  // a copy: nested classes may grow the pool
+    const NrbfGraph::MemberInfo member = _graph._memberTypes[firstMember + i];  // a copy: nested classes may grow the pool
     Value value;
     if (member.type == BinaryType::Primitive ? !ReadPrimitive(member.primitive, value) : !ReadValue(depth, value, nullptr))
       return false;
@@ -479,9 +369,9 @@ bool Parser::ReadMembers(std::int32_t id, std::uint32_t info, int depth) {
   Object object;
   object.kind = Object::Kind::Class;
   object.info = info;
-  object.first = static_cast<std::uint32_t>(_values.size());
+  object.first = static_cast<std::uint32_t>(_graph._values.size());
   object.count = static_cast<std::uint32_t>(count);
-  _values.insert(_values.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start), _pending.end());
+  _graph._values.insert(_graph._values.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start), _pending.end());
   _pending.resize(start);
   return Define(id, object);
 }
@@ -554,9 +444,9 @@ bool Parser::ReadElements(std::int32_t id, std::int32_t length, int depth) {
   }
   Object object;
   object.kind = Object::Kind::ValueArray;
-  object.first = static_cast<std::uint32_t>(_values.size());
+  object.first = static_cast<std::uint32_t>(_graph._values.size());
   object.count = total;
-  _values.insert(_values.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start), _pending.end());
+  _graph._values.insert(_graph._values.end(), _pending.begin() + static_cast<std::ptrdiff_t>(start), _pending.end());
   _pending.resize(start);
   return Define(id, object);
 }
@@ -575,133 +465,74 @@ bool Parser::ReadPrimitiveElements(std::int32_t id, std::int32_t length, Primiti
   return Define(id, object);
 }
 
-bool Parser::ToObjectValue(const Value& value, ProgressRecord::ObjectValue& out) {
-  const Object* array = Referenced(value);
-  if (!array) return Fail(value.kind == Value::Kind::Null ? "null value in objectValues" : "objectValues holds a primitive");
-  if (array->kind != Object::Kind::PrimitiveArray ||
-      (array->elementType != PrimitiveType::Int32 && array->elementType != PrimitiveType::Single))
-    return Fail("objectValues holds something other than an int or float array");
-  // An array stored under several keys stays one array, as it was one object in the stream.
-  if (const auto known = _arrays.find(value.id); known != _arrays.end()) {
-    out = known->second;
-    return true;
-  }
-  const auto copy = [&](auto elements) {
-    if (!elements->empty()) std::memcpy(elements->data(), _bytes.data() + array->dataOffset, elements->size() * 4);
-    out = std::move(elements);
-  };
-  if (array->elementType == PrimitiveType::Int32)
-    copy(std::make_shared<std::vector<std::int32_t>>(array->count));
-  else
-    copy(std::make_shared<std::vector<float>>(array->count));
-  _arrays.emplace(value.id, out);
+}  // namespace Nrbf
+
+const NrbfGraph::Object* NrbfGraph::Find(std::int32_t id) const {
+  const std::uint32_t* at = _objectIndex.Find(id);
+  return at ? &_objects[*at] : nullptr;
+}
+
+const NrbfGraph::Value* NrbfGraph::Member(const Object& object, std::string_view name) const {
+  if (object.kind != Object::Kind::Class) return nullptr;
+  const ClassInfo& info = _infos[object.info];
+  for (std::uint32_t i = 0; i < info.memberCount; ++i)
+    if (_memberNames[info.firstMember + i] == name) return &_values[object.first + i];
+  return nullptr;
+}
+
+std::span<const std::uint8_t> NrbfGraph::ElementBytes(const Object& object) const {
+  return _bytes.subspan(object.dataOffset, object.count * Nrbf::PrimitiveSize(object.elementType));
+}
+
+bool NrbfGraph::IdTable::Insert(std::int32_t id, std::uint32_t value) {
+  if ((_count + 1) * 2 > _slots.size()) Grow();
+  Slot& slot = _slots[Probe(id)];
+  if (slot.id == id) return false;
+  slot = {id, value};
+  ++_count;
   return true;
 }
 
-template <class V, class Convert>
-bool Parser::BuildMap(const Object& dictionary, int kind, ProgressMap<V>& map, Convert convert) {
-  const std::string_view member = MAP_MEMBERS[kind];
-  const ClassInfo& info = _infos[dictionary.info];
-  if (dictionary.kind != Object::Kind::Class || !IsGenericOfString(info.name, DICTIONARY_CLASS, MAP_VALUE_TYPES[kind]))
-    return Fail(fmt::format("{0} is not a dictionary of {1}", member, MAP_VALUE_TYPES[kind]));
-  const Value* version = Member(dictionary, "Version");
-  const Value* hashSize = Member(dictionary, "HashSize");
-  if (!version || !hashSize || version->kind != Value::Kind::Primitive || version->primitive != PrimitiveType::Int32 ||
-      hashSize->kind != Value::Kind::Primitive || hashSize->primitive != PrimitiveType::Int32)
-    return Fail(fmt::format("{0} lacks its Version or HashSize", member));
-  const auto buckets = static_cast<std::int32_t>(hashSize->bits);
-  if (buckets < 0) return Fail(fmt::format("{0} has a negative HashSize", member));
-
-  map.BeginRestore(buckets);
-  // A dictionary that never held an entry has no pairs; the runtime reads none even if some follow.
-  if (buckets > 0) {
-    const Value* pairsMember = Member(dictionary, "KeyValuePairs");
-    const Object* pairs = pairsMember ? Referenced(*pairsMember) : nullptr;
-    if (!pairs || pairs->kind != Object::Kind::ValueArray) return Fail(fmt::format("{0} lacks its KeyValuePairs", member));
-    for (std::uint32_t i = 0; i < pairs->count; ++i) {
-      const Object* pair = Referenced(_values[pairs->first + i]);
-      if (!pair || pair->kind != Object::Kind::Class ||
-          !IsGenericOfString(_infos[pair->info].name, PAIR_CLASS, MAP_VALUE_TYPES[kind]))
-        return Fail(fmt::format("{0} holds something other than its key/value pairs", member));
-      const Value* key = Member(*pair, "key");
-      const Value* value = Member(*pair, "value");
-      const Object* keyText = key ? Referenced(*key) : nullptr;
-      if (!keyText || keyText->kind != Object::Kind::String || !value)
-        return Fail(fmt::format("{0} holds a pair without a key", member));
-      V converted{};
-      if (!convert(*value, converted)) return Fail(fmt::format("{0} holds a value of another type", member));
-      if (!map.Set(keyText->text, std::move(converted)))
-        return Fail(fmt::format("{0} holds the key \"{1}\" twice", member, keyText->text));
-    }
-  }
-  map.EndRestore(static_cast<std::int32_t>(version->bits));
-  return true;
+const std::uint32_t* NrbfGraph::IdTable::Find(std::int32_t id) const {
+  const Slot& slot = _slots[Probe(id)];
+  return slot.id == id && id != 0 ? &slot.value : nullptr;
 }
 
-bool Parser::Build(ProgressRecord& record) {
-  const Object* root = Find(_rootId);
-  if (!root || root->kind != Object::Kind::Class) return Fail("the root is not a class object");
-  const ClassInfo& info = _infos[root->info];
-  if (info.name != DATA_CLASS) return Fail(fmt::format("the root is a {0}, not a {1}", info.name, DATA_CLASS));
-  // Any version of the record's library will do; its name may not change.
-  if (const std::string_view library = info.library.substr(0, info.library.find(',')); library != DATA_LIBRARY_NAME)
-    return Fail(fmt::format("the root's library is {0}, not {1}", library, DATA_LIBRARY_NAME));
-
-  const auto primitive = [](PrimitiveType type) {
-    return [type](const Value& value, auto& out) {
-      if (value.kind != Value::Kind::Primitive || value.primitive != type) return false;
-      std::memcpy(&out, &value.bits, sizeof out);
-      return true;
-    };
-  };
-  bool seen[6] = {};
-  for (std::uint32_t i = 0; i < root->count; ++i) {
-    int kind = 0;
-    while (kind < 6 && MAP_MEMBERS[kind] != _memberNames[info.firstMember + i]) ++kind;
-    if (kind == 6) continue;  // a member of a later version of the record
-    if (seen[kind]) return Fail(fmt::format("the member {0} appears twice", MAP_MEMBERS[kind]));
-    seen[kind] = true;
-    const Value& member = _values[root->first + i];
-    if (member.kind == Value::Kind::Null) continue;  // an unset map reads as an empty one
-    const Object* dictionary = Referenced(member);
-    if (!dictionary) return Fail(fmt::format("{0} is not an object", MAP_MEMBERS[kind]));
-    bool built = false;
-    switch (kind) {
-      case 0:
-        built = BuildMap(*dictionary, kind, record.boolValues, [](const Value& value, bool& out) {
-          if (value.kind != Value::Kind::Primitive || value.primitive != PrimitiveType::Boolean) return false;
-          out = value.bits != 0;
-          return true;
-        });
-        break;
-      case 1: built = BuildMap(*dictionary, kind, record.intValues, primitive(PrimitiveType::Int32)); break;
-      case 2: built = BuildMap(*dictionary, kind, record.floatValues, primitive(PrimitiveType::Single)); break;
-      case 3: built = BuildMap(*dictionary, kind, record.doubleValues, primitive(PrimitiveType::Double)); break;
-      case 4:
-        built = BuildMap(*dictionary, kind, record.stringValues, [this](const Value& value, std::string& out) {
-          const Object* text = Referenced(value);
-          if (!text || text->kind != Object::Kind::String) return false;
-          out.assign(text->text);
-          return true;
-        });
-        break;
-      default:
-        built = BuildMap(*dictionary, kind, record.objectValues,
-                         [this](const Value& value, ProgressRecord::ObjectValue& out) { return ToObjectValue(value, out); });
-        break;
-    }
-    if (!built) return false;
-  }
-  return true;
+void NrbfGraph::IdTable::Clear() {
+  std::fill(_slots.begin(), _slots.end(), Slot{});
+  _count = 0;
 }
 
-}  // namespace
+std::size_t NrbfGraph::IdTable::Probe(std::int32_t id) const {
+  const std::size_t mask = _slots.size() - 1;
+  std::size_t at = (static_cast<std::uint32_t>(id) * 0x9E3779B1u) & mask;
+  while (_slots[at].id != 0 && _slots[at].id != id) at = (at + 1) & mask;
+  return at;
+}
 
-NrbfReader::Result NrbfReader::Read(std::span<const std::uint8_t> bytes) {
+void NrbfGraph::IdTable::Grow() {
+  std::vector<Slot> old(_slots.size() * 2);
+  old.swap(_slots);
+  for (const Slot& slot : old)
+    if (slot.id != 0) _slots[Probe(slot.id)] = slot;
+}
+
+void NrbfGraph::Clear() {
+  _bytes = {};
+  _rootId = 0;
+  _libraries.clear();
+  _infos.clear();
+  _objects.clear();
+  _memberNames.clear();
+  _memberTypes.clear();
+  _objectIndex.Clear();
+  _values.clear();
+}
+
+NrbfReader::Result NrbfReader::Read(std::span<const std::uint8_t> bytes, NrbfGraph& graph) {
+  Nrbf::Parser parser(bytes, graph);
   Result result;
-  Parser parser(bytes);
-  ProgressRecord record;
-  if (parser.Parse() && parser.Build(record)) result.record = std::move(record);
+  result.ok = parser.Parse();
   result.error = parser.error();
   result.offset = parser.offset();
   return result;

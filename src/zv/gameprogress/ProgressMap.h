@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace Engine {
+namespace ZV::Progress {
 
 // The bucket count a .NET dictionary grows to when it fills oldSize slots: the first size of the
 // runtime's prime table at least twice as large (3, 7, 17, 37, 89, 197, ...).
@@ -152,4 +152,4 @@ class ProgressMap {
   std::int32_t _freeSlots = 0;  // slots of removed entries, taken again before new ones
 };
 
-}  // namespace Engine
+}  // namespace ZV::Progress

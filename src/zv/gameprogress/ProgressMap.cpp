@@ -1,9 +1,9 @@
-#include "engine/services/nrbf/ProgressMap.h"
+#include "zv/gameprogress/ProgressMap.h"
 
 #include <array>
 #include <limits>
 
-namespace Engine {
+namespace ZV::Progress {
 
 namespace {
 
@@ -42,4 +42,4 @@ std::int32_t ExpandedDictionarySize(std::int32_t oldSize) {
   return PrimeAtLeast(doubled);
 }
 
-}  // namespace Engine
+}  // namespace ZV::Progress

@@ -1,10 +1,10 @@
-#include "engine/services/nrbf/ProgressMap.h"
+#include "zv/gameprogress/ProgressMap.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using Engine::ProgressMap;
+using ZV::Progress::ProgressMap;
 
 std::vector<std::string> Keys(const ProgressMap<int>& map) {
   std::vector<std::string> keys;

@@ -1,9 +1,9 @@
-#include "engine/services/nrbf/ProgressRecord.h"
+#include "zv/gameprogress/ProgressRecord.h"
 
 #include <bit>
 #include <unordered_map>
 
-namespace Engine {
+namespace ZV::Progress {
 
 namespace {
 
@@ -67,4 +67,4 @@ bool ProgressRecord::operator==(const ProgressRecord& other) const {
          objectValues.SameEntries(other.objectValues, SameArray{});
 }
 
-}  // namespace Engine
+}  // namespace ZV::Progress

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/services/nrbf/NrbfFormat.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,7 @@ class NrbfStream {
   };
 
   static std::string Qualified(std::string_view type) {
-    return std::string(type) + std::string(Engine::Nrbf::SYSTEM_LIBRARY_SUFFIX);
+    return std::string(type) + std::string(ZV::Progress::ProgressStream::SYSTEM_LIBRARY_SUFFIX);
   }
   static std::string Generic(std::string_view generic, std::string_view valueType) {
     return std::string(generic) + "[[" + Qualified("System.String") + "],[" + Qualified(valueType) + "]]";
@@ -56,7 +57,7 @@ class NrbfStream {
   NrbfStream& Header(std::int32_t rootId = 1) {
     return Record(RecordType::SerializedStreamHeader).Int32(rootId).Int32(-1).Int32(1).Int32(0);
   }
-  NrbfStream& Library(std::int32_t id, std::string_view name = Engine::Nrbf::DATA_LIBRARY) {
+  NrbfStream& Library(std::int32_t id, std::string_view name = ZV::Progress::ProgressStream::DATA_LIBRARY) {
     return Record(RecordType::BinaryLibrary).Int32(id).String(name);
   }
   // A class record's head; its member values follow. A libraryId of 0 makes it a system class.
@@ -95,11 +96,11 @@ class NrbfStream {
   NrbfStream& End() { return Record(RecordType::MessageEnd); }
 
   // The record's class with the six map members (or the ones given), in a library of id 2.
-  NrbfStream& Root(std::vector<int> kinds = {0, 1, 2, 3, 4, 5}, std::string_view name = Engine::Nrbf::DATA_CLASS) {
+  NrbfStream& Root(std::vector<int> kinds = {0, 1, 2, 3, 4, 5}, std::string_view name = ZV::Progress::ProgressStream::DATA_CLASS) {
     std::vector<Member> members;
     for (const int kind : kinds)
-      members.push_back({std::string(Engine::Nrbf::MAP_MEMBERS[kind]), BinaryType::SystemClass, PrimitiveType::Int32,
-                         Generic(Engine::Nrbf::DICTIONARY_CLASS, Engine::Nrbf::MAP_VALUE_TYPES[kind])});
+      members.push_back({std::string(ZV::Progress::ProgressStream::MAP_MEMBERS[kind]), BinaryType::SystemClass, PrimitiveType::Int32,
+                         Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS, ZV::Progress::ProgressStream::MAP_VALUE_TYPES[kind])});
     return Library(2).Class(1, name, members, 2);
   }
   // A dictionary's head and values; withPairs adds the KeyValuePairs member referring to pairsId.
@@ -112,8 +113,8 @@ class NrbfStream {
         {"HashSize", BinaryType::Primitive, PrimitiveType::Int32},
     };
     if (pairsId) members.push_back({"KeyValuePairs", BinaryType::SystemClass, PrimitiveType::Int32,
-                                    Generic(Engine::Nrbf::PAIR_CLASS, valueType) + "[]"});
-    Class(id, Generic(Engine::Nrbf::DICTIONARY_CLASS, valueType), members).Int32(version).Reference(comparerId).Int32(hashSize);
+                                    Generic(ZV::Progress::ProgressStream::PAIR_CLASS, valueType) + "[]"});
+    Class(id, Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS, valueType), members).Int32(version).Reference(comparerId).Int32(hashSize);
     if (pairsId) Reference(pairsId);
     return *this;
   }
@@ -122,7 +123,7 @@ class NrbfStream {
   }
   // The head of an int pair with its class; the key and the Int32 value follow.
   NrbfStream& IntPair(std::int32_t id, std::string_view valueType = "System.Int32") {
-    return Class(id, Generic(Engine::Nrbf::PAIR_CLASS, valueType),
+    return Class(id, Generic(ZV::Progress::ProgressStream::PAIR_CLASS, valueType),
                  {{"key", BinaryType::String}, {"value", BinaryType::Primitive, PrimitiveType::Int32}});
   }
 

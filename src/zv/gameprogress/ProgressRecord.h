@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/services/nrbf/ProgressMap.h"
+#include "zv/gameprogress/ProgressMap.h"
 
 #include <cstdint>
 #include <memory>
@@ -8,7 +8,7 @@
 #include <variant>
 #include <vector>
 
-namespace Engine {
+namespace ZV::Progress {
 
 // The progress file's record in memory: six maps from string keys to values of one type each.
 // The object map holds arrays of int and of float by handle, as the managed record holds them by
@@ -36,4 +36,4 @@ struct ProgressRecord {
   bool operator==(const ProgressRecord& other) const;
 };
 
-}  // namespace Engine
+}  // namespace ZV::Progress

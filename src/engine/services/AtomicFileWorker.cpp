@@ -1,0 +1,55 @@
+#include "engine/services/AtomicFileWorker.h"
+
+namespace Engine {
+
+AtomicFileWorker::AtomicFileWorker(AtomicFile::Target target)
+    : _target(std::move(target)), _thread([this] { Run(); }) {}
+
+AtomicFileWorker::~AtomicFileWorker() {
+  {
+    std::lock_guard lock(_mutex);
+    _stopping = true;
+  }
+  _wake.notify_one();
+  _thread.join();
+}
+
+void AtomicFileWorker::Write(std::vector<std::uint8_t>& bytes, bool keepBackup) {
+  {
+    std::lock_guard lock(_mutex);
+    _waiting.swap(bytes);
+    _waitingKeepsBackup = keepBackup;
+    _hasWaiting = true;
+    ++_handedOver;
+  }
+  bytes.clear();
+  _wake.notify_one();
+}
+
+void AtomicFileWorker::Flush() {
+  std::unique_lock lock(_mutex);
+  const std::uint64_t awaited = _handedOver;
+  _finished.wait(lock, [&] { return _done >= awaited; });
+}
+
+void AtomicFileWorker::Run() {
+  std::unique_lock lock(_mutex);
+  for (;;) {
+    _wake.wait(lock, [&] { return _hasWaiting || _stopping; });
+    if (!_hasWaiting) return;  // stopping, with nothing left to write
+    _writing.swap(_waiting);
+    const bool keepBackup = _waitingKeepsBackup;
+    const std::uint64_t number = _handedOver;
+    _hasWaiting = false;
+    lock.unlock();
+
+    const bool ok = AtomicFile::Write(_target, _writing, keepBackup);
+    if (onWritten) onWritten(number, ok);
+
+    lock.lock();
+    _done = number;
+    _finished.notify_all();
+  }
+}
+
+}  // namespace Engine

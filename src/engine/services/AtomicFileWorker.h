@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/services/AtomicFile.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace Engine {
+
+// Writes one file atomically (AtomicFile::Write) on a thread of its own, so that the thread that
+// hands the bytes over never waits for the disk. Only the newest bytes matter: bytes still waiting
+// when newer ones arrive are dropped. Buffers are swapped, not copied, between the caller and the
+// thread, so once each has grown to the file's size no write allocates. Destruction writes what is
+// still waiting before it returns.
+class AtomicFileWorker {
+ public:
+  explicit AtomicFileWorker(AtomicFile::Target target);
+  ~AtomicFileWorker();
+  AtomicFileWorker(const AtomicFileWorker&) = delete;
+  AtomicFileWorker& operator=(const AtomicFileWorker&) = delete;
+
+  // Takes the bytes (the caller's buffer comes back empty, holding memory of an earlier write)
+  // and wakes the thread. With keepBackup the file it replaces is kept as "<name>.bak".
+  void Write(std::vector<std::uint8_t>& bytes, bool keepBackup);
+  // Waits until every write handed over so far is on disk or has failed.
+  void Flush();
+
+  // Called on the worker's thread after each write, with its number (counting from 1 in the
+  // order Write was called) and whether it succeeded. Set before the first Write.
+  std::function<void(std::uint64_t number, bool ok)> onWritten;
+
+  const AtomicFile::Target& target() const { return _target; }
+
+ private:
+  void Run();
+
+  const AtomicFile::Target _target;
+  std::mutex _mutex;
+  std::condition_variable _wake;      // new bytes, or the end
+  std::condition_variable _finished;  // a write ended
+  std::vector<std::uint8_t> _waiting;
+  std::vector<std::uint8_t> _writing;
+  bool _waitingKeepsBackup = false;
+  bool _hasWaiting = false;
+  bool _stopping = false;
+  std::uint64_t _handedOver = 0;  // number of the last Write
+  std::uint64_t _done = 0;        // every write up to this number is written, failed or dropped
+  std::thread _thread;            // last: it starts once everything above is ready
+};
+
+}  // namespace Engine

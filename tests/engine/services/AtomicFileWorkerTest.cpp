@@ -1,0 +1,89 @@
+#include "engine/services/AtomicFileWorker.h"
+
+#include "engine/Log.h"
+
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::AtomicFile;
+using Engine::AtomicFileWorker;
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+TEST(AtomicFileWorker, WritesTheNewestBytesAndDropsThoseOvertaken) {
+  ::Test::TempDir dir;
+  const fs::path target = dir / "gamedata.dat";
+  AtomicFileWorker worker{AtomicFile::Target(target)};
+  std::promise<void> firstDone, goOn;
+  std::shared_future<void> mayGoOn = goOn.get_future().share();
+  std::mutex mutex;
+  std::vector<std::pair<std::uint64_t, bool>> written;
+  worker.onWritten = [&](std::uint64_t number, bool ok) {
+    {
+      std::lock_guard lock(mutex);
+      written.emplace_back(number, ok);
+    }
+    if (number == 1) {
+      firstDone.set_value();
+      mayGoOn.wait();  // the thread is busy while the next three arrive
+    }
+  };
+
+  std::vector<std::uint8_t> buffer = Bytes("one");
+  worker.Write(buffer, false);
+  EXPECT_TRUE(buffer.empty()) << "the bytes were taken, not copied";
+  firstDone.get_future().wait();
+  EXPECT_EQ(::Test::ReadText(target), "one");
+  for (const char* text : {"two", "three", "four"}) {
+    buffer = Bytes(text);
+    worker.Write(buffer, true);
+  }
+  goOn.set_value();
+  worker.Flush();
+  EXPECT_EQ(::Test::ReadText(target), "four");
+  EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "one") << "the newest write's backup choice holds";
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(written, (std::vector<std::pair<std::uint64_t, bool>>{{1, true}, {4, true}}));
+}
+
+TEST(AtomicFileWorker, WhatIsWaitingIsWrittenBeforeTheWorkerGoes) {
+  ::Test::TempDir dir;
+  const fs::path target = dir / "gamedata.dat";
+  for (int round = 0; round < 20; ++round) {
+    auto worker = std::make_unique<AtomicFileWorker>(AtomicFile::Target(target));
+    std::vector<std::uint8_t> buffer = Bytes("first");
+    worker->Write(buffer, false);
+    buffer = Bytes("round " + std::to_string(round));
+    worker->Write(buffer, false);
+    worker.reset();
+    EXPECT_EQ(::Test::ReadText(target), "round " + std::to_string(round));
+  }
+  // A worker that never wrote leaves nothing.
+  AtomicFileWorker idle{AtomicFile::Target(dir / "other.dat")};
+  idle.Flush();
+  EXPECT_FALSE(fs::exists(dir / "other.dat"));
+}
+
+TEST(AtomicFileWorker, AFailedWriteIsReportedAndFlushStillReturns) {
+  ::Test::TempDir dir;
+  AtomicFileWorker worker{AtomicFile::Target(dir / "missing-folder" / "gamedata.dat")};
+  bool result = true;
+  worker.onWritten = [&](std::uint64_t, bool ok) { result = ok; };
+  Engine::LogCapture log;
+  std::vector<std::uint8_t> buffer = Bytes("data");
+  worker.Write(buffer, false);
+  worker.Flush();
+  EXPECT_FALSE(result);
+  EXPECT_EQ(log.Count("Could not write"), 1);
+}
+
+}  // namespace
