@@ -69,7 +69,7 @@ TEST(AtomicFile, KeepBackupKeepsExactlyThePreviousGeneration) {
   Engine::LogCapture log;
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("five"), true));
   EXPECT_EQ(::Test::ReadText(target), "five");
-  EXPECT_TRUE(fs::is_regular_file(AtomicFile::BackupPath(target)));
+  ASSERT_TRUE(fs::is_regular_file(AtomicFile::BackupPath(target)));
   EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "two");
   EXPECT_EQ(log.Count("Could not keep the previous"), 1);
 }
