@@ -3,18 +3,18 @@
 // The formatter runs inside the C# helper, which times its own loop of iterations after a warm-up;
 // its figures are per operation, as ours are. "times_faster" compares the two on the same record.
 
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+
+#include "zv/gameprogress/ProgressStream.h"
 
 namespace {
 
@@ -30,8 +30,8 @@ ZV::Progress::ProgressRecord GameRecord() {
   record.boolValues.Set("is_data_transfer_completed", true);
   record.boolValues.Set("rateRequestConfirmed", false);
   record.stringValues.Set("ZV.Multianguage.lang", "en");
-  record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<std::int32_t>>(
-                                                   std::vector<std::int32_t>{20, 20, 20, 20, 20, 20, 17, 4, 0, 0, 0, 0}));
+  record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{
+                                                   20, 20, 20, 20, 20, 20, 17, 4, 0, 0, 0, 0}));
   record.objectValues.Set("chapterBestScores",
                           std::make_shared<std::vector<float>>(std::vector<float>{
                               31.25f, 29.5f, 27.125f, 25.75f, 22.5f, 21.0f, 14.875f, 2.25f, 0.0f, 0.0f, 0.0f, 0.0f}));
@@ -69,8 +69,8 @@ std::optional<FormatterTimes> RunFormatter(std::string& error) {
       const auto file = std::filesystem::temp_directory_path() / "tolvu-progress-bench.dat";
       std::ofstream(file, std::ios::binary)
           .write(reinterpret_cast<const char*>(GameBytes().data()), static_cast<std::streamsize>(GameBytes().size()));
-      const std::string command = "'" + mono + "' '" + helper + "' bench '" + file.string() + "' " +
-                                  std::to_string(FORMATTER_ITERATIONS);
+      const std::string command =
+          "'" + mono + "' '" + helper + "' bench '" + file.string() + "' " + std::to_string(FORMATTER_ITERATIONS);
       std::string output;
       if (FILE* pipe = ::popen(command.c_str(), "r")) {
         char chunk[512];

@@ -4,7 +4,6 @@
 // what it costs a player.
 
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <algorithm>

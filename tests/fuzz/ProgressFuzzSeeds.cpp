@@ -2,17 +2,18 @@
 // writes, from empty to every kind of value.
 //   progress_fuzz_seeds FOLDER
 
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <filesystem>
 #include <fstream>
 #include <limits>
+
+#include "zv/gameprogress/ProgressStream.h"
 
 namespace {
 
 void Write(const std::filesystem::path& path, const ZV::Progress::ProgressRecord& record) {
   const auto bytes = ZV::Progress::ProgressStream::Write(record);
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace

@@ -2,10 +2,10 @@
 // it). Besides the sanitizers' checks, a stream the reader accepts must come out of the writer and
 // back in as the same record, with nothing left out the second time.
 
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "zv/gameprogress/ProgressStream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using ZV::Progress::ProgressStream;

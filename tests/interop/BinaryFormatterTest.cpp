@@ -1,10 +1,5 @@
-#include "support/Files.h"
-#include "support/TempDir.h"
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <bit>
@@ -12,13 +7,18 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "support/Files.h"
+#include "support/TempDir.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 using ZV::Progress::ProgressRecord;
 using ZV::Progress::ProgressStream;
-using nlohmann::json;
 
 // Floating-point values travel to and from the helper as the hex digits of their bits.
 json Bits(float value) { return fmt::format("0x{:08x}", std::bit_cast<std::uint32_t>(value)); }
@@ -27,10 +27,18 @@ json Bits(double value) { return fmt::format("0x{:016x}", std::bit_cast<std::uin
 // The same operations applied to a record here and described for the helper to apply there.
 class Scenario {
  public:
-  Scenario& Set(bool value, const std::string& key) { return Op("set", "bool", key, value, [&] { record.boolValues.Set(key, value); }); }
-  Scenario& Set(std::int32_t value, const std::string& key) { return Op("set", "int", key, value, [&] { record.intValues.Set(key, value); }); }
-  Scenario& Set(float value, const std::string& key) { return Op("set", "float", key, Bits(value), [&] { record.floatValues.Set(key, value); }); }
-  Scenario& Set(double value, const std::string& key) { return Op("set", "double", key, Bits(value), [&] { record.doubleValues.Set(key, value); }); }
+  Scenario& Set(bool value, const std::string& key) {
+    return Op("set", "bool", key, value, [&] { record.boolValues.Set(key, value); });
+  }
+  Scenario& Set(std::int32_t value, const std::string& key) {
+    return Op("set", "int", key, value, [&] { record.intValues.Set(key, value); });
+  }
+  Scenario& Set(float value, const std::string& key) {
+    return Op("set", "float", key, Bits(value), [&] { record.floatValues.Set(key, value); });
+  }
+  Scenario& Set(double value, const std::string& key) {
+    return Op("set", "double", key, Bits(value), [&] { record.doubleValues.Set(key, value); });
+  }
   Scenario& Set(const std::string& value, const std::string& key) {
     return Op("set", "string", key, value, [&] { record.stringValues.Set(key, value); });
   }
@@ -82,7 +90,8 @@ Scenario RichScenario() {
   scenario.Set(true, "isTutorialShown").Set(false, "rateRequestConfirmed").Set(true, "gone");
   scenario.Set(730, "hazelnuts").Set(std::numeric_limits<std::int32_t>::min(), "lowest").Set(-1, "");
   scenario.Set(0.1f, "tenth").Set(-0.0f, "minusZero").Set(std::bit_cast<float>(0x7FC00001u), "nanWithPayload");
-  scenario.Set(std::numeric_limits<float>::denorm_min(), "denormal").Set(std::numeric_limits<float>::infinity(), "infinity");
+  scenario.Set(std::numeric_limits<float>::denorm_min(), "denormal")
+      .Set(std::numeric_limits<float>::infinity(), "infinity");
   scenario.Set(1.0 / 3.0, "third").Set(-1e308, "huge");
   scenario.Set(std::string("en"), "ZV.Multianguage.lang").Set(std::string("Ünïcödé ✓ 𝄞 中文"), "日本語のキー");
   scenario.Set(std::string(""), "empty").Set(std::string(5000, 'x'), "long");
@@ -118,7 +127,6 @@ class BinaryFormatter : public testing::Test {
     return testing::AssertionFailure() << arguments;
 #endif
   }
-
 
   // Asks the helper to write the scenario's file and reads it here.
   ProgressStream::ReadResult WrittenThere(const json& description) {
@@ -190,7 +198,8 @@ TEST_F(BinaryFormatter, OurFilesDeserializeThereWithTheSameValues) {
 
 TEST_F(BinaryFormatter, AFileReadHereAndSavedAgainStillLoadsThere) {
   Scenario scenario = RichScenario();
-  for (int i = 0; i < 300; ++i) scenario.Set(i * 0.5f, "chapter score " + std::to_string(i));  // many pairs of one class
+  for (int i = 0; i < 300; ++i)
+    scenario.Set(i * 0.5f, "chapter score " + std::to_string(i));  // many pairs of one class
   const auto read = WrittenThere(scenario.description);
   ASSERT_TRUE(read.record.has_value()) << read.error;
   EXPECT_EQ(Sorted(ReadThere(*read.record)), DumpOf(scenario.record));
@@ -224,7 +233,7 @@ TEST_F(BinaryFormatter, AComparerOfAnotherClassIsSkipped) {
   const std::string other = "System.Collections.Generic.NonRandomizedStringEqualityComparer";
   const auto prefixed = [](const std::string& name) {
     std::string text;
-    for (auto length = static_cast<std::uint32_t>(name.size()); ; length >>= 7) {
+    for (auto length = static_cast<std::uint32_t>(name.size());; length >>= 7) {
       text += static_cast<char>(length >= 0x80 ? (length & 0x7F) | 0x80 : length);
       if (length < 0x80) break;
     }
@@ -232,7 +241,8 @@ TEST_F(BinaryFormatter, AComparerOfAnotherClassIsSkipped) {
   };
   std::string stream(bytes.begin(), bytes.end());
   int replaced = 0;
-  for (auto at = stream.find(prefixed(desktop)); at != std::string::npos; at = stream.find(prefixed(desktop)), ++replaced)
+  for (auto at = stream.find(prefixed(desktop)); at != std::string::npos;
+       at = stream.find(prefixed(desktop)), ++replaced)
     stream.replace(at, prefixed(desktop).size(), prefixed(other));
   ASSERT_GE(replaced, 2) << "the comparer's class and its member type should both name it";
   read = ProgressStream::Read(std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size()));

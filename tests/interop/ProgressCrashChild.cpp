@@ -5,13 +5,13 @@
 // one are never written).
 //   progress_crash_child FILE FIRST_VALUE
 
-#include "engine/Log.h"
-#include "zv/gameprogress/ProgressFile.h"
-
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "engine/Log.h"
+#include "zv/gameprogress/ProgressFile.h"
 
 namespace {
 

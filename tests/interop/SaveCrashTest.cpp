@@ -1,10 +1,5 @@
-#include "engine/services/AtomicFile.h"
-#include "support/TempDir.h"
-#include "zv/gameprogress/ProgressFile.h"
-
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -14,6 +9,10 @@
 #include <random>
 #include <string>
 #include <thread>
+
+#include "engine/services/AtomicFile.h"
+#include "support/TempDir.h"
+#include "zv/gameprogress/ProgressFile.h"
 
 extern char** environ;
 
@@ -78,7 +77,8 @@ std::string ReadAll(int fd) {
 long LastReported(const std::string& text, char kind, long none) {
   long last = none;
   for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-    if (end - start > 2 && text[start] == kind && text[start + 1] == ' ') last = std::stol(text.substr(start + 2, end - start - 2));
+    if (end - start > 2 && text[start] == kind && text[start + 1] == ' ')
+      last = std::stol(text.substr(start + 2, end - start - 2));
   return last;
 }
 

@@ -1,10 +1,4 @@
-#include "support/FifoWatchdog.h"
-#include "support/TempDir.h"
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
-
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -13,6 +7,11 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <nlohmann/json.hpp>
+
+#include "support/FifoWatchdog.h"
+#include "support/TempDir.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 namespace {
 
@@ -42,7 +41,8 @@ ToolRun SaveTool(const std::string& arguments, const fs::path& scratch) {
 }
 
 void WriteFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(SaveTool, PrintsEveryMapAsJsonWithFloatsThatReadBackExactly) {
@@ -55,7 +55,8 @@ TEST(SaveTool, PrintsEveryMapAsJsonWithFloatsThatReadBackExactly) {
   record.floatValues.Set("nan", std::numeric_limits<float>::quiet_NaN());
   record.doubleValues.Set("third", 1.0 / 3.0);
   record.stringValues.Set("ZV.Multianguage.lang", "日本語");
-  record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{19, 4}));
+  record.objectValues.Set("chapterBestLevels",
+                          std::make_shared<std::vector<std::int32_t>>(std::vector<std::int32_t>{19, 4}));
   record.objectValues.Set("chapterBestScores", std::make_shared<std::vector<float>>(std::vector<float>{12.345f, 0.0f}));
   WriteFile(dir / "gamedata.dat", ZV::Progress::ProgressStream::Write(record));
 
@@ -74,7 +75,8 @@ TEST(SaveTool, PrintsEveryMapAsJsonWithFloatsThatReadBackExactly) {
   // Shortest text, not the double's seventeen digits.
   EXPECT_NE(run.output.find("\"tenth\": 0.1,"), std::string::npos) << run.output;
   EXPECT_NE(run.output.find("12.345"), std::string::npos) << run.output;
-  EXPECT_EQ(static_cast<float>(printed["floatValues"]["smallest"].get<double>()), std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(static_cast<float>(printed["floatValues"]["smallest"].get<double>()),
+            std::numeric_limits<float>::denorm_min());
 }
 
 TEST(SaveTool, ReadsTheDefaultFileOfTheDataFolder) {

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +21,14 @@ using ZV::Progress::ProgressRecord;
 
 // The real game binary, headless, with its data and settings in the folder.
 ::Test::ChildProcess::Result RunGame(const fs::path& folder, const std::vector<std::string>& arguments) {
-  std::vector<std::string> command = {std::string(TOLVU_BIN_DIR) + "/tolvu", "--headless", "--assets", TOLVU_TEST_ASSET_DIR,
-                                      "--data-dir", folder.string(), "--config-dir", folder.string()};
+  std::vector<std::string> command = {std::string(TOLVU_BIN_DIR) + "/tolvu",
+                                      "--headless",
+                                      "--assets",
+                                      TOLVU_TEST_ASSET_DIR,
+                                      "--data-dir",
+                                      folder.string(),
+                                      "--config-dir",
+                                      folder.string()};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return ::Test::ChildProcess::Run(command, {}, 120);
 }
@@ -71,7 +76,8 @@ TEST(ProgressScenario, TwoGamesOnOneFolderLeaveBothGenerationsWholeAndNoBestValu
 
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
-  const auto summary = nlohmann::json::parse(first.out.substr(first.out.rfind("{\"event\":\"summary\"")), nullptr, false);
+  const auto summary =
+      nlohmann::json::parse(first.out.substr(first.out.rfind("{\"event\":\"summary\"")), nullptr, false);
   ASSERT_FALSE(summary.is_discarded()) << first.out;
   EXPECT_EQ(summary.value("levelsCompleted", 0), 20) << first.out;
   EXPECT_NE(second.out.find("\"levelsCompleted\":3,"), std::string::npos) << second.out;

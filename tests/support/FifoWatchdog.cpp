@@ -32,7 +32,9 @@ void FifoWatchdog::Watch(double graceSeconds) {
   if (writer >= 0) ::close(writer);
   char sink[4096];
   while (!_stop) {
-    if (reader >= 0) while (::read(reader, sink, sizeof sink) > 0) {}
+    if (reader >= 0)
+      while (::read(reader, sink, sizeof sink) > 0) {
+      }
     _stopped.wait_for(lock, std::chrono::milliseconds(20), [&] { return _stop; });
   }
   if (reader >= 0) ::close(reader);

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/services/nrbf/NrbfFormat.h"
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/services/nrbf/NrbfFormat.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 namespace Test {
 
@@ -61,7 +61,8 @@ class NrbfStream {
     return Record(RecordType::BinaryLibrary).Int32(id).String(name);
   }
   // A class record's head; its member values follow. A libraryId of 0 makes it a system class.
-  NrbfStream& Class(std::int32_t id, std::string_view name, const std::vector<Member>& members, std::int32_t libraryId = 0) {
+  NrbfStream& Class(std::int32_t id, std::string_view name, const std::vector<Member>& members,
+                    std::int32_t libraryId = 0) {
     Record(libraryId ? RecordType::ClassWithMembersAndTypes : RecordType::SystemClassWithMembersAndTypes);
     Int32(id).String(name).Int32(static_cast<std::int32_t>(members.size()));
     for (const Member& member : members) String(member.name);
@@ -96,11 +97,14 @@ class NrbfStream {
   NrbfStream& End() { return Record(RecordType::MessageEnd); }
 
   // The record's class with the six map members (or the ones given), in a library of id 2.
-  NrbfStream& Root(std::vector<int> kinds = {0, 1, 2, 3, 4, 5}, std::string_view name = ZV::Progress::ProgressStream::DATA_CLASS) {
+  NrbfStream& Root(std::vector<int> kinds = {0, 1, 2, 3, 4, 5},
+                   std::string_view name = ZV::Progress::ProgressStream::DATA_CLASS) {
     std::vector<Member> members;
     for (const int kind : kinds)
-      members.push_back({std::string(ZV::Progress::ProgressStream::MAP_MEMBERS[kind]), BinaryType::SystemClass, PrimitiveType::Int32,
-                         Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS, ZV::Progress::ProgressStream::MAP_VALUE_TYPES[kind])});
+      members.push_back({std::string(ZV::Progress::ProgressStream::MAP_MEMBERS[kind]), BinaryType::SystemClass,
+                         PrimitiveType::Int32,
+                         Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS,
+                                 ZV::Progress::ProgressStream::MAP_VALUE_TYPES[kind])});
     return Library(2).Class(1, name, members, 2);
   }
   // A dictionary's head and values; withPairs adds the KeyValuePairs member referring to pairsId.
@@ -112,9 +116,13 @@ class NrbfStream {
          "System.Collections.Generic.GenericEqualityComparer`1[[" + Qualified("System.String") + "]]"},
         {"HashSize", BinaryType::Primitive, PrimitiveType::Int32},
     };
-    if (pairsId) members.push_back({"KeyValuePairs", BinaryType::SystemClass, PrimitiveType::Int32,
-                                    Generic(ZV::Progress::ProgressStream::PAIR_CLASS, valueType) + "[]"});
-    Class(id, Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS, valueType), members).Int32(version).Reference(comparerId).Int32(hashSize);
+    if (pairsId)
+      members.push_back({"KeyValuePairs", BinaryType::SystemClass, PrimitiveType::Int32,
+                         Generic(ZV::Progress::ProgressStream::PAIR_CLASS, valueType) + "[]"});
+    Class(id, Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS, valueType), members)
+        .Int32(version)
+        .Reference(comparerId)
+        .Int32(hashSize);
     if (pairsId) Reference(pairsId);
     return *this;
   }

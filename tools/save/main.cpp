@@ -2,19 +2,19 @@
 // as one JSON object with the record's six maps. Exits with 1 and a message on standard error when
 // the file cannot be read or holds no progress record, and with 2 on a wrong command line.
 
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
 #include "zv/gameprogress/ProgressFile.h"
 #include "zv/gameprogress/ProgressStream.h"
-
-#include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdio>
-#include <string>
-#include <variant>
 
 namespace {
 

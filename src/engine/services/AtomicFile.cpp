@@ -1,7 +1,5 @@
 #include "engine/services/AtomicFile.h"
 
-#include "engine/Log.h"
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+
+#include "engine/Log.h"
 
 namespace Engine {
 
@@ -73,7 +73,8 @@ constexpr int NEW_FILE_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOE
 // through.
 int WriteFlushed(const fs::path& path, std::span<const std::uint8_t> bytes) {
   FileHandle file(::open(path.c_str(), NEW_FILE_FLAGS, 0644));
-  if (!file.valid() && errno == EEXIST && ::unlink(path.c_str()) == 0) file.Reset(::open(path.c_str(), NEW_FILE_FLAGS, 0644));
+  if (!file.valid() && errno == EEXIST && ::unlink(path.c_str()) == 0)
+    file.Reset(::open(path.c_str(), NEW_FILE_FLAGS, 0644));
   if (!file.valid()) return errno;
   if (const int error = WriteAll(file.get(), bytes)) return error;
   if (::fsync(file.get()) != 0) return errno;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/services/AtomicFile.h"
-
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "engine/services/AtomicFile.h"
 
 namespace Engine {
 

@@ -11,9 +11,9 @@ namespace Engine {
 class FileLock {
  public:
   enum class Status {
-    Held,       // this object holds the lock
+    Held,           // this object holds the lock
     HeldElsewhere,  // another holder (another instance) has it
-    Failed,     // no lock could be taken: the file cannot be made, or is not a file
+    Failed,         // no lock could be taken: the file cannot be made, or is not a file
   };
 
   FileLock() = default;

@@ -1,8 +1,9 @@
 #include "game/progress/TolviLegacyPrefs_.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <cstdint>
-#include <fmt/format.h>
 
 #include "engine/Log.h"
 #include "engine/services/Base64.h"
@@ -53,7 +54,8 @@ void TolviLegacyPrefs_::LoadPlayerData() {
 }
 
 std::vector<bool> TolviLegacyPrefs_::GetBoolArray(const std::string& key, bool defaultValue, int defaultSize) {
-  if (!Engine::SettingsStore::Main().HasKey(key)) return std::vector<bool>(static_cast<std::size_t>(defaultSize), defaultValue);
+  if (!Engine::SettingsStore::Main().HasKey(key))
+    return std::vector<bool>(static_cast<std::size_t>(defaultSize), defaultValue);
   return GetBoolArray(key);
 }
 
@@ -70,10 +72,9 @@ std::vector<bool> TolviLegacyPrefs_::GetBoolArray(const std::string& key) {
     Engine::Log::Error("{} is not a boolean array", key);
     return {};
   }
-  const std::int32_t count = static_cast<std::int32_t>(static_cast<std::uint32_t>((*bytes)[1]) |
-                                                       static_cast<std::uint32_t>((*bytes)[2]) << 8 |
-                                                       static_cast<std::uint32_t>((*bytes)[3]) << 16 |
-                                                       static_cast<std::uint32_t>((*bytes)[4]) << 24);
+  const std::int32_t count = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>((*bytes)[1]) | static_cast<std::uint32_t>((*bytes)[2]) << 8 |
+      static_cast<std::uint32_t>((*bytes)[3]) << 16 | static_cast<std::uint32_t>((*bytes)[4]) << 24);
   if (count < 0 || count > MAX_FLAGS) {
     Engine::Log::Error("Corrupt preference file for {}", key);
     return {};
@@ -88,8 +89,9 @@ std::vector<bool> TolviLegacyPrefs_::GetBoolArray(const std::string& key) {
 
 std::string TolviLegacyPrefs_::EncodeBoolArray(const std::vector<bool>& flags) {
   const auto count = static_cast<std::uint32_t>(flags.size());
-  std::vector<std::uint8_t> bytes{BOOL_ARRAY_TAG, static_cast<std::uint8_t>(count), static_cast<std::uint8_t>(count >> 8),
-                                  static_cast<std::uint8_t>(count >> 16), static_cast<std::uint8_t>(count >> 24)};
+  std::vector<std::uint8_t> bytes{BOOL_ARRAY_TAG, static_cast<std::uint8_t>(count),
+                                  static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count >> 16),
+                                  static_cast<std::uint8_t>(count >> 24)};
   bytes.resize(HEADER_BYTES + (flags.size() + 7) / 8, 0);
   for (std::size_t i = 0; i < flags.size(); ++i)
     if (flags[i]) bytes[HEADER_BYTES + i / 8] |= static_cast<std::uint8_t>(1u << (i % 8));

@@ -1,11 +1,5 @@
 #pragma once
 
-#include "engine/Log.h"
-#include "engine/services/nrbf/NrbfFormat.h"
-#include "zv/gameprogress/ProgressFile.h"
-#include "zv/gameprogress/ProgressRecord.h"
-#include "zv/singleton/Singleton.h"
-
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -14,6 +8,12 @@
 #include <string>
 #include <type_traits>
 #include <variant>
+
+#include "engine/Log.h"
+#include "engine/services/nrbf/NrbfFormat.h"
+#include "zv/gameprogress/ProgressFile.h"
+#include "zv/gameprogress/ProgressRecord.h"
+#include "zv/singleton/Singleton.h"
 
 namespace ZV::Progress {
 
@@ -58,12 +58,13 @@ class GameProgress : public ZV::Singleton::Singleton<GameProgress> {
     using Slot = GameProgressSlot<T>;
     const auto* stored = Slot::Map(data).Find(key);
     if (!stored)
-      throw Error("Game Progress " + std::string(Slot::MAP_NAME) + " does not contain a value for the key **" + key + "**");
+      throw Error("Game Progress " + std::string(Slot::MAP_NAME) + " does not contain a value for the key **" + key +
+                  "**");
     if constexpr (Slot::IN_OBJECT_MAP) {
       const T* typed = std::get_if<T>(stored);
       if (!typed)
-        throw Error("Game Progress " + std::string(Slot::MAP_NAME) + " holds no " + Slot::TYPE_NAME + " for the key **" +
-                    key + "**");
+        throw Error("Game Progress " + std::string(Slot::MAP_NAME) + " holds no " + Slot::TYPE_NAME +
+                    " for the key **" + key + "**");
       return *typed;
     } else {
       return *stored;

@@ -1,10 +1,10 @@
 #include "zv/gameprogress/ProgressFile.h"
 
-#include "engine/Log.h"
-#include "zv/gameprogress/ProgressStream.h"
-
 #include <string>
 #include <system_error>
+
+#include "engine/Log.h"
+#include "zv/gameprogress/ProgressStream.h"
 
 namespace ZV::Progress {
 
@@ -59,7 +59,8 @@ ProgressFile::Attempt ProgressFile::TryLoad(const fs::path& path, LoadResult& re
   if (!setAside) {
     Log::Error("Progress file {0} could not be read ({1})", path.string(), problem);
   } else if (const auto keptAs = AtomicFile::SetAside(path)) {
-    Log::Error("Progress file {0} could not be read ({1}); it was kept as {2}", path.string(), problem, keptAs->string());
+    Log::Error("Progress file {0} could not be read ({1}); it was kept as {2}", path.string(), problem,
+               keptAs->string());
   } else {
     damagedInPlace = true;
     Log::Error("Progress file {0} could not be read ({1}) nor moved aside; progress will not be saved", path.string(),

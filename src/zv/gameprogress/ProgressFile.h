@@ -1,10 +1,5 @@
 #pragma once
 
-#include "engine/services/AtomicFile.h"
-#include "engine/services/AtomicFileWorker.h"
-#include "engine/services/FileLock.h"
-#include "zv/gameprogress/ProgressRecord.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -12,6 +7,11 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/services/AtomicFile.h"
+#include "engine/services/AtomicFileWorker.h"
+#include "engine/services/FileLock.h"
+#include "zv/gameprogress/ProgressRecord.h"
 
 namespace ZV::Progress {
 

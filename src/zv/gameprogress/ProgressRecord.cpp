@@ -9,7 +9,9 @@ namespace {
 
 struct SameBits {
   bool operator()(float a, float b) const { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
-  bool operator()(double a, double b) const { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+  bool operator()(double a, double b) const {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  }
 };
 
 struct SameArray {

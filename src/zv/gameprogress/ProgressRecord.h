@@ -1,12 +1,12 @@
 #pragma once
 
-#include "zv/gameprogress/ProgressMap.h"
-
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "zv/gameprogress/ProgressMap.h"
 
 namespace ZV::Progress {
 

@@ -1,13 +1,13 @@
 #include "zv/gameprogress/ProgressStream.h"
 
-#include "engine/services/nrbf/NrbfReader.h"
-#include "engine/services/nrbf/NrbfWriter.h"
-
 #include <fmt/format.h>
 
 #include <cassert>
 #include <cstring>
 #include <unordered_map>
+
+#include "engine/services/nrbf/NrbfReader.h"
+#include "engine/services/nrbf/NrbfWriter.h"
 
 namespace ZV::Progress {
 
@@ -102,7 +102,8 @@ bool Builder::BuildMap(const Object& dictionary, int kind, ProgressMap<V>& map, 
   if (buckets > 0) {
     const Value* pairsMember = _graph.Member(dictionary, "KeyValuePairs");
     const Object* pairs = pairsMember ? _graph.Referenced(*pairsMember) : nullptr;
-    if (!pairs || pairs->kind != Object::Kind::ValueArray) return Fail(fmt::format("{0} lacks its KeyValuePairs", member));
+    if (!pairs || pairs->kind != Object::Kind::ValueArray)
+      return Fail(fmt::format("{0} lacks its KeyValuePairs", member));
     for (const Value& element : _graph.Elements(*pairs)) {
       const Object* pair = _graph.Referenced(element);
       if (!pair || pair->kind != Object::Kind::Class ||
@@ -183,8 +184,9 @@ bool Builder::Build(ProgressRecord& record) {
         });
         break;
       default:
-        built = BuildMap(*dictionary, kind, record.objectValues,
-                         [this](const Value& value, ProgressRecord::ObjectValue& out) { return ToObjectValue(value, out); });
+        built = BuildMap(
+            *dictionary, kind, record.objectValues,
+            [this](const Value& value, ProgressRecord::ObjectValue& out) { return ToObjectValue(value, out); });
         break;
     }
     if (!built) return false;
@@ -200,7 +202,9 @@ struct Names {
   std::string comparer;
 
   Names() {
-    const auto qualified = [](std::string_view type) { return std::string(type) + std::string(S::SYSTEM_LIBRARY_SUFFIX); };
+    const auto qualified = [](std::string_view type) {
+      return std::string(type) + std::string(S::SYSTEM_LIBRARY_SUFFIX);
+    };
     const std::string key = qualified(S::KEY_TYPE);
     for (int kind = 0; kind < 6; ++kind) {
       const std::string arguments = "[[" + key + "],[" + qualified(S::MAP_VALUE_TYPES[kind]) + "]]";
@@ -233,7 +237,8 @@ class StreamWriter {
     _emit.Library(LIBRARY_ID, S::DATA_LIBRARY);
 
     NrbfWriter::MemberType maps[6];
-    for (int kind = 0; kind < 6; ++kind) maps[kind] = {BinaryType::SystemClass, PrimitiveType::Null, names.dictionary[kind]};
+    for (int kind = 0; kind < 6; ++kind)
+      maps[kind] = {BinaryType::SystemClass, PrimitiveType::Null, names.dictionary[kind]};
     _emit.Class(ROOT_ID, S::DATA_CLASS, S::MAP_MEMBERS, maps, LIBRARY_ID);
     for (int kind = 0; kind < 6; ++kind) _emit.Reference(FIRST_MAP_ID + kind);
 

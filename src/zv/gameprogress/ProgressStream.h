@@ -1,7 +1,5 @@
 #pragma once
 
-#include "zv/gameprogress/ProgressRecord.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -9,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "zv/gameprogress/ProgressRecord.h"
 
 namespace ZV::Progress {
 

@@ -1,12 +1,4 @@
-#include "engine/services/AtomicFile.h"
-
-#include "engine/Log.h"
-#include "support/FifoWatchdog.h"
-#include "support/Files.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +7,12 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+
+#include "engine/Log.h"
+#include "engine/services/AtomicFile.h"
+#include "support/FifoWatchdog.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -81,7 +79,8 @@ TEST(AtomicFile, LeftoversOfAnInterruptedWriteDoNotBlockTheNext) {
   const AtomicFile::Target writer(target);
   std::ofstream(writer.temporary) << "torn";
   std::ofstream(writer.stagedBackup) << "torn";
-  ASSERT_TRUE(AtomicFile::Write(writer, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("new"), 3), true));
+  ASSERT_TRUE(
+      AtomicFile::Write(writer, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>("new"), 3), true));
   EXPECT_EQ(::Test::ReadText(target), "new");
   EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "old");
   EXPECT_EQ(Names(dir.path()), (std::set<std::string>{"gamedata.dat", "gamedata.dat.bak"}));
@@ -108,7 +107,8 @@ TEST(AtomicFile, EachWriterHasATemporaryNameOfItsOwn) {
 
   std::ofstream(first.temporary) << "the first writer's save, half written";
   const std::string text = "the second writer's save";
-  ASSERT_TRUE(AtomicFile::Write(second, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), true));
+  ASSERT_TRUE(
+      AtomicFile::Write(second, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), true));
   EXPECT_EQ(::Test::ReadText(first.temporary), "the first writer's save, half written");
   EXPECT_EQ(::Test::ReadText(target), text);
 }

@@ -1,15 +1,13 @@
-#include "engine/services/AtomicFileWorker.h"
-
-#include "engine/Log.h"
-
-#include "support/Files.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <future>
 #include <memory>
 #include <mutex>
+
+#include "engine/Log.h"
+#include "engine/services/AtomicFileWorker.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 

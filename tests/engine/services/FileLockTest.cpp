@@ -1,13 +1,11 @@
-#include "engine/services/FileLock.h"
-
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
+
+#include "engine/services/FileLock.h"
+#include "support/TempDir.h"
 
 namespace {
 

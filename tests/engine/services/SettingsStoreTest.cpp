@@ -1,16 +1,17 @@
-#include "engine/services/SettingsStore.h"
-
-#include "engine/Log.h"
-#include "engine/services/AppFolders.h"
-#include "support/Files.h"
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
+
+#include "engine/Log.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/SettingsStore.h"
+#include "support/FifoWatchdog.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -115,6 +116,23 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
     EXPECT_EQ(::Test::ReadText(kept[0]), content);
   }
+}
+
+// A FIFO in the file's place held the start forever: it is damaged, like any non-file.
+TEST(SettingsStore, AFifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
+  ::Test::TempDir dir;
+  const fs::path file = dir / "settings.json";
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  ::Test::FifoWatchdog watchdog(file);
+  Engine::LogCapture log;
+  SettingsStore store(file);
+  watchdog.Stop();
+  EXPECT_FALSE(watchdog.fired()) << "the store waited on the FIFO";
+  EXPECT_EQ(log.Count("(not a regular file)"), 1);
+  EXPECT_EQ(::Test::DamagedCopies(dir.path(), "settings.json").size(), 1u);
+  store.SetInt("soundOn", 1);
+  ASSERT_TRUE(store.Save());
+  EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
 }
 
 TEST(SettingsStore, MainOpensFromTheConfigFolderAndCanBeReopened) {

@@ -63,8 +63,10 @@ TEST(PlayerProgress, AFreshInstallReadsDefaultsAndSavesThemAll) {
   }
   Start again(folder.path());
   const auto& data = ZV::Progress::GameProgress::Instance()->data;
-  for (const char* key : {"hazelnuts", "lastUnlockedChapter", "lastSelectedChapter"}) EXPECT_TRUE(data.intValues.Contains(key)) << key;
-  for (const char* key : {"chapterBestLevels", "chapterBestScores"}) EXPECT_TRUE(data.objectValues.Contains(key)) << key;
+  for (const char* key : {"hazelnuts", "lastUnlockedChapter", "lastSelectedChapter"})
+    EXPECT_TRUE(data.intValues.Contains(key)) << key;
+  for (const char* key : {"chapterBestLevels", "chapterBestScores"})
+    EXPECT_TRUE(data.objectValues.Contains(key)) << key;
   EXPECT_TRUE(data.boolValues.Contains("is_data_transfer_completed"));
   // The second start logs the unlocked chapter and skips the carry-over.
   const std::vector<std::string> texts = again.log.Texts();
@@ -164,7 +166,7 @@ TEST(LegacyProgress, BooleanArraysDecodeAndDamageIsReported) {
   const Case cases[] = {
       {"AgMAAAAF", {true, false, true}, ""},
       {"AgoAAAAF", {true, false, true, false, false, false, false, false, false, false}, ""},  // flags beyond the bytes
-      {"AgEAAAD/", {true}, ""},                                       // stored bits beyond the count dropped
+      {"AgEAAAD/", {true}, ""},                                          // stored bits beyond the count dropped
       {"AgMAAA==", {}, "Corrupt preference file for ChaptersUnlocked"},  // 4 bytes
       {"AQMAAAAF", {}, "ChaptersUnlocked is not a boolean array"},
       {"not base64!", {}, "Corrupt preference file for ChaptersUnlocked"},
@@ -211,8 +213,10 @@ TEST(PlayerProgress, ChapterArraysOfTheOtherElementTypeStartAfreshAndTheRestIsKe
     ProgressManager& progress = start.progress();
     EXPECT_EQ(progress.chapterBestLevels(), std::vector<std::int32_t>(12, 0));
     EXPECT_EQ(progress.chapterBestScores(), std::vector<float>(12, 0));
-    EXPECT_TRUE(start.Logged("Progress: chapterBestLevels holds an array of another type than System.Int32[]; starting it afresh"));
-    EXPECT_TRUE(start.Logged("Progress: chapterBestScores holds an array of another type than System.Single[]; starting it afresh"));
+    EXPECT_TRUE(start.Logged(
+        "Progress: chapterBestLevels holds an array of another type than System.Int32[]; starting it afresh"));
+    EXPECT_TRUE(start.Logged(
+        "Progress: chapterBestScores holds an array of another type than System.Single[]; starting it afresh"));
     EXPECT_EQ(progress.hazelnuts(), 730);
     progress.chapterBestLevels()[1] = 6;
     progress.Save();

@@ -1,4 +1,9 @@
-#include "zv/gameprogress/GameProgress.h"
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <memory>
 
 #include "engine/Application.h"
 #include "engine/Log.h"
@@ -7,14 +12,8 @@
 #include "support/Files.h"
 #include "support/NrbfStream.h"
 #include "support/ScopedAppFolders.h"
+#include "zv/gameprogress/GameProgress.h"
 #include "zv/gameprogress/ProgressStream.h"
-
-#include <gtest/gtest.h>
-
-#include <fstream>
-#include <iterator>
-#include <limits>
-#include <memory>
 
 namespace {
 
@@ -63,7 +62,9 @@ TEST_F(GameProgressTest, FirstStartWithoutAFileLogsItAndWritesAnEmptyRecordAtOnc
 TEST_F(GameProgressTest, AFileLackingSomeMapsLoadsAndTheMissingMapsAreEmpty) {
   ::Test::NrbfStream stream;
   stream.Header().Root({1}).Reference(3);  // a record that had only intValues
-  stream.Dictionary(3, "System.Int32", 1, 3, 4, 5).Comparer(4).ClassArray(5, 1, ::Test::NrbfStream::Generic(ZV::Progress::ProgressStream::PAIR_CLASS, "System.Int32"));
+  stream.Dictionary(3, "System.Int32", 1, 3, 4, 5)
+      .Comparer(4)
+      .ClassArray(5, 1, ::Test::NrbfStream::Generic(ZV::Progress::ProgressStream::PAIR_CLASS, "System.Int32"));
   stream.IntPair(-6).StringObject(6, "hazelnuts").Int32(250).End();
   ::Test::WriteBytes(file(), stream.bytes);
 
@@ -109,7 +110,8 @@ TEST_F(GameProgressTest, ANeverStoredKeyStoresItsDefaultWhichTheFileKeeps) {
   (*levels)[3] = 19;  // through the handle, into the record
   store.Save();
   GameProgress::IntArray reloaded;
-  const auto& again = Start().GetValueInitIfRequired<GameProgress::IntArray>(reloaded, "chapterBestLevels", nullptr, nullptr);
+  const auto& again =
+      Start().GetValueInitIfRequired<GameProgress::IntArray>(reloaded, "chapterBestLevels", nullptr, nullptr);
   ASSERT_TRUE(again);
   EXPECT_EQ((*again)[3], 19);
 }
@@ -166,15 +168,21 @@ TEST_F(GameProgressTest, MistakenReadsAndDeletesRaiseErrorsNamingTheMapOrTypeAnd
     }
     return "no error";
   };
-  EXPECT_EQ(message([&] { store.GetValue<bool>("k"); }), "Game Progress [BOOL VALUES] does not contain a value for the key **k**");
-  EXPECT_EQ(message([&] { store.GetValue<int>("k"); }), "Game Progress [INT VALUES] does not contain a value for the key **k**");
-  EXPECT_EQ(message([&] { store.GetValue<float>("k"); }), "Game Progress [FLOAT VALUES] does not contain a value for the key **k**");
-  EXPECT_EQ(message([&] { store.GetValue<double>("k"); }), "Game Progress [DOUBLE VALUES] does not contain a value for the key **k**");
-  EXPECT_EQ(message([&] { store.GetValue<std::string>("k"); }), "Game Progress [STRING VALUES] does not contain a value for the key **k**");
+  EXPECT_EQ(message([&] { store.GetValue<bool>("k"); }),
+            "Game Progress [BOOL VALUES] does not contain a value for the key **k**");
+  EXPECT_EQ(message([&] { store.GetValue<int>("k"); }),
+            "Game Progress [INT VALUES] does not contain a value for the key **k**");
+  EXPECT_EQ(message([&] { store.GetValue<float>("k"); }),
+            "Game Progress [FLOAT VALUES] does not contain a value for the key **k**");
+  EXPECT_EQ(message([&] { store.GetValue<double>("k"); }),
+            "Game Progress [DOUBLE VALUES] does not contain a value for the key **k**");
+  EXPECT_EQ(message([&] { store.GetValue<std::string>("k"); }),
+            "Game Progress [STRING VALUES] does not contain a value for the key **k**");
   EXPECT_EQ(message([&] { store.GetValue<GameProgress::IntArray>("k"); }),
             "Game Progress [OBJECT VALUES] does not contain a value for the key **k**");
   EXPECT_EQ(message([&] { store.DeleteValue<int>("k"); }), "[System.Int32] Value does not exist for key [k]");
-  EXPECT_EQ(message([&] { store.DeleteValue<GameProgress::FloatArray>("k"); }), "[System.Single[]] Value does not exist for key [k]");
+  EXPECT_EQ(message([&] { store.DeleteValue<GameProgress::FloatArray>("k"); }),
+            "[System.Single[]] Value does not exist for key [k]");
 
   store.SetValue<GameProgress::IntArray>("levels", std::make_shared<std::vector<std::int32_t>>(12));
   EXPECT_TRUE(store.HasValue<GameProgress::FloatArray>("levels")) << "the object map has one key space";
@@ -193,7 +201,8 @@ TEST_F(GameProgressTest, SaveKeepsThePreviousGenerationAndBytesAfterTheEndRecord
   store->data.stringValues.Erase("long");
   store->Save();
   Flush();
-  EXPECT_LT(fs::file_size(file()), fs::file_size(Engine::AtomicFile::BackupPath(file()))) << "a shorter record makes a shorter file";
+  EXPECT_LT(fs::file_size(file()), fs::file_size(Engine::AtomicFile::BackupPath(file())))
+      << "a shorter record makes a shorter file";
   EXPECT_TRUE(OnDisk(Engine::AtomicFile::BackupPath(file())).stringValues.Contains("long"));
 
   auto bytes = ::Test::ReadBytes(file());
@@ -290,13 +299,15 @@ TEST_F(GameProgressTest, AnArrayOfTheOtherElementTypeIsStartedAfreshAndTheRestKe
   EXPECT_EQ(store->GetValueInitIfRequired<GameProgress::IntArray>(levels, "chapterBestLevels", zeros, nullptr), zeros);
   GameProgress::FloatArray scores;
   const auto noScores = std::make_shared<std::vector<float>>(12, 0.0f);
-  EXPECT_EQ(store->GetValueInitIfRequired<GameProgress::FloatArray>(scores, "chapterBestScores", noScores, nullptr), noScores);
-  EXPECT_EQ(log.lines(), (std::vector<Engine::LogLine>{
-                             {Engine::LogLevel::Warning,
-                              "Progress: chapterBestLevels holds an array of another type than System.Int32[]; starting it afresh"},
-                             {Engine::LogLevel::Warning,
-                              "Progress: chapterBestScores holds an array of another type than System.Single[]; starting it afresh"},
-                         }));
+  EXPECT_EQ(store->GetValueInitIfRequired<GameProgress::FloatArray>(scores, "chapterBestScores", noScores, nullptr),
+            noScores);
+  EXPECT_EQ(log.lines(),
+            (std::vector<Engine::LogLine>{
+                {Engine::LogLevel::Warning,
+                 "Progress: chapterBestLevels holds an array of another type than System.Int32[]; starting it afresh"},
+                {Engine::LogLevel::Warning,
+                 "Progress: chapterBestScores holds an array of another type than System.Single[]; starting it afresh"},
+            }));
   EXPECT_EQ(store->GetValue<int>("hazelnuts"), 730);
   (*levels)[2] = 5;
   store->Save();
@@ -310,7 +321,8 @@ TEST_F(GameProgressTest, NumbersThatAreNotFiniteAreDamagedEntries) {
   store->SetValue<float>("nan", nan);
   store->SetValue<float>("kept", 2.5f);
   store->SetValue<double>("huge", -std::numeric_limits<double>::infinity());
-  store->SetValue<GameProgress::FloatArray>("chapterBestScores", std::make_shared<std::vector<float>>(std::vector<float>{nan, 12.5f, infinity}));
+  store->SetValue<GameProgress::FloatArray>(
+      "chapterBestScores", std::make_shared<std::vector<float>>(std::vector<float>{nan, 12.5f, infinity}));
   store->Save();
 
   log.Clear();

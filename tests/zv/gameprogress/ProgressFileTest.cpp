@@ -1,4 +1,10 @@
-#include "zv/gameprogress/ProgressFile.h"
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
 
 #include "engine/Log.h"
 #include "engine/services/AtomicFile.h"
@@ -6,16 +12,8 @@
 #include "support/Files.h"
 #include "support/NrbfStream.h"
 #include "support/TempDir.h"
+#include "zv/gameprogress/ProgressFile.h"
 #include "zv/gameprogress/ProgressStream.h"
-
-#include <gtest/gtest.h>
-
-#include <sys/stat.h>
-
-#include <fstream>
-#include <iterator>
-#include <memory>
-#include <set>
 
 namespace {
 
@@ -140,15 +138,17 @@ TEST_F(ProgressFileTest, EntriesTheRecordCannotHoldAreNamedInAWarning) {
   const std::string pair = ::Test::NrbfStream::Generic(ZV::Progress::ProgressStream::PAIR_CLASS, "System.String");
   stream.Header().Root().Null().Null().Null().Null().Reference(3).Null();
   stream.Dictionary(3, "System.String", 1, 3, 4, 5).Comparer(4).ClassArray(5, 1, pair);
-  stream.Class(-6, pair, {{"key", ::Test::NrbfStream::BinaryType::String}, {"value", ::Test::NrbfStream::BinaryType::String}});
+  stream.Class(-6, pair,
+               {{"key", ::Test::NrbfStream::BinaryType::String}, {"value", ::Test::NrbfStream::BinaryType::String}});
   stream.StringObject(6, "ZV.Multianguage.lang").Null().End();
   ::Test::WriteBytes(file, stream.bytes);
   Engine::LogCapture log;
   const auto loaded = OpenAndLoad();
   EXPECT_EQ(loaded.source, ProgressFile::Source::Main);
   EXPECT_EQ(log.lines(), (std::vector<Engine::LogLine>{
-                             {Engine::LogLevel::Warning, "Progress file " + file.string() +
-                                                             ": the stringValues entry \"ZV.Multianguage.lang\" is null; it was left out"}}));
+                             {Engine::LogLevel::Warning,
+                              "Progress file " + file.string() +
+                                  ": the stringValues entry \"ZV.Multianguage.lang\" is null; it was left out"}}));
   EXPECT_TRUE(::Test::DamagedCopies(dir.path(), "gamedata.dat").empty());
 }
 
@@ -176,10 +176,11 @@ TEST_F(ProgressFileTest, ASecondInstanceReadsButNeverWrites) {
   EXPECT_FALSE(second.Open());
   EXPECT_TRUE(second.lockedOut());
   EXPECT_FALSE(second.writable());
-  EXPECT_EQ(log.lines(), (std::vector<Engine::LogLine>{
-                             {Engine::LogLevel::Warning, "Progress in " + dir.path().string() +
-                                                             " is in use by another instance of the game; this one plays "
-                                                             "without saving"}}));
+  EXPECT_EQ(log.lines(),
+            (std::vector<Engine::LogLine>{
+                {Engine::LogLevel::Warning, "Progress in " + dir.path().string() +
+                                                " is in use by another instance of the game; this one plays "
+                                                "without saving"}}));
   // What the holder is writing, and a damaged file the holder will deal with, are left alone.
   std::ofstream(dir / "gamedata.dat.tmp-1-2") << "another's save in progress";
   std::ofstream(file, std::ios::trunc) << "damaged";
@@ -206,7 +207,8 @@ TEST_F(ProgressFileTest, ASecondInstanceReadsButNeverWrites) {
 
 TEST_F(ProgressFileTest, TheHolderRemovesWhatInterruptedSavesLeftAndNothingElse) {
   SaveGenerations({1});
-  for (const char* name : {"gamedata.dat.tmp-4242-0", "gamedata.dat.bak.tmp-4242-1", "gamedata.dat.tmp", "other.tmp-1-1"})
+  for (const char* name :
+       {"gamedata.dat.tmp-4242-0", "gamedata.dat.bak.tmp-4242-1", "gamedata.dat.tmp", "other.tmp-1-1"})
     std::ofstream(dir / name) << "left";
   ASSERT_EQ(::symlink("/nonexistent", (dir / "gamedata.dat.tmp-4242-2").c_str()), 0);
   EXPECT_EQ(OpenAndLoad().record, WithHazelnuts(1));

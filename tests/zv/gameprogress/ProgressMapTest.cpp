@@ -1,6 +1,6 @@
-#include "zv/gameprogress/ProgressMap.h"
-
 #include <gtest/gtest.h>
+
+#include "zv/gameprogress/ProgressMap.h"
 
 namespace {
 

@@ -1,7 +1,3 @@
-#include "zv/gameprogress/ProgressStream.h"
-
-#include "support/NrbfStream.h"
-
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -9,11 +5,14 @@
 #include <functional>
 #include <limits>
 
+#include "support/NrbfStream.h"
+#include "zv/gameprogress/ProgressStream.h"
+
 namespace {
 
+using ::Test::NrbfStream;
 using ZV::Progress::ProgressRecord;
 using ZV::Progress::ProgressStream;
-using ::Test::NrbfStream;
 using BinaryType = NrbfStream::BinaryType;
 using PrimitiveType = NrbfStream::PrimitiveType;
 
@@ -113,7 +112,8 @@ TEST(ProgressStream, AcceptsTheFormsOtherWritersUse) {
          s.IntPair(-6).StringObject(6, "hazelnuts").Int32(5);
          s.ClassWithId(-7, -6).StringObject(7, "other").Int32(8);
          // stringValues maps "hazelnuts" to the string object written above, by reference.
-         s.Dictionary(9, "System.String", 1, 3, 4, 10).ClassArray(10, 1, NrbfStream::Generic(ProgressStream::PAIR_CLASS, "System.String"));
+         s.Dictionary(9, "System.String", 1, 3, 4, 10)
+             .ClassArray(10, 1, NrbfStream::Generic(ProgressStream::PAIR_CLASS, "System.String"));
          s.Class(-11, NrbfStream::Generic(ProgressStream::PAIR_CLASS, "System.String"),
                  {{"key", BinaryType::String}, {"value", BinaryType::String}})
              .Reference(6)
@@ -181,12 +181,10 @@ TEST(ProgressStream, RejectsStreamsThatAreNotAProgressRecord) {
     std::function<void(NrbfStream&)> build;
     const char* reason;
   } cases[] = {
-      {"another root class",
-       [](NrbfStream& s) { s.Header().Root({1}, "ZV.Progress.GameProgress+Other").Null().End(); }, "the root is a"},
+      {"another root class", [](NrbfStream& s) { s.Header().Root({1}, "ZV.Progress.GameProgress+Other").Null().End(); },
+       "the root is a"},
       {"the record's class from another library",
-       [](NrbfStream& s) {
-         s.Header().Library(2, "Evil.Library").Class(1, ProgressStream::DATA_CLASS, {}, 2).End();
-       },
+       [](NrbfStream& s) { s.Header().Library(2, "Evil.Library").Class(1, ProgressStream::DATA_CLASS, {}, 2).End(); },
        "the root's library is Evil.Library"},
       {"a root that is a string", [](NrbfStream& s) { s.Header().StringObject(1, "text").End(); }, "not a class"},
       {"a map of another value type",
@@ -195,10 +193,10 @@ TEST(ProgressStream, RejectsStreamsThatAreNotAProgressRecord) {
          s.Dictionary(3, "System.Int64", 0, 0, 4, 0).Comparer(4).End();
        },
        "intValues is not a dictionary of System.Int32"},
-      {"pairs of another value type", withPair([](NrbfStream& s) { s.IntPair(-6, "System.Int16").StringObject(6, "k").Int32(1); }),
+      {"pairs of another value type",
+       withPair([](NrbfStream& s) { s.IntPair(-6, "System.Int16").StringObject(6, "k").Int32(1); }),
        "other than its key/value pairs"},
-      {"a value of another primitive type",
-       withPair([](NrbfStream& s) {
+      {"a value of another primitive type", withPair([](NrbfStream& s) {
          s.Class(-6, INT_PAIR, {{"key", BinaryType::String}, {"value", BinaryType::Primitive, PrimitiveType::Int64}})
              .StringObject(6, "k")
              .Int32(1)
@@ -246,11 +244,19 @@ TEST(ProgressStream, EntriesTheRecordCannotHoldAreLeftOutAndNamed) {
   s.Dictionary(3, "System.Int32", 1, 3, 4, 5).Comparer(4).ClassArray(5, 1, INT_PAIR);
   s.IntPair(-6).StringObject(6, "hazelnuts").Int32(730);
   s.Dictionary(10, "System.String", 2, 3, 4, 11).ClassArray(11, 2, stringPair);
-  s.Class(-12, stringPair, {{"key", BinaryType::String}, {"value", BinaryType::String}}).StringObject(12, "lang").Null();
+  s.Class(-12, stringPair, {{"key", BinaryType::String}, {"value", BinaryType::String}})
+      .StringObject(12, "lang")
+      .Null();
   s.ClassWithId(-13, -12).StringObject(13, "kept").StringObject(14, "yes");
   s.Dictionary(20, "System.Object", 6, 7, 4, 21).ClassArray(21, 6, objectPair);
-  s.Class(-22, objectPair, {{"key", BinaryType::String}, {"value", BinaryType::Object}}).StringObject(22, "nothing").Null();
-  s.ClassWithId(-23, -22).StringObject(23, "boxed").Record(NrbfStream::RecordType::MemberPrimitiveTyped).Byte(8).Int32(1);
+  s.Class(-22, objectPair, {{"key", BinaryType::String}, {"value", BinaryType::Object}})
+      .StringObject(22, "nothing")
+      .Null();
+  s.ClassWithId(-23, -22)
+      .StringObject(23, "boxed")
+      .Record(NrbfStream::RecordType::MemberPrimitiveTyped)
+      .Byte(8)
+      .Int32(1);
   s.ClassWithId(-24, -22).StringObject(24, "text").StringObject(25, "a string");
   s.ClassWithId(-26, -22).StringObject(26, "flags").Reference(30);
   s.ClassWithId(-27, -22).StringObject(27, "thing").Class(28, "Some.Class", {});

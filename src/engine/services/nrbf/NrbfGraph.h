@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/services/nrbf/NrbfFormat.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "engine/services/nrbf/NrbfFormat.h"
 
 namespace Engine {
 
@@ -35,11 +35,11 @@ class NrbfGraph {
     enum class Kind : std::uint8_t { Class, String, PrimitiveArray, ValueArray };
     Kind kind = Kind::Class;
     Nrbf::PrimitiveType elementType = Nrbf::PrimitiveType::Null;  // PrimitiveArray
-    std::uint32_t count = 0;  // members of a Class, elements of an array
+    std::uint32_t count = 0;                                      // members of a Class, elements of an array
 
     // Where the parts are kept; read them through the graph.
-    std::uint32_t info = 0;   // Class: its class description
-    std::uint32_t first = 0;  // Class members or ValueArray elements, in the value pool
+    std::uint32_t info = 0;      // Class: its class description
+    std::uint32_t first = 0;     // Class members or ValueArray elements, in the value pool
     std::size_t dataOffset = 0;  // PrimitiveArray: its elements, left in the stream
     std::string_view text;       // String
   };

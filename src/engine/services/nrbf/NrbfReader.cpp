@@ -82,7 +82,6 @@ bool IsValidUtf8(std::string_view text) {
   return true;
 }
 
-
 // Fills a graph from a stream, record by record.
 class Parser {
  public:
@@ -205,7 +204,8 @@ bool Parser::CountRecord() {
 // Members and elements are held apart from the stream; a run of nulls makes many of them from a
 // few bytes, so their total is bounded as well as the records.
 bool Parser::ReserveValues(std::size_t count) {
-  if (_graph._values.size() + _pending.size() + count > NrbfReader::MAX_RECORDS) return Fail("too many members and elements");
+  if (_graph._values.size() + _pending.size() + count > NrbfReader::MAX_RECORDS)
+    return Fail("too many members and elements");
   return true;
 }
 
@@ -346,7 +346,8 @@ bool Parser::ReadClassInfo(bool withLibrary, std::int32_t& id, std::uint32_t& in
     std::int32_t libraryId = 0;
     if (!ReadInt32(libraryId)) return false;
     const auto library = _graph._libraries.find(libraryId);
-    if (library == _graph._libraries.end()) return Fail(fmt::format("class {0} names undefined library {1}", parsed.name, libraryId));
+    if (library == _graph._libraries.end())
+      return Fail(fmt::format("class {0} names undefined library {1}", parsed.name, libraryId));
     parsed.library = library->second;
   }
   info = static_cast<std::uint32_t>(_graph._infos.size());
@@ -360,9 +361,11 @@ bool Parser::ReadMembers(std::int32_t id, std::uint32_t info, int depth) {
   const std::size_t firstMember = _graph._infos[info].firstMember;
   if (!ReserveValues(count)) return false;
   for (std::size_t i = 0; i < count; ++i) {
-    const NrbfGraph::MemberInfo member = _graph._memberTypes[firstMember + i];  // a copy: nested classes may grow the pool
+    const NrbfGraph::MemberInfo member =
+        _graph._memberTypes[firstMember + i];  // a copy: nested classes may grow the pool
     Value value;
-    if (member.type == BinaryType::Primitive ? !ReadPrimitive(member.primitive, value) : !ReadValue(depth, value, nullptr))
+    if (member.type == BinaryType::Primitive ? !ReadPrimitive(member.primitive, value)
+                                             : !ReadValue(depth, value, nullptr))
       return false;
     _pending.push_back(value);
   }

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "engine/services/nrbf/NrbfGraph.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+
+#include "engine/services/nrbf/NrbfGraph.h"
 
 namespace Engine {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "engine/services/nrbf/NrbfFormat.h"
-
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/services/nrbf/NrbfFormat.h"
 
 namespace Engine {
 
@@ -20,8 +20,8 @@ class NrbfWriter {
   struct MemberType {
     Nrbf::BinaryType type = Nrbf::BinaryType::Object;
     Nrbf::PrimitiveType primitive = Nrbf::PrimitiveType::Null;  // of a Primitive or PrimitiveArray member
-    std::string_view className{};                                // of a SystemClass or Class member
-    std::int32_t libraryId = 0;                                  // of a Class member
+    std::string_view className{};                               // of a SystemClass or Class member
+    std::int32_t libraryId = 0;                                 // of a Class member
   };
 
   // Writes into the buffer, replacing what it held; a buffer kept by the caller keeps its memory

@@ -1,11 +1,10 @@
-#include "engine/services/nrbf/NrbfReader.h"
-
-#include "support/NrbfStream.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+
+#include "engine/services/nrbf/NrbfReader.h"
+#include "support/NrbfStream.h"
 
 namespace {
 
@@ -99,7 +98,9 @@ TEST(NrbfReader, RejectsStreamsThatAreNotWellFormed) {
       {"the same object id twice", [](NrbfStream& s) { s.Header().StringObject(4, "a").StringObject(4, "b").End(); },
        "duplicate object id 4"},
       {"a reference to nothing",
-       [](NrbfStream& s) { s.Header().Class(1, "C", {{"next", BinaryType::Object}}).Reference(3).End(); },
+       [](NrbfStream& s) {
+         s.Header().Class(1, "C", {{"next", BinaryType::Object}}).Reference(3).End();
+       },
        "undefined object id 3"},
       {"metadata reused before it is defined", [](NrbfStream& s) { s.Header().ClassWithId(1, -9).End(); },
        "class metadata -9"},
@@ -109,11 +110,14 @@ TEST(NrbfReader, RejectsStreamsThatAreNotWellFormed) {
        [](NrbfStream& s) { s.Header().Record(RecordType::ArraySinglePrimitive).Int32(1).Int32(0x40000000).Byte(8); },
        "more than the stream holds"},
       {"a member count larger than the stream",
-       [](NrbfStream& s) { s.Header().Library(2).Record(RecordType::ClassWithMembersAndTypes).Int32(1).String("C").Int32(1000); },
+       [](NrbfStream& s) {
+         s.Header().Library(2).Record(RecordType::ClassWithMembersAndTypes).Int32(1).String("C").Int32(1000);
+       },
        "member count 1000"},
       {"a class of an undefined library", [](NrbfStream& s) { s.Header().Class(1, "C", {}, 5).End(); },
        "undefined library 5"},
-      {"a string longer than the stream", [](NrbfStream& s) { s.Header().Record(RecordType::BinaryObjectString).Int32(1).Byte(0x7F); },
+      {"a string longer than the stream",
+       [](NrbfStream& s) { s.Header().Record(RecordType::BinaryObjectString).Int32(1).Byte(0x7F); },
        "string length 127"},
       {"a string length of more than five bytes",
        [](NrbfStream& s) { s.Header().Record(RecordType::BinaryObjectString).Int32(1).Raw("\xFF\xFF\xFF\xFF\x7F", 5); },
@@ -133,13 +137,18 @@ TEST(NrbfReader, RejectsStreamsThatAreNotWellFormed) {
        },
        "past the end of its array"},
       {"a run of nulls outside an array",
-       [](NrbfStream& s) { s.Header().Class(1, "C", {{"a", BinaryType::Object}}).Record(RecordType::ObjectNullMultiple256).Byte(2).End(); },
+       [](NrbfStream& s) {
+         s.Header().Class(1, "C", {{"a", BinaryType::Object}}).Record(RecordType::ObjectNullMultiple256).Byte(2).End();
+       },
        "outside an array"},
       {"a record of an unknown kind", [](NrbfStream& s) { s.Header().Byte(21).End(); }, "unexpected record type 21"},
       {"a member of a variable-sized primitive",
-       [](NrbfStream& s) { s.Header().Class(1, "C", {{"c", BinaryType::Primitive, PrimitiveType::Decimal}}); },
+       [](NrbfStream& s) {
+         s.Header().Class(1, "C", {{"c", BinaryType::Primitive, PrimitiveType::Decimal}});
+       },
        "unsupported primitive type 5"},
-      {"another format version", [](NrbfStream& s) { s.Record(RecordType::SerializedStreamHeader).Int32(1).Int32(-1).Int32(2).Int32(0); },
+      {"another format version",
+       [](NrbfStream& s) { s.Record(RecordType::SerializedStreamHeader).Int32(1).Int32(-1).Int32(2).Int32(0); },
        "unsupported format version 2.0"},
   };
   NrbfGraph graph;
@@ -157,7 +166,8 @@ TEST(NrbfReader, BoundsTheRecordsAndValuesOfAStream) {
   NrbfGraph graph;
   NrbfStream records;
   records.Header();
-  for (std::int32_t id = 1; id <= static_cast<std::int32_t>(NrbfReader::MAX_RECORDS) + 1; ++id) records.StringObject(id, "");
+  for (std::int32_t id = 1; id <= static_cast<std::int32_t>(NrbfReader::MAX_RECORDS) + 1; ++id)
+    records.StringObject(id, "");
   records.End();
   EXPECT_EQ(NrbfReader::Read(records.bytes, graph).error, "too many records");
 

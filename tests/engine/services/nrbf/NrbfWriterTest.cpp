@@ -1,10 +1,9 @@
-#include "engine/services/nrbf/NrbfWriter.h"
-
-#include "engine/services/nrbf/NrbfReader.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "engine/services/nrbf/NrbfReader.h"
+#include "engine/services/nrbf/NrbfWriter.h"
 
 namespace {
 
