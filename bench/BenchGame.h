@@ -26,10 +26,10 @@ struct BenchGame {
       : backend({screen, {}, 1.0 / 60}) {
     Engine::Log::SetConsoleEnabled(false);
     Engine::AppFolders::Configure(folder, folder);
-    Engine::AudioDevice::SetCurrent(&audio);
     Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
     Engine::Random::InitState(1);
     app = std::make_unique<Engine::Application>(backend);
+    Engine::AudioDevice::SetCurrent(&audio);
     BuildMainScene(app->scene());
     app->RunFrame();
     ProgressManager::Instance()->lastSelectedChapter(0);

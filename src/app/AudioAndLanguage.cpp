@@ -17,9 +17,6 @@ void BuildAudioAndLanguage(Engine::Scene& scene, const ZV::Progress::GameProgres
   Engine::LocalizationSettings::Initialize({});
   scene.CreateGameObject("LocalizationSettings")->AddComponent<Engine::LocalizationPump>();
 
-  // The registry's tables are static and would otherwise carry a cached setting from an earlier
-  // scene of the same process into one whose progress store was loaded anew.
-  ZV::Multilanguage::Localization::ResetStaticState();
   scene.CreateGameObject("Localization")->AddComponent<ZV::Multilanguage::Localization>();
   scene.CreateGameObject("LanguageManager")->AddComponent<LanguageManager>();
 

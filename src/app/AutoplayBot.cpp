@@ -73,7 +73,7 @@ void AutoplayBot::LateUpdate() {
       bool whitened = false;
       for (NumberItem* cell : _cellOfNumber) whitened = whitened || (cell && cell->state == NumberItem::State::whiteRect);
       if (!whitened) break;
-      _whitenedAt = Engine::Time::timeAsDouble;
+      _whitenedAt = Engine::Time::timeAsDouble();
       PlanTaps();
       _phase = Phase::Tapping;
       break;
@@ -85,7 +85,7 @@ void AutoplayBot::LateUpdate() {
       }
       // A touch pushed now lands in the next frame, so it goes out one frame early.
       const double due = _whitenedAt + plan.delay * (_nextTap + 1);
-      if (Engine::Time::timeAsDouble + Engine::Time::deltaTime + 1e-9 < due) break;
+      if (Engine::Time::timeAsDouble() + Engine::Time::deltaTime() + 1e-9 < due) break;
       Touch(_tapOrder[static_cast<std::size_t>(_nextTap++)], true);
       _fingerDown = true;
       break;

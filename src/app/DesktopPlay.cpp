@@ -21,7 +21,7 @@ void DesktopPlay::OnGameFailed() { Schedule(Next::StartRun); }
 
 void DesktopPlay::Schedule(Next next) {
   _next = next;
-  _dueAt = Engine::Time::timeAsDouble + pause;
+  _dueAt = Engine::Time::timeAsDouble() + pause;
 }
 
 void DesktopPlay::StartRun() {
@@ -41,7 +41,7 @@ void DesktopPlay::Update() {
     }
     return;
   }
-  if (Engine::Time::timeAsDouble < _dueAt) return;
+  if (Engine::Time::timeAsDouble() < _dueAt) return;
   const Next next = _next;
   _next = Next::Nothing;
   if (next == Next::PressOk && PanelLevelStart::Instance()->isShown()) PanelLevelStart::Instance()->UserTappedOK();

@@ -8,10 +8,10 @@
 #include "zv/core/Params.h"
 
 void ScreenShapeFollower::LateUpdate() {
-  const Engine::Vector2Int screen{Engine::Screen::width, Engine::Screen::height};
-  if (screen != _screen || Engine::Screen::safeArea != _safeArea) {
+  const Engine::Vector2Int screen{Engine::Screen::width(), Engine::Screen::height()};
+  if (screen != _screen || Engine::Screen::safeArea() != _safeArea) {
     _screen = screen;
-    _safeArea = Engine::Screen::safeArea;
+    _safeArea = Engine::Screen::safeArea();
     // The canvas would follow in this frame's layout, after the board had been fitted to its old size.
     if (Engine::Canvas* root = canvas.get()) root->Refresh();
     ZV::Core::Params::Instance()->Measure();

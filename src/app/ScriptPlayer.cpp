@@ -75,8 +75,8 @@ GameObject* FindIf(const Scene& scene, std::string_view path, const std::functio
 }
 
 bool OnScreen(Vector2 point) {
-  return point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(Screen::width) &&
-         point.y < static_cast<float>(Screen::height);
+  return point.x >= 0 && point.y >= 0 && point.x < static_cast<float>(Screen::width()) &&
+         point.y < static_cast<float>(Screen::height());
 }
 
 }  // namespace
@@ -119,8 +119,8 @@ void ScriptPlayer::Fail(const ScriptStep& step, const std::string& reason) {
 Routine ScriptPlayer::Play() {
   using Kind = ScriptStep::Kind;
   for (const ScriptStep& step : steps) {
-    const double begun = Time::timeAsDouble;
-    const auto timedOut = [begun](double limit) { return Time::timeAsDouble - begun >= limit - 1e-9; };
+    const double begun = Time::timeAsDouble();
+    const auto timedOut = [begun](double limit) { return Time::timeAsDouble() - begun >= limit - 1e-9; };
     switch (step.kind) {
       case Kind::Tap:
       case Kind::Type:
@@ -148,7 +148,7 @@ Routine ScriptPlayer::Play() {
         }
         if (!OnScreen(at)) {
           Fail(step,
-               fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width, Screen::height));
+               fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width(), Screen::height()));
           co_return;
         }
         // Pressed in one frame, lifted in the next, as the bot's finger does.

@@ -94,7 +94,7 @@ void RunFrames(Engine::Application& app, const CommandLine& options, double defa
   const double seconds =
       options.seconds.value_or(options.frames || options.autoplay || !options.script.empty() ? 1e9 : defaultSeconds);
   const long frames = options.frames.value_or(-1);
-  for (long frame = 0; frame != frames && Engine::Time::timeAsDouble < seconds - 1e-9; ++frame) {
+  for (long frame = 0; frame != frames && Engine::Time::timeAsDouble() < seconds - 1e-9; ++frame) {
     if (!app.RunFrame()) break;
     if (frame == 0 && afterFirstFrame) afterFirstFrame();
   }

@@ -2,67 +2,68 @@
 
 #include <algorithm>
 
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "engine/Time.h"
-#include "engine/services/HttpClient.h"
-#include "engine/tween/Tween.h"
+#include "engine/internal/HttpInternal.h"
+#include "engine/internal/Runtime.h"
+#include "engine/internal/SceneAccess.h"
 
 namespace Engine {
 
-Application::Application(Backend& backend) : _backend(backend) {
-  _quitRequested = false;
-  Time::Reset();
-  Input::Reset();
-  detail::ClearTweens();
-  _scene.MakeCurrent();
+using internal::SceneAccess;
+
+Application::Application(Backend& backend) : _backend(backend), _runtime(std::make_unique<internal::Runtime>()) {
+  _runtime->scene = &_scene;
   ReadScreen();
 }
 
 Application::~Application() = default;
 
+bool Application::quitRequested() const { return _runtime->quitRequested; }
+
+void Application::Quit() { internal::Runtime::Get().quitRequested = true; }
+
 void Application::ReadScreen() {
   const Vector2Int size = _backend.ScreenSize();
-  Screen::width = size.x;
-  Screen::height = size.y;
-  Screen::safeArea = _backend.SafeArea();
+  _runtime->screen.width = size.x;
+  _runtime->screen.height = size.y;
+  _runtime->screen.safeArea = _backend.SafeArea();
 }
 
 bool Application::RunFrame() {
-  if (_quitRequested) return false;
+  if (_runtime->quitRequested) return false;
   if (!_backend.PollEvents()) {
-    _quitRequested = true;
+    _runtime->quitRequested = true;
     return false;
   }
   ReadScreen();
-  Input::BeginFrame();
+  _runtime->input.BeginFrame();
 
-  const auto delta = static_cast<float>(std::min(_backend.NextFrameTime(), static_cast<double>(Time::maximumDeltaTime)));
-  ++Time::frameCount;
-  _scene.BeginFrame();
-  Time::timeAsDouble += delta;
-  Time::time = static_cast<float>(Time::timeAsDouble);
+  internal::TimeState& time = _runtime->time;
+  const auto delta = static_cast<float>(std::min(_backend.NextFrameTime(), static_cast<double>(time.maximumDeltaTime)));
+  ++time.frameCount;
+  SceneAccess::BeginFrame(_scene);
+  time.timeAsDouble += delta;
+  time.time = static_cast<float>(time.timeAsDouble);
 
   _fixedAccumulator += delta;
-  Time::deltaTime = Time::fixedDeltaTime;
-  while (_fixedAccumulator + 1e-9 >= Time::fixedDeltaTime) {
-    _fixedAccumulator -= Time::fixedDeltaTime;
-    _scene.RunFixedUpdates();
+  time.deltaTime = time.fixedDeltaTime;
+  while (_fixedAccumulator + 1e-9 >= time.fixedDeltaTime) {
+    _fixedAccumulator -= time.fixedDeltaTime;
+    SceneAccess::RunFixedUpdates(_scene);
   }
-  Time::deltaTime = delta;
+  time.deltaTime = delta;
 
-  _scene.RunStarts();
-  _scene.RunUpdates();
+  SceneAccess::RunStarts(_scene);
+  SceneAccess::RunUpdates(_scene);
   // Answers that arrived are delivered before the routines that wait for them look.
-  HttpClient::Update();
-  _scene.RunRoutines();
-  detail::RunTweens();
-  _scene.RunLateUpdates();
-  _scene.RunLayout();
+  internal::DeliverHttp();
+  SceneAccess::RunRoutines(_scene);
+  SceneAccess::RunTweens(_scene);
+  SceneAccess::RunLateUpdates(_scene);
+  SceneAccess::RunLayout(_scene);
   _backend.Render(_scene);
-  _scene.RunEndOfFrameRoutines();
-  _scene.FlushDestroyed();
-  return !_quitRequested;
+  SceneAccess::RunEndOfFrameRoutines(_scene);
+  SceneAccess::FlushDestroyed(_scene);
+  return !_runtime->quitRequested;
 }
 
 void Application::RunFrames(long count) {
@@ -71,8 +72,8 @@ void Application::RunFrames(long count) {
 }
 
 void Application::RunSeconds(double seconds) {
-  const double end = Time::timeAsDouble + seconds - 1e-9;
-  while (Time::timeAsDouble < end && RunFrame()) {
+  const double end = _runtime->time.timeAsDouble + seconds - 1e-9;
+  while (_runtime->time.timeAsDouble < end && RunFrame()) {
   }
 }
 

@@ -1,17 +1,27 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/Backend.h"
 #include "engine/Scene.h"
 
 namespace Engine {
 
-// Runs the frame loop of one scene on one backend. Order of a frame: input, fixed steps, starts,
-// updates, routines waiting on time or a frame, tweens, late updates, layout, render, routines waiting for
-// the end of the frame, then the destruction of what was destroyed during the frame.
+namespace internal {
+class Runtime;
+}
+
+// Runs the frame loop of one scene on one backend, and owns everything the run keeps between
+// frames (time, input, screen, devices, stores): a new Application is a fresh start. One exists
+// at a time. Order of a frame: input, fixed steps, starts, updates, routines waiting on time or a
+// frame, tweens, late updates, layout, render, routines waiting for the end of the frame, then the
+// destruction of what was destroyed during the frame.
 class Application {
  public:
   explicit Application(Backend& backend);
   ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   Scene& scene() { return _scene; }
   Backend& backend() { return _backend; }
@@ -22,16 +32,18 @@ class Application {
   // Frames until at least this much game time has passed.
   void RunSeconds(double seconds);
 
-  static void Quit() { _quitRequested = true; }
-  bool quitRequested() const { return _quitRequested; }
+  // Asks the running Application to stop after this frame.
+  static void Quit();
+  bool quitRequested() const;
 
  private:
   void ReadScreen();
 
   Backend& _backend;
+  // Declared before the scene: the scene's objects use the runtime until the last is destroyed.
+  std::unique_ptr<internal::Runtime> _runtime;
   Scene _scene;
   double _fixedAccumulator = 0;
-  static inline bool _quitRequested = false;
 };
 
 }  // namespace Engine

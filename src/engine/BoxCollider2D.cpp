@@ -5,11 +5,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/internal/SceneAccess.h"
 
 namespace Engine {
 
-void BoxCollider2D::OnEnable() { scene().RegisterCollider(this); }
-void BoxCollider2D::OnDisable() { scene().UnregisterCollider(this); }
+void BoxCollider2D::OnEnable() { internal::SceneAccess::RegisterCollider(scene(), this); }
+void BoxCollider2D::OnDisable() { internal::SceneAccess::UnregisterCollider(scene(), this); }
 
 bool BoxCollider2D::OverlapPoint(Vector2 worldPoint) const {
   const Vector3 local = transform()->InverseTransformPoint(worldPoint);

@@ -46,7 +46,7 @@ class Component : public Object {
   virtual void Start() {}
   // Runs every frame while enabled; game time is read from Time, never from a real clock.
   virtual void Update() {}
-  // Runs at each fixed step of Time::fixedDeltaTime game time while enabled.
+  // Runs at each fixed step of Time::fixedDeltaTime() game time while enabled.
   virtual void FixedUpdate() {}
   // Runs every frame after every Update, routine and tween of that frame.
   virtual void LateUpdate() {}

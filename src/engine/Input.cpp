@@ -2,21 +2,27 @@
 
 #include <algorithm>
 
+#include "engine/internal/Runtime.h"
+
 namespace Engine {
 
+int Input::touchCount() { return internal::Runtime::Get().input.touchCount(); }
+Touch Input::GetTouch(int index) { return internal::Runtime::Get().input.touch(index); }
 void Input::Push(int fingerId, TouchAction action, Vector2 screenPosition) {
+  internal::Runtime::Get().input.Push(fingerId, action, screenPosition);
+}
+const std::string& Input::inputString() { return internal::Runtime::Get().input.inputString(); }
+void Input::PushText(std::string_view utf8) { internal::Runtime::Get().input.PushText(utf8); }
+
+namespace internal {
+
+void InputState::Push(int fingerId, TouchAction action, Vector2 screenPosition) {
   _queue.push_back({fingerId, action, screenPosition});
 }
 
-void Input::Reset() {
-  _touchCount = 0;
-  _queue.clear();
-  _deferred.clear();
-  _inputString.clear();
-  _pendingText.clear();
-}
+void InputState::PushText(std::string_view utf8) { _pendingText += utf8; }
 
-void Input::BeginFrame() {
+void InputState::BeginFrame() {
   _inputString.swap(_pendingText);
   _pendingText.clear();
   // Touches that ended last frame are gone; the others rest until an event moves them.
@@ -29,7 +35,7 @@ void Input::BeginFrame() {
   }
   _touchCount = kept;
 
-  std::array<bool, MAX_TOUCHES> changed{};
+  std::array<bool, Input::MAX_TOUCHES> changed{};
   _deferred.clear();
   for (const Event& event : _queue) {
     auto* const begin = _touches.begin();
@@ -47,7 +53,7 @@ void Input::BeginFrame() {
       continue;
     }
     if (event.action == TouchAction::Down) {
-      if (known || _touchCount == MAX_TOUCHES) continue;
+      if (known || _touchCount == Input::MAX_TOUCHES) continue;
       _touches[static_cast<std::size_t>(_touchCount)] = {event.fingerId, event.position, TouchPhase::Began};
       changed[static_cast<std::size_t>(_touchCount++)] = true;
       continue;
@@ -61,5 +67,7 @@ void Input::BeginFrame() {
   }
   _queue.swap(_deferred);
 }
+
+}  // namespace internal
 
 }  // namespace Engine

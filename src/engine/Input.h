@@ -1,9 +1,7 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/Math.h"
 
@@ -27,31 +25,15 @@ class Input {
  public:
   static constexpr int MAX_TOUCHES = 10;
 
-  static int touchCount() { return _touchCount; }
-  static Touch GetTouch(int index) { return _touches.at(static_cast<std::size_t>(index)); }
-
+  static int touchCount();
+  static Touch GetTouch(int index);
+  // Queues a raw event of the running Application's input; it shows at the start of a frame.
   static void Push(int fingerId, TouchAction action, Vector2 screenPosition);
 
-  // Text typed this frame, UTF-8, with '\b' for each press of backspace; it goes to the focused
+  // Text typed this frame, UTF-8, with '' for each press of backspace; it goes to the focused
   // input field. Text pushed now is read in the next frame.
-  static const std::string& inputString() { return _inputString; }
-  static void PushText(std::string_view utf8) { _pendingText += utf8; }
-
-  static void BeginFrame();
-  static void Reset();
-
- private:
-  struct Event {
-    int fingerId;
-    TouchAction action;
-    Vector2 position;
-  };
-  static inline std::array<Touch, MAX_TOUCHES> _touches{};
-  static inline int _touchCount = 0;
-  static inline std::vector<Event> _queue;
-  static inline std::vector<Event> _deferred;
-  static inline std::string _inputString;
-  static inline std::string _pendingText;
+  static const std::string& inputString();
+  static void PushText(std::string_view utf8);
 };
 
 }  // namespace Engine

@@ -71,8 +71,8 @@ void Routine::promise_type::unhandled_exception() {
 void detail::SuspendFor(Routine::Handle handle, RoutineWait::Kind kind, double seconds) {
   RoutineWait& wait = handle.promise().wait;
   wait.kind = kind;
-  wait.wakeTime = Time::timeAsDouble + seconds;
-  wait.frame = Time::frameCount;
+  wait.wakeTime = Time::timeAsDouble() + seconds;
+  wait.frame = Time::frameCount();
   wait.until = nullptr;
 }
 

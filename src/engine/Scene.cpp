@@ -5,14 +5,21 @@
 #include "engine/BoxCollider2D.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "engine/internal/Runtime.h"
+#include "engine/internal/TweenCore.h"
 
 namespace Engine {
 
+Scene* Scene::current() { return internal::Runtime::Get().scene; }
+
 Scene::Scene() {
-  if (!_current) _current = this;
+  if (internal::Runtime* runtime = internal::Runtime::TryGet(); runtime && !runtime->scene) runtime->scene = this;
 }
 
 Scene::~Scene() {
+  // Nothing that calls back outlives the scene: tweens first, as their callbacks point into objects.
+  for (const auto& core : _tweens) core->Release();
+  _tweens.clear();
   for (RoutineEntry& entry : _routines)
     if (entry.handle) entry.handle.destroy();
   _routines.clear();
@@ -22,7 +29,8 @@ Scene::~Scene() {
   _components.clear();
   _roots.clear();
   _objects.clear();
-  if (_current == this) _current = nullptr;
+  if (internal::Runtime* runtime = internal::Runtime::TryGet(); runtime && runtime->scene == this)
+    runtime->scene = nullptr;
 }
 
 GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -243,7 +251,7 @@ Coroutine Scene::StartRoutine(Component* owner, Routine routine) {
     return {};
   }
   const long id = _nextRoutineId++;
-  _routines.push_back({handle, owner, owner->aliveFlag(), id});
+  _routines.push_back({handle, owner, id});
   Resume(_routines.size() - 1);
   return {id};
 }
@@ -288,11 +296,13 @@ void Scene::RunRoutines() { ResumeRoutines(false); }
 void Scene::RunEndOfFrameRoutines() { ResumeRoutines(true); }
 
 void Scene::ResumeRoutines(bool endOfFrame) {
+  const double now = Time::timeAsDouble();
+  const long frameCount = Time::frameCount();
   const std::size_t count = _routines.size();
   for (std::size_t i = 0; i < count; ++i) {
     RoutineEntry& entry = _routines[i];
     if (!entry.handle || entry.running) continue;
-    if (!*entry.ownerAlive) {
+    if (!entry.owner) {
       KillRoutine(entry);
       continue;
     }
@@ -301,9 +311,9 @@ void Scene::ResumeRoutines(bool endOfFrame) {
     switch (wait.kind) {
       case RoutineWait::Kind::Seconds:
         // A whole number of frames must reach the wake time despite rounding in the clock.
-        ready = !endOfFrame && Time::timeAsDouble + 1e-9 >= wait.wakeTime;
+        ready = !endOfFrame && now + 1e-9 >= wait.wakeTime;
         break;
-      case RoutineWait::Kind::NextFrame: ready = !endOfFrame && Time::frameCount > wait.frame; break;
+      case RoutineWait::Kind::NextFrame: ready = !endOfFrame && frameCount > wait.frame; break;
       case RoutineWait::Kind::EndOfFrame: ready = endOfFrame; break;
       case RoutineWait::Kind::Until: ready = !endOfFrame && wait.until(); break;
       case RoutineWait::Kind::None: ready = !endOfFrame; break;

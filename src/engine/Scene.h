@@ -13,6 +13,13 @@ namespace Engine {
 
 class BoxCollider2D;
 
+namespace detail {
+struct TweenCore;
+}
+namespace internal {
+struct SceneAccess;
+}
+
 // A function that builds an object tree under a parent and returns its root: the engine's
 // object template.
 struct Prefab {
@@ -28,9 +35,8 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // The loaded scene, which lookups by type, name and tag search.
-  static Scene* current() { return _current; }
-  void MakeCurrent() { _current = this; }
+  // The running Application's scene, which lookups by type, name and tag search.
+  static Scene* current();
 
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
   GameObject* CreateUIObject(std::string name, Transform* parent = nullptr);
@@ -68,35 +74,21 @@ class Scene {
   GameObject* FindWithTag(std::string_view tag) const;
   const std::vector<GameObject*>& roots() const { return _roots; }
 
-  // Frame phases, in the order the frame loop calls them.
-  void RunFixedUpdates();
-  void RunStarts();
-  void RunUpdates();
-  void RunRoutines();
-  void RunLateUpdates();
-  void RunLayout();
-  void RunEndOfFrameRoutines();
-  void FlushDestroyed();
   long frame() const { return _frame; }
-  void BeginFrame() { ++_frame; }
-
   const std::vector<BoxCollider2D*>& colliders() const { return _colliders; }
-  void RegisterCollider(BoxCollider2D* collider);
-  void UnregisterCollider(BoxCollider2D* collider);
-  // Components whose OnLayout runs in the layout phase, parents before children.
-  void RegisterLayout(Component* component);
-  void UnregisterLayout(Component* component);
   int routineCount() const;
+  // Tweens and sequences still running, sequences counted once.
+  int tweenCount() const;
 
  private:
   friend class GameObject;
   friend class Component;
   friend class Transform;
+  friend struct internal::SceneAccess;
 
   struct RoutineEntry {
     Routine::Handle handle;
-    Component* owner = nullptr;
-    std::shared_ptr<bool> ownerAlive;
+    Ref<Component> owner;
     long id = 0;
     bool running = false;
     bool stopRequested = false;
@@ -118,7 +110,24 @@ class Scene {
   void KillRoutine(RoutineEntry& entry);
   void CompactRoutines();
 
-  static inline Scene* _current = nullptr;
+  // Frame phases, in the order the frame loop calls them.
+  void RunFixedUpdates();
+  void RunStarts();
+  void RunUpdates();
+  void RunRoutines();
+  void RunTweens();
+  void RunLateUpdates();
+  void RunLayout();
+  void RunEndOfFrameRoutines();
+  void FlushDestroyed();
+  void BeginFrame() { ++_frame; }
+  void RegisterCollider(BoxCollider2D* collider);
+  void UnregisterCollider(BoxCollider2D* collider);
+  // Components whose OnLayout runs in the layout phase, parents before children.
+  void RegisterLayout(Component* component);
+  void UnregisterLayout(Component* component);
+  void RegisterTween(std::shared_ptr<detail::TweenCore> core);
+
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<GameObject*> _roots;
   std::vector<Component*> _components;
@@ -129,6 +138,7 @@ class Scene {
   std::vector<BoxCollider2D*> _colliders;
   std::vector<Component*> _layoutComponents;
   std::vector<RoutineEntry> _routines;
+  std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
   long _nextRoutineId = 1;
   bool _building = false;
   long _frame = 0;

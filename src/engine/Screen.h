@@ -4,11 +4,12 @@
 
 namespace Engine {
 
-// The screen in pixels, origin at the lower left, as the backend reports it each frame.
+// The screen of the running Application in pixels, origin at the lower left, as the backend
+// reports it each frame.
 struct Screen {
-  static inline int width = 1080;
-  static inline int height = 1920;
-  static inline Rect safeArea{0, 0, 1080, 1920};
+  static int width();
+  static int height();
+  static Rect safeArea();
 };
 
 }  // namespace Engine

@@ -23,12 +23,12 @@ namespace {
 
 TEST(AudioAndLanguage, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLocale) {
   ::Test::ScopedAppFolders folders;
-  Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "tr");
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   Engine::HeadlessAudioDevice device;
-  Engine::AudioDevice::SetCurrent(&device);
   Engine::HeadlessBackend backend;
   Engine::Application app{backend};
+  Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "tr");
+  Engine::AudioDevice::SetCurrent(&device);
   Engine::LogCapture log;
 
   Engine::Scene& scene = app.scene();
@@ -54,7 +54,6 @@ TEST(AudioAndLanguage, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLo
       "en")
       << "the registry's start stores its one language";
   EXPECT_EQ(log.Count("rror"), 0) << log.Texts().front();
-  Engine::LocalizationSettings::Shutdown();
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ class BoardScreenshot : public testing::Test {
 
   ::Test::ScopedAppFolders folders;
   ::Test::GameHarness game{7};
-  Engine::SoftwareCanvas canvas{Engine::Screen::width, Engine::Screen::height};
+  Engine::SoftwareCanvas canvas{Engine::Screen::width(), Engine::Screen::height()};
 };
 
 TEST_F(BoardScreenshot, ShownNumbersWhiteSquaresAndProgressSquaresHaveTheirColours) {

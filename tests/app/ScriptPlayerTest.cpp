@@ -35,7 +35,7 @@ class ShowLater : public Engine::Component {
 
  protected:
   void Update() override {
-    if (Engine::Time::timeAsDouble >= at) transform()->GetChild(0)->gameObject()->SetActive(true);
+    if (Engine::Time::timeAsDouble() >= at) transform()->GetChild(0)->gameObject()->SetActive(true);
   }
 };
 
@@ -77,7 +77,7 @@ class ScriptScene {
     Engine::GameObject* object = app.scene().CreateUIObject(name, parent);
     object->rectTransform()->Place({0.5f, 0.5f}, {200, 100}, at);
     object->AddComponent<Engine::Image>();
-    object->AddComponent<Engine::Button>()->AddListener([this, label] { clicks.push_back(label); });
+    object->AddComponent<Engine::Button>()->AddListener(object, [this, label] { clicks.push_back(label); });
     return object;
   }
 
@@ -175,8 +175,8 @@ TEST(ScriptPlayer, TapsTouchesAndTypingGoThroughTheTouchInputToTheNamedObjects) 
   EXPECT_EQ(scene.clicks, (std::vector<std::string>{"confirm OK", "retry OK", "confirm OK", "later", "corner"}));
   EXPECT_EQ(scene.field->text(), "Ada Lovelace");
   EXPECT_TRUE(scene.app.quitRequested()) << "a headless script quits at its end";
-  EXPECT_GE(Engine::Time::timeAsDouble, 2.0);
-  EXPECT_LT(Engine::Time::timeAsDouble, 2.3) << "buttonLater was tapped as soon as it showed";
+  EXPECT_GE(Engine::Time::timeAsDouble(), 2.0);
+  EXPECT_LT(Engine::Time::timeAsDouble(), 2.3) << "buttonLater was tapped as soon as it showed";
 }
 
 TEST(ScriptPlayer, WaitTakesGameTimeAndQuitEndsTheScriptThere) {
@@ -185,7 +185,7 @@ TEST(ScriptPlayer, WaitTakesGameTimeAndQuitEndsTheScriptThere) {
   EXPECT_TRUE(scene.app.quitRequested());
   EXPECT_EQ(scene.player->status(), 0);
   EXPECT_EQ(scene.reports, std::vector<std::string>{});
-  EXPECT_NEAR(Engine::Time::timeAsDouble, 1.5, 1.0 / 60 + 1e-6);
+  EXPECT_NEAR(Engine::Time::timeAsDouble(), 1.5, 1.0 / 60 + 1e-6);
 }
 
 TEST(ScriptPlayer, AStepThatCannotBeDoneEndsTheGameWithStatusThreeAndOneLine) {
@@ -209,7 +209,7 @@ TEST(ScriptPlayer, AStepThatCannotBeDoneEndsTheGameWithStatusThreeAndOneLine) {
     EXPECT_EQ(scene.reports, std::vector<std::string>{test.report});
     EXPECT_EQ(scene.player->status(), ScriptPlayer::FAILURE_STATUS);
     EXPECT_TRUE(scene.app.quitRequested());
-    EXPECT_NEAR(Engine::Time::timeAsDouble, test.endsAt, 2.0 / 60);
+    EXPECT_NEAR(Engine::Time::timeAsDouble(), test.endsAt, 2.0 / 60);
     EXPECT_EQ(scene.clicks, std::vector<std::string>{});
   }
 }

@@ -213,6 +213,7 @@ TEST_F(WindowedRun, MouseAndFingersBecomeTouchesAndQuitEndsTheLoop) {
   std::string error;
   const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
   ASSERT_NE(backend, nullptr) << error;
+  Engine::Application app(*backend);
   const auto push = [&](Uint32 type, float x, float y, SDL_FingerID finger, Uint32 mouse = 0) {
     SDL_Event event{};
     event.type = type;
@@ -228,15 +229,13 @@ TEST_F(WindowedRun, MouseAndFingersBecomeTouchesAndQuitEndsTheLoop) {
     }
     SDL_PushEvent(&event);
   };
-  Engine::Input::Reset();
   // A finger at a quarter across and a quarter up, a second one, the mouse, and the mouse events
   // that a touch screen makes up, which are not a second touch.
   push(SDL_FINGERDOWN, 0.25f, 0.75f, 1001);
   push(SDL_FINGERDOWN, 0.5f, 0.5f, 1002);
   push(SDL_MOUSEBUTTONDOWN, 100, 200, 0, SDL_TOUCH_MOUSEID);
   push(SDL_MOUSEBUTTONDOWN, 54, 96, 0);
-  ASSERT_TRUE(backend->PollEvents());
-  Engine::Input::BeginFrame();
+  ASSERT_TRUE(app.RunFrame());
   ASSERT_EQ(Engine::Input::touchCount(), 3);
   const Engine::Touch first = Engine::Input::GetTouch(0), second = Engine::Input::GetTouch(1);
   const Engine::Touch mouse = Engine::Input::GetTouch(2);
@@ -248,19 +247,16 @@ TEST_F(WindowedRun, MouseAndFingersBecomeTouchesAndQuitEndsTheLoop) {
 
   // A lifted finger frees its id for the next one.
   push(SDL_FINGERUP, 0.25f, 0.75f, 1001);
-  ASSERT_TRUE(backend->PollEvents());
-  Engine::Input::BeginFrame();
+  ASSERT_TRUE(app.RunFrame());
   push(SDL_FINGERDOWN, 0.1f, 0.1f, 1003);
-  ASSERT_TRUE(backend->PollEvents());
-  Engine::Input::BeginFrame();
+  ASSERT_TRUE(app.RunFrame());
   ASSERT_EQ(Engine::Input::touchCount(), 3);
   EXPECT_EQ(Engine::Input::GetTouch(2).fingerId, 1);
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
-  EXPECT_FALSE(backend->PollEvents());
-  Engine::Input::Reset();
+  EXPECT_FALSE(app.RunFrame());
 }
 
 TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {

@@ -25,13 +25,13 @@ class Runner : public Component {
  public:
   Routine Timed() {
     Guard guard{"Timed"};
-    events.push_back(fmt::format("start at frame {}", Time::frameCount));
+    events.push_back(fmt::format("start at frame {}", Time::frameCount()));
     co_await WaitForSeconds{0.5f};
-    events.push_back(fmt::format("0.5 s at frame {}", Time::frameCount));
+    events.push_back(fmt::format("0.5 s at frame {}", Time::frameCount()));
     co_await NextFrame{};
-    events.push_back(fmt::format("next frame {}", Time::frameCount));
+    events.push_back(fmt::format("next frame {}", Time::frameCount()));
     co_await EndOfFrame{};
-    events.push_back(fmt::format("end of frame {}", Time::frameCount));
+    events.push_back(fmt::format("end of frame {}", Time::frameCount()));
   }
   Routine Forever() {
     Guard guard{"Forever"};
@@ -39,7 +39,7 @@ class Runner : public Component {
   }
   Routine Until(const bool* flag) {
     co_await WaitUntil{[flag] { return *flag; }};
-    events.push_back(fmt::format("until at frame {}", Time::frameCount));
+    events.push_back(fmt::format("until at frame {}", Time::frameCount()));
   }
   Routine StopsItself() {
     events.push_back("stops itself");

@@ -6,6 +6,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/internal/SceneAccess.h"
 
 using namespace Engine;
 
@@ -85,7 +86,7 @@ TEST_F(SceneLifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
   scene.Destroy(parent->gameObject());
   EXPECT_TRUE(parentRef) << "a destroyed object lives until the end of the frame";
   EXPECT_EQ(scene.Find("C"), nullptr) << "but lookups no longer find it";
-  scene.FlushDestroyed();
+  Engine::internal::SceneAccess::FlushDestroyed(scene);
 
   EXPECT_FALSE(parentRef);
   EXPECT_FALSE(childRef);

@@ -77,7 +77,7 @@ TEST_F(Tweening, APunchSwingsAndEndsOnTheStartingScale) {
 TEST_F(Tweening, FadesCountsAndSequencesRunInOrder) {
   auto* image = app.scene().CreateUIObject("Image")->AddComponent<Image>();
   std::vector<int> counted;
-  Sequence()
+  Sequence(image)
       .Append(Tweens::DOFade(image, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { events.push_back("faded"); }))
       .AppendCallback([&] { events.push_back("callback"); })
       .AppendInterval(0.3f)

@@ -16,7 +16,6 @@ namespace Test {
 
 AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(config) {
   Engine::AppFolders::Configure(_folders / "data", _folders / "config");
-  Engine::SettingsStore::ResetMain();
   Engine::Random::InitState(1);
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   _app = std::make_unique<Engine::Application>(_backend);
@@ -31,7 +30,6 @@ AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(co
 
 AdsTestScene::~AdsTestScene() {
   _app.reset();
-  Engine::SettingsStore::ResetMain();
   Engine::AppFolders::Reset();
 }
 

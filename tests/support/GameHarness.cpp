@@ -19,13 +19,12 @@ GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config con
   Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   // Settings and progress go to a folder of this test alone.
   Engine::AppFolders::Configure(_folder.path(), _folder.path());
-  Engine::SettingsStore::ResetMain();
-  // Texts compare in English whatever the machine's language.
-  Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
-  Engine::AudioDevice::SetCurrent(&_audio);
   Engine::Random::InitState(seed);
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   _app = std::make_unique<Engine::Application>(_backend);
+  // Texts compare in English whatever the machine's language.
+  Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
+  Engine::AudioDevice::SetCurrent(&_audio);
   BuildMainScene(_app->scene());
   _app->RunFrame();
 }

@@ -7,11 +7,9 @@ namespace Test {
 
 ScopedAppFolders::ScopedAppFolders() {
   Engine::AppFolders::Configure(dataFolder(), configFolder());
-  Engine::SettingsStore::ResetMain();
 }
 
 ScopedAppFolders::~ScopedAppFolders() {
-  Engine::SettingsStore::ResetMain();
   Engine::AppFolders::Reset();
 }
 

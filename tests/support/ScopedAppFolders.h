@@ -7,7 +7,7 @@
 namespace Test {
 
 // Points the app's data and config folders at a fresh temporary folder while it lives, with the
-// process-wide settings store reopened from there; afterwards back to the defaults.
+// settings store of an Application made afterwards opened from there; afterwards back to the defaults.
 class ScopedAppFolders {
  public:
   ScopedAppFolders();

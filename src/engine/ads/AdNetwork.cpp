@@ -1,6 +1,11 @@
 #include "engine/ads/AdNetwork.h"
 
+#include "engine/internal/Runtime.h"
+
 namespace Engine {
+
+AdNetwork* AdNetwork::current() { return internal::Runtime::Get().adNetwork; }
+void AdNetwork::current(AdNetwork* network) { internal::Runtime::Get().adNetwork = network; }
 
 const char* AdNetwork::Name(InitializationError error) {
   switch (error) {

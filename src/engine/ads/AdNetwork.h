@@ -8,8 +8,8 @@ namespace Engine {
 
 // The ad network SDK as the game sees it: initialise once, load a placement, show it, and a banner.
 // Every request completes later, on the main thread, through the listener handed in with it, as a
-// phone SDK's callbacks do. One network is installed for the process; the game reaches it through
-// current() and must cope with there being none.
+// phone SDK's callbacks do. One network is installed for the running Application; the game reaches
+// it through current() and must cope with there being none.
 class AdNetwork {
  public:
   enum class InitializationError { InternalError, InvalidArgument, NotSupported };
@@ -52,8 +52,8 @@ class AdNetwork {
   virtual ~AdNetwork() = default;
 
   // The installed network, or null when the build has none.
-  static AdNetwork* current() { return _current; }
-  static void current(AdNetwork* network) { _current = network; }
+  static AdNetwork* current();
+  static void current(AdNetwork* network);
 
   // The network's product name, as its own messages spell it.
   virtual std::string_view name() const = 0;
@@ -76,9 +76,6 @@ class AdNetwork {
   static const char* Name(ShowError error);
   static const char* Name(ShowCompletionState state);
   static const char* Name(BannerPosition position);
-
- private:
-  static inline AdNetwork* _current = nullptr;
 };
 
 }  // namespace Engine

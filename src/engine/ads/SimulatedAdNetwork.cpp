@@ -98,10 +98,10 @@ bool SimulatedAdNetwork::IsRewarded(std::string_view placementId) {
 void SimulatedAdNetwork::Initialize(const std::string& gameId, bool testMode, InitializationListener* listener) {
   Record(fmt::format("Initialize {} testMode={}", gameId, testMode));
   _testMode = testMode;
-  StartCoroutine(Initializing(gameId, Callee<InitializationListener>(listener)));
+  StartCoroutine(Initializing(gameId, Ref<InitializationListener>(listener)));
 }
 
-Routine SimulatedAdNetwork::Initializing(std::string gameId, Callee<InitializationListener> listener) {
+Routine SimulatedAdNetwork::Initializing(std::string gameId, Ref<InitializationListener> listener) {
   co_await WaitForSeconds{simulation.latency};
   InitializationListener* target = listener.get();
   if (!isSupported()) {
@@ -119,10 +119,10 @@ Routine SimulatedAdNetwork::Initializing(std::string gameId, Callee<Initializati
 
 void SimulatedAdNetwork::Load(const std::string& placementId, LoadListener* listener) {
   Record("Load " + placementId);
-  StartCoroutine(Loading(placementId, Callee<LoadListener>(listener)));
+  StartCoroutine(Loading(placementId, Ref<LoadListener>(listener)));
 }
 
-Routine SimulatedAdNetwork::Loading(std::string placementId, Callee<LoadListener> listener) {
+Routine SimulatedAdNetwork::Loading(std::string placementId, Ref<LoadListener> listener) {
   co_await WaitForSeconds{simulation.latency};
   LoadListener* target = listener.get();
   if (!_initialized) {
@@ -139,10 +139,10 @@ Routine SimulatedAdNetwork::Loading(std::string placementId, Callee<LoadListener
 
 void SimulatedAdNetwork::Show(const std::string& placementId, ShowListener* listener) {
   Record("Show " + placementId);
-  StartCoroutine(Showing(placementId, Callee<ShowListener>(listener)));
+  StartCoroutine(Showing(placementId, Ref<ShowListener>(listener)));
 }
 
-Routine SimulatedAdNetwork::Showing(std::string placementId, Callee<ShowListener> listener) {
+Routine SimulatedAdNetwork::Showing(std::string placementId, Ref<ShowListener> listener) {
   co_await WaitForSeconds{simulation.latency};
   const auto fail = [&](ShowError error, const char* message) {
     if (ShowListener* target = listener.get()) target->OnAdShowFailure(placementId, error, message);
@@ -193,7 +193,7 @@ void SimulatedAdNetwork::ClickAd() {
 
 void SimulatedAdNetwork::Update() {
   if (_show.active && !_show.closeRequested) {
-    _show.remaining = std::max(0.0f, _show.remaining - Time::deltaTime);
+    _show.remaining = std::max(0.0f, _show.remaining - Time::deltaTime());
     UpdateCountdown();
   }
   FollowSafeArea();
@@ -290,9 +290,7 @@ void SimulatedAdNetwork::BuildBanner() {
   image->color = BANNER_COLOR;
   image->sprite = cardSprite;
   image->type = cardSprite ? Image::Type::Sliced : Image::Type::Simple;
-  banner->AddComponent<Button>()->AddListener([self = Ref<SimulatedAdNetwork>(this)] {
-    if (self) self->ClickBanner();
-  });
+  banner->AddComponent<Button>()->AddListener(this, [this] { ClickBanner(); });
   Text* text = MakeText(owner, banner->transform(), "AdBannerText", 32);
   text->rectTransform()->Stretch(24, 0, 24, 0);
   text->color = BANNER_TEXT_COLOR;
@@ -307,9 +305,7 @@ void SimulatedAdNetwork::BuildOverlay() {
   overlay->rectTransform()->Stretch();
   overlay->AddComponent<Image>()->color = OVERLAY_COLOR;
   // The whole ad is the advertiser's link, as on a phone; only the close button is not.
-  overlay->AddComponent<Button>()->AddListener([self = Ref<SimulatedAdNetwork>(this)] {
-    if (self) self->ClickAd();
-  });
+  overlay->AddComponent<Button>()->AddListener(this, [this] { ClickAd(); });
 
   GameObject* content = owner.CreateUIObject("AdContent", overlay->transform());
   content->rectTransform()->Stretch();
@@ -345,9 +341,7 @@ void SimulatedAdNetwork::BuildOverlay() {
     cross->rectTransform()->Stretch();
     cross->text = "X";
   }
-  close->AddComponent<Button>()->AddListener([self = Ref<SimulatedAdNetwork>(this)] {
-    if (self) self->CloseAd();
-  });
+  close->AddComponent<Button>()->AddListener(this, [this] { CloseAd(); });
 
   overlay->SetActive(false);
   _overlay = overlay;
@@ -374,9 +368,9 @@ void SimulatedAdNetwork::PlaceBanner() {
 }
 
 void SimulatedAdNetwork::FollowSafeArea() {
-  const float width = static_cast<float>(std::max(Screen::width, 1));
-  const float height = static_cast<float>(std::max(Screen::height, 1));
-  const Rect& safe = Screen::safeArea;
+  const float width = static_cast<float>(std::max(Screen::width(), 1));
+  const float height = static_cast<float>(std::max(Screen::height(), 1));
+  const Rect& safe = Screen::safeArea();
   const Vector2 lower{safe.xMin() / width, safe.yMin() / height};
   const Vector2 upper{safe.xMax() / width, safe.yMax() / height};
   for (RectTransform* rect : {_overlayContent.get(), _bannerFrame.get()}) {

@@ -81,34 +81,19 @@ class SimulatedAdNetwork : public Component, public AdNetwork {
   void OnDestroy() override;
 
  private:
-  // A listener that is a scene object is not called once it was destroyed.
-  template <class L>
-  class Callee {
-   public:
-    Callee() = default;
-    explicit Callee(L* listener) : _listener(listener) {
-      if (auto* object = dynamic_cast<Object*>(listener)) _alive = object->aliveFlag();
-    }
-    L* get() const { return _listener && (!_alive || *_alive) ? _listener : nullptr; }
-
-   private:
-    L* _listener = nullptr;
-    std::shared_ptr<const bool> _alive;
-  };
-
   struct ShowState {
     int serial = 0;  // which show this is, so a routine can tell that its ad was taken away
     bool active = false;
     bool closeRequested = false;
     std::string placementId;
-    Callee<ShowListener> listener;
+    Ref<ShowListener> listener;
     float remaining = 0;
     int shownSeconds = -1;
   };
 
-  Routine Initializing(std::string gameId, Callee<InitializationListener> listener);
-  Routine Loading(std::string placementId, Callee<LoadListener> listener);
-  Routine Showing(std::string placementId, Callee<ShowListener> listener);
+  Routine Initializing(std::string gameId, Ref<InitializationListener> listener);
+  Routine Loading(std::string placementId, Ref<LoadListener> listener);
+  Routine Showing(std::string placementId, Ref<ShowListener> listener);
   Routine ShowingBanner(std::string placementId, BannerOptions options);
 
   static bool IsRewarded(std::string_view placementId);

@@ -1,15 +1,15 @@
 #include "engine/audio/AudioDevice.h"
 
 #include "engine/audio/HeadlessAudioDevice.h"
+#include "engine/internal/Runtime.h"
 
 namespace Engine {
 
 namespace {
 
-AudioDevice*& Installed() {
-  static AudioDevice* device = nullptr;
-  return device;
-}
+struct FallbackAudio : internal::RuntimeService {
+  HeadlessAudioDevice device;
+};
 
 }  // namespace
 
@@ -19,15 +19,17 @@ AudioDevice::AudioDevice() {
 }
 
 AudioDevice::~AudioDevice() {
-  if (Installed() == this) Installed() = nullptr;
+  // A device may be destroyed after its Application.
+  if (internal::Runtime* runtime = internal::Runtime::TryGet(); runtime && runtime->audioDevice == this)
+    runtime->audioDevice = nullptr;
 }
 
 AudioDevice& AudioDevice::Current() {
-  if (AudioDevice* device = Installed()) return *device;
-  static HeadlessAudioDevice fallback;
-  return fallback;
+  internal::Runtime& runtime = internal::Runtime::Get();
+  if (runtime.audioDevice) return *runtime.audioDevice;
+  return runtime.Service<FallbackAudio>().device;
 }
 
-void AudioDevice::SetCurrent(AudioDevice* device) { Installed() = device; }
+void AudioDevice::SetCurrent(AudioDevice* device) { internal::Runtime::Get().audioDevice = device; }
 
 }  // namespace Engine

@@ -39,11 +39,12 @@ class AudioDevice {
   // A clip at volume 0 still counts as playing.
   virtual bool IsPlaying(int channel) const = 0;
 
-  // The device the audio components use. Until a backend installs one, a process-wide
-  // HeadlessAudioDevice serves, so headless runs need no set-up.
+  // The device the audio components of the running Application use. Until a backend installs one,
+  // a HeadlessAudioDevice of the Application serves, so headless runs need no set-up.
   static AudioDevice& Current();
-  // Installs a device (not owned; it must outlive its use). Null goes back to the default one.
-  // Sources keep working across a change: they open a channel on the new device at their next call.
+  // Installs a device for the running Application (not owned; it must outlive its use, or
+  // uninstalls itself when destroyed). Null goes back to the default one. Sources keep working
+  // across a change: they open a channel on the new device at their next call.
   static void SetCurrent(AudioDevice* device);
 
  private:

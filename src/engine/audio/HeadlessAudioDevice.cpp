@@ -27,10 +27,10 @@ void HeadlessAudioDevice::Play(int channel, const AudioClip& clip, float volume,
   c->playing = true;
   c->loop = loop;
   c->volume = volume;
-  c->endTime = Time::timeAsDouble + clip.length();
+  c->endTime = Time::timeAsDouble() + clip.length();
   if (_started.size() >= MAX_RECORDED)
     _started.erase(_started.begin(), _started.begin() + static_cast<std::ptrdiff_t>(MAX_RECORDED / 2));
-  _started.push_back({channel, clip.name(), volume, loop, Time::timeAsDouble});
+  _started.push_back({channel, clip.name(), volume, loop, Time::timeAsDouble()});
 }
 
 void HeadlessAudioDevice::Stop(int channel) {
@@ -43,7 +43,7 @@ void HeadlessAudioDevice::SetVolume(int channel, float volume) {
 
 bool HeadlessAudioDevice::IsPlaying(int channel) const {
   const Channel* c = Find(channel);
-  return c && c->playing && (c->loop || Time::timeAsDouble < c->endTime);
+  return c && c->playing && (c->loop || Time::timeAsDouble() < c->endTime);
 }
 
 std::vector<std::string> HeadlessAudioDevice::StartedClips() const {

@@ -9,7 +9,7 @@
 
 namespace Engine {
 
-// Plays nothing aloud: a clip counts as playing for its length in game time (Time::timeAsDouble),
+// Plays nothing aloud: a clip counts as playing for its length in game time (Time::timeAsDouble()),
 // so the game behaves as it does with a sound card, frame for frame. Every start is recorded, which
 // is what tests and scripted runs observe instead of hearing.
 class HeadlessAudioDevice : public AudioDevice {

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/internal/Runtime.h"
 #include "engine/localization/LocalizationPump.h"
 #include "engine/services/SettingsStore.h"
 
@@ -16,17 +17,15 @@ namespace Engine {
 
 namespace {
 
-struct FacilityState {
+// The facility of the running Application; its loading thread is joined when the Application goes.
+struct FacilityState : internal::RuntimeService {
   bool initialized = false;
   std::size_t selected = 0;
   std::unique_ptr<LocalizedStringDatabase> database;
   Ref<LocalizationPump> pump;
 };
 
-FacilityState& State() {
-  static FacilityState state;
-  return state;
-}
+FacilityState& State() { return internal::Runtime::Get().Service<FacilityState>(); }
 
 const std::vector<Locale>& Locales() {
   static const std::vector<Locale> locales = {
@@ -51,8 +50,9 @@ void EnsureInitialized() {
 }  // namespace
 
 void LocalizationSettings::Initialize(Options options) {
-  Shutdown();
   FacilityState& state = State();
+  // Waits for an earlier loading thread before its tables and lookups are forgotten.
+  state.database.reset();
   state.initialized = true;
 
   const std::string stored = SettingsStore::Main().GetString(SELECTED_LOCALE_KEY);
@@ -72,13 +72,6 @@ void LocalizationSettings::Initialize(Options options) {
   std::filesystem::path folder = options.tableFolder.empty() ? Resources::root() / "strings" : options.tableFolder;
   state.database = std::make_unique<LocalizedStringDatabase>();
   state.database->StartLoading(std::move(folder), std::move(codes), std::move(options.beforeRead));
-}
-
-void LocalizationSettings::Shutdown() {
-  FacilityState& state = State();
-  state.database.reset();
-  state.initialized = false;
-  state.selected = 0;
 }
 
 bool LocalizationSettings::isInitialized() { return State().initialized; }
@@ -115,7 +108,8 @@ LocalizedStringDatabase& LocalizationSettings::StringDatabase() {
 }
 
 void LocalizationSettings::Update() {
-  if (State().database) State().database->Update();
+  if (auto* state = internal::Runtime::Get().FindService<FacilityState>(); state && state->database)
+    state->database->Update();
 }
 
 void LocalizationSettings::EnsurePump() {

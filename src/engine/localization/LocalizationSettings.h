@@ -13,8 +13,9 @@
 namespace Engine {
 
 // The localization facility: the game's locales, the one the player reads (kept in the settings
-// store across restarts) and the string database. Main thread only, apart from the database's own
-// loading thread. Everything is set up at first use; Initialize is for choosing other options.
+// store across restarts) and the string database, for the running Application. Main thread only,
+// apart from the database's own loading thread. Everything is set up at first use in a run;
+// Initialize is for choosing other options.
 class LocalizationSettings {
  public:
   static constexpr const char* SELECTED_LOCALE_KEY = "Localization.selectedLocale";
@@ -29,11 +30,8 @@ class LocalizationSettings {
   };
 
   // Chooses the selected locale (the stored choice; on a first start the system's language when the
-  // game has it, else English) and starts loading every table.
+  // game has it, else English) and starts loading every table, forgetting earlier ones.
   static void Initialize(Options options);
-  // Waits for the loading thread and forgets tables, waiting lookups and the selection; the next use
-  // sets everything up again. For tests and shutdown.
-  static void Shutdown();
   static bool isInitialized();
 
   // az, en, fr, it, tr, zh, in this order.

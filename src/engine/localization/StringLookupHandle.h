@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Object.h"
+
 namespace Engine {
 
 // The handle of one asynchronous string lookup. It is done at once when the string table was
@@ -20,15 +22,16 @@ class StringLookupHandle {
   bool isDone() const;
   // The looked-up, formatted string; empty until done.
   const std::string& Result() const;
-  // Runs the callback once with the result: now when the lookup is done, else when it completes.
-  void Completed(Callback callback);
+  // Runs the callback once with the result: now when the lookup is done, else when it completes,
+  // unless its owner has been destroyed by then.
+  void Completed(Object* owner, Callback callback);
 
  private:
   friend class LocalizedStringDatabase;
   struct State {
     bool done = false;
     std::string result;
-    std::vector<Callback> callbacks;
+    std::vector<std::pair<Ref<Object>, Callback>> callbacks;
   };
 
   // Stores the result and runs the callbacks registered so far, in registration order.

@@ -9,6 +9,9 @@
 #include <thread>
 
 #include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/internal/HttpInternal.h"
+#include "engine/internal/Runtime.h"
 #include "engine/services/UrlPolicy.h"
 
 namespace Engine {
@@ -18,6 +21,7 @@ struct HttpRequest::State {
   std::vector<std::string> headers;
   bool post = false;
   std::string body;
+  Ref<Object> owner;  // main thread only
   std::function<void(const HttpResponse&)> onDone;
   HttpClient::Limits limits;  // copied when submitted, so the worker never reads shared settings
   HttpResponse response;  // written by the worker, read on the main thread once done
@@ -83,11 +87,9 @@ class Worker {
     }
     for (const auto& state : finished) {
       state->done = true;
-      if (state->onDone) {
-        const auto callback = std::move(state->onDone);
-        state->onDone = nullptr;
-        callback(state->response);
-      }
+      const auto callback = std::move(state->onDone);
+      state->onDone = nullptr;
+      if (callback && !state->owner.expired()) callback(state->response);
     }
   }
 
@@ -111,7 +113,11 @@ class Worker {
     _anyFinished = false;
   }
 
-  Worker() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  Worker() {
+    // Once for the process, before any thread of ours uses libcurl.
+    static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialized;
+  }
   ~Worker() { Stop(); }
 
   HttpClient::Limits limits;  // main thread only
@@ -211,18 +217,21 @@ class Worker {
   bool _stopping = false;
 };
 
-Worker& TheWorker() {
-  static Worker worker;
-  return worker;
-}
+// The worker of the running Application, made at its first request and stopped with the
+// Application: a game that never goes online never starts libcurl.
+struct HttpService : internal::RuntimeService {
+  Worker worker;
+};
 
-// The frame loop asks every frame; a game that never goes online never starts libcurl.
-std::atomic<bool> used{false};
+Worker& TheWorker() { return internal::Runtime::Get().Service<HttpService>().worker; }
 
 }  // namespace
 
+void internal::DeliverHttp() {
+  if (auto* service = Runtime::Get().FindService<HttpService>()) service->worker.Deliver();
+}
+
 HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
-  used = true;
   state->limits = TheWorker().limits;
   HttpRequest request;
   request._state = state;
@@ -235,18 +244,20 @@ HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
   return request;
 }
 
-HttpRequest HttpClient::Get(const std::string& url, const std::vector<std::string>& headers,
+HttpRequest HttpClient::Get(Object* owner, const std::string& url, const std::vector<std::string>& headers,
                             std::function<void(const HttpResponse&)> onDone) {
   auto state = std::make_shared<HttpRequest::State>();
+  state->owner = owner;
   state->url = url;
   state->headers = headers;
   state->onDone = std::move(onDone);
   return Submit(std::move(state));
 }
 
-HttpRequest HttpClient::Post(const std::string& url, const std::vector<std::string>& headers, std::string body,
-                             std::function<void(const HttpResponse&)> onDone) {
+HttpRequest HttpClient::Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
+                             std::string body, std::function<void(const HttpResponse&)> onDone) {
   auto state = std::make_shared<HttpRequest::State>();
+  state->owner = owner;
   state->url = url;
   state->headers = headers;
   state->post = true;
@@ -256,12 +267,5 @@ HttpRequest HttpClient::Post(const std::string& url, const std::vector<std::stri
 }
 
 void HttpClient::SetLimits(Limits limits) { TheWorker().limits = limits; }
-void HttpClient::Update() {
-  if (used) TheWorker().Deliver();
-}
-
-void HttpClient::Shutdown() {
-  if (used) TheWorker().Stop();
-}
 
 }  // namespace Engine

@@ -8,6 +8,8 @@
 
 namespace Engine {
 
+class Object;
+
 struct HttpResponse {
   long status = 0;     // the HTTP status; 0 when no answer came
   std::string body;
@@ -28,10 +30,11 @@ class HttpRequest {
   std::shared_ptr<State> _state;
 };
 
-// GET and POST over HTTP(S) with libcurl on a worker thread; a frame never waits for the network.
-// Only addresses that UrlPolicy allows are asked (https with verified certificates, or http to this
-// machine); every request has connect and total time-outs, and an answer larger than
-// maxResponseBytes is cut off and reported as an error.
+// GET and POST over HTTP(S) with libcurl on a worker thread of the running Application; a frame
+// never waits for the network. Only addresses that UrlPolicy allows are asked (https with verified
+// certificates, or http to this machine); every request has connect and total time-outs, and an
+// answer larger than maxResponseBytes is cut off and reported as an error. A request's callback
+// dies with its owner: it never runs once the owner is destroyed.
 class HttpClient {
  public:
   struct Limits {
@@ -40,15 +43,11 @@ class HttpClient {
     std::size_t maxResponseBytes = 8u << 20;
   };
 
-  static HttpRequest Get(const std::string& url, const std::vector<std::string>& headers = {},
+  static HttpRequest Get(Object* owner, const std::string& url, const std::vector<std::string>& headers = {},
                          std::function<void(const HttpResponse&)> onDone = nullptr);
-  static HttpRequest Post(const std::string& url, const std::vector<std::string>& headers, std::string body,
-                          std::function<void(const HttpResponse&)> onDone = nullptr);
+  static HttpRequest Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
+                          std::string body, std::function<void(const HttpResponse&)> onDone = nullptr);
   static void SetLimits(Limits limits);
-  // Hands arrived answers to their requests and runs their callbacks; the frame loop calls it.
-  static void Update();
-  // Cancels what is in flight and stops the worker; the next request starts it again.
-  static void Shutdown();
 
  private:
   static HttpRequest Submit(std::shared_ptr<HttpRequest::State> state);

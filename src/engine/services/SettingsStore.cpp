@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
+#include "engine/internal/Runtime.h"
 #include "engine/services/AtomicFile.h"
 
 #include <nlohmann/json.hpp>
@@ -17,10 +18,9 @@ namespace {
 
 using nlohmann::json;
 
-std::unique_ptr<SettingsStore>& MainInstance() {
-  static std::unique_ptr<SettingsStore> instance;
-  return instance;
-}
+struct MainStore : internal::RuntimeService {
+  std::unique_ptr<SettingsStore> store;
+};
 
 // JSON has no NaN or infinity; they are kept as these words so every float a caller sets survives.
 json FloatToJson(float value) {
@@ -57,12 +57,10 @@ std::optional<int> IntFromJson(const json& value) {
 SettingsStore::SettingsStore(std::filesystem::path file) : _path(std::move(file)) { Load(); }
 
 SettingsStore& SettingsStore::Main() {
-  auto& instance = MainInstance();
+  auto& instance = internal::Runtime::Get().Service<MainStore>().store;
   if (!instance) instance = std::make_unique<SettingsStore>(AppFolders::ConfigFolder() / FILE_NAME);
   return *instance;
 }
-
-void SettingsStore::ResetMain() { MainInstance().reset(); }
 
 int SettingsStore::GetInt(std::string_view key, int defaultValue) const {
   const auto entry = _values.find(key);

@@ -28,11 +28,9 @@ class SettingsStore {
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
-  // The process-wide store, opened at its first use from "settings.json" in AppFolders' config folder.
+  // The running Application's store, opened at its first use in that run from "settings.json" in
+  // the config folder AppFolders names then; it is closed, unsaved, with the Application.
   static SettingsStore& Main();
-  // Forgets the process-wide store without saving it; the next Main() opens it again, from the
-  // folder AppFolders names then. For tests, after AppFolders::Configure.
-  static void ResetMain();
 
   int GetInt(std::string_view key, int defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;

@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cassert>
+
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
+#include "engine/internal/SceneAccess.h"
+#include "engine/internal/TweenCore.h"
 #include "engine/ui/Graphic.h"
 
 namespace Engine {
@@ -15,17 +21,19 @@ namespace {
 // Rounding slack of the game clock, as for routines: a whole number of frames reaches the end.
 constexpr double EPSILON = 1e-9;
 
-std::vector<std::shared_ptr<detail::TweenCore>>& Registry() {
-  static std::vector<std::shared_ptr<detail::TweenCore>> tweens;
-  return tweens;
+// The scene a tween of this owner belongs to: the owner's own, else the running one.
+Scene& SceneOf(Object* owner) {
+  if (const auto* component = dynamic_cast<const Component*>(owner)) return component->scene();
+  if (const auto* object = dynamic_cast<const GameObject*>(owner)) return object->scene();
+  return *Scene::current();
 }
 
-std::shared_ptr<detail::TweenCore> NewCore(const Object* target, float duration) {
+std::shared_ptr<detail::TweenCore> NewCore(Object* owner, float duration) {
   auto core = std::make_shared<detail::TweenCore>();
-  if (target) core->targetAlive = target->aliveFlag();
-  core->startTime = Time::timeAsDouble;
+  core->owner = owner;
+  core->startTime = Time::timeAsDouble();
   core->duration = std::max(duration, 0.0f);
-  detail::Register(core);
+  internal::SceneAccess::RegisterTween(SceneOf(owner), core);
   return core;
 }
 
@@ -47,7 +55,17 @@ Tween TransformTween(Transform* target, float duration, Get get, Set set) {
 
 namespace detail {
 
-void Register(const std::shared_ptr<TweenCore>& core) { Registry().push_back(core); }
+void TweenCore::Release() {
+  finished = true;
+  capture = nullptr;
+  apply = nullptr;
+  onComplete = nullptr;
+  for (Step& step : steps) {
+    if (step.tween) step.tween->Release();
+    step.callback = nullptr;
+  }
+  steps.clear();
+}
 
 void TweenCore::Finish() {
   finished = true;
@@ -60,8 +78,8 @@ void TweenCore::Finish() {
 
 bool TweenCore::Advance(double elapsed) {
   if (finished) return true;
-  if (TargetGone()) {
-    finished = true;
+  if (OwnerGone()) {
+    Release();
     return true;
   }
   if (elapsed + EPSILON < delay) return false;
@@ -94,19 +112,6 @@ bool TweenCore::Advance(double elapsed) {
   return true;
 }
 
-void RunTweens() {
-  auto& tweens = Registry();
-  const double now = Time::timeAsDouble;
-  // Completions may start new tweens; those are appended and run from the next frame.
-  const std::size_t count = tweens.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::shared_ptr<TweenCore> core = tweens[i];
-    if (!core->finished && !core->inSequence) core->Advance(now - core->startTime);
-  }
-  std::erase_if(tweens, [](const std::shared_ptr<TweenCore>& core) { return core->finished || core->inSequence; });
-}
-
-void ClearTweens() { Registry().clear(); }
 
 }  // namespace detail
 
@@ -127,17 +132,26 @@ Tween& Tween::OnComplete(std::function<void()> callback) {
 
 void Tween::Kill(bool complete) {
   if (!_core || _core->finished) return;
-  if (complete && !_core->TargetGone()) {
+  if (complete && !_core->OwnerGone()) {
     _core->Advance(1e30);
     return;
   }
   _core->finished = true;
 }
 
-bool Tween::IsActive() const { return _core && !_core->finished && !_core->TargetGone(); }
+bool Tween::IsActive() const { return _core && !_core->finished && !_core->OwnerGone(); }
 float Tween::totalTime() const { return _core ? _core->total() : 0; }
 
-Sequence::Sequence() : _core(NewCore(nullptr, 0)) {}
+namespace {
+
+std::shared_ptr<detail::TweenCore> NewSequenceCore(Object* owner) {
+  assert(owner && "A Sequence needs an owner: the object whose destruction ends it");
+  return NewCore(owner, 0);
+}
+
+}  // namespace
+
+Sequence::Sequence(Object* owner) : _core(NewSequenceCore(owner)) {}
 
 Sequence& Sequence::Append(const Tween& tween) {
   if (!tween._core || tween._core == _core) return *this;
@@ -164,14 +178,14 @@ Sequence& Sequence::OnComplete(std::function<void()> callback) {
 
 void Sequence::Kill(bool complete) {
   if (_core->finished) return;
-  if (complete) {
+  if (complete && !_core->OwnerGone()) {
     _core->Advance(1e30);
     return;
   }
   _core->finished = true;
 }
 
-bool Sequence::IsActive() const { return !_core->finished; }
+bool Sequence::IsActive() const { return !_core->finished && !_core->OwnerGone(); }
 
 namespace Tweens {
 
@@ -243,13 +257,30 @@ Tween DOFloat(Object* owner, float from, float to, float duration, std::function
   return Tween(core);
 }
 
-int ActiveCount() {
-  const auto& tweens = Registry();
-  return static_cast<int>(std::count_if(tweens.begin(), tweens.end(), [](const auto& core) {
-    return !core->finished && !core->inSequence && !core->TargetGone();
-  }));
-}
+int ActiveCount() { return Scene::current()->tweenCount(); }
 
 }  // namespace Tweens
+
+void Scene::RegisterTween(std::shared_ptr<detail::TweenCore> core) { _tweens.push_back(std::move(core)); }
+
+void Scene::RunTweens() {
+  const double now = Time::timeAsDouble();
+  // Completions may start new tweens; those are appended and run from the next frame.
+  const std::size_t count = _tweens.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::shared_ptr<detail::TweenCore> core = _tweens[i];
+    if (!core->finished && !core->inSequence) core->Advance(now - core->startTime);
+  }
+  std::erase_if(_tweens, [](const std::shared_ptr<detail::TweenCore>& core) {
+    if (core->OwnerGone()) core->Release();
+    return core->finished || core->inSequence;
+  });
+}
+
+int Scene::tweenCount() const {
+  return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(), [](const auto& core) {
+    return !core->finished && !core->inSequence && !core->OwnerGone();
+  }));
+}
 
 }  // namespace Engine

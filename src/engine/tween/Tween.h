@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "engine/Math.h"
 #include "engine/tween/Ease.h"
@@ -19,8 +18,8 @@ struct TweenCore;
 }
 
 // A running animation of a value over game time. It starts at once, takes its starting value when
-// its delay has passed, and dies without completing when its target is destroyed. The handle may
-// be dropped: the scene keeps the tween until it ends.
+// its delay has passed, and dies without completing, its callbacks unrun, when its target (its
+// owner) is destroyed. The handle may be dropped: the owner's scene keeps the tween until it ends.
 class Tween {
  public:
   Tween() = default;
@@ -41,10 +40,10 @@ class Tween {
 };
 
 // Tweens and callbacks one after another on one timeline. A tween appended to a sequence is driven
-// by it alone.
+// by it alone. It dies with its owner, unrun, callbacks and all.
 class Sequence {
  public:
-  Sequence();
+  explicit Sequence(Object* owner);
   Sequence& Append(const Tween& tween);
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> callback);
@@ -71,48 +70,8 @@ Tween DOFade(Graphic* target, float alpha, float duration);
 // with `owner`.
 Tween DOInt(Object* owner, int from, int to, float duration, std::function<void(int)> onStep);
 Tween DOFloat(Object* owner, float from, float to, float duration, std::function<void(float)> onStep);
-// Tweens of the scene that are still running, sequences counted once.
+// Tweens of the running scene that are still running, sequences counted once.
 int ActiveCount();
 }  // namespace Tweens
-
-namespace detail {
-
-// What the scene runs in its tween phase.
-struct TweenCore {
-  std::shared_ptr<const bool> targetAlive;  // null: no target
-  double startTime = 0;
-  float delay = 0;
-  float duration = 0;
-  Ease ease = Ease::OutQuad;
-  std::function<void()> capture;         // takes the starting value, once the delay has passed
-  std::function<void(float)> apply;      // applies an eased fraction
-  std::function<void()> onComplete;
-  bool captured = false;
-  bool finished = false;
-  bool inSequence = false;
-
-  struct Step {
-    float at = 0;
-    std::shared_ptr<TweenCore> tween;  // null for a callback
-    std::function<void()> callback;
-    bool done = false;
-  };
-  std::vector<Step> steps;  // a sequence's timeline
-  float length = 0;
-
-  bool TargetGone() const { return targetAlive && !*targetAlive; }
-  float total() const { return delay + duration; }
-  // Brings the tween to `elapsed` seconds after its start; true once it has ended.
-  bool Advance(double elapsed);
-  void Finish();
-};
-
-void Register(const std::shared_ptr<TweenCore>& core);
-// The tween phase of a frame.
-void RunTweens();
-// Forgets every tween, for a new game.
-void ClearTweens();
-
-}  // namespace detail
 
 }  // namespace Engine

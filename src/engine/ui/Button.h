@@ -20,12 +20,17 @@ class Button : public Component, public IPointerClickHandler {
  public:
   bool interactable = true;
 
-  void AddListener(std::function<void()> listener) { _listeners.push_back(std::move(listener)); }
+  // The listener is skipped, and dropped, once its owner has been destroyed.
+  void AddListener(Object* owner, std::function<void()> listener);
   void RemoveAllListeners() { _listeners.clear(); }
   void OnPointerClick() override;
 
  private:
-  std::vector<std::function<void()>> _listeners;
+  struct Entry {
+    Ref<Object> owner;
+    std::function<void()> call;
+  };
+  std::vector<Entry> _listeners;
 };
 
 }  // namespace Engine

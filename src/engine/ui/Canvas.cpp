@@ -7,12 +7,13 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/internal/SceneAccess.h"
 
 namespace Engine {
 
 float Canvas::scaleFactor() const {
-  const float width = static_cast<float>(std::max(Screen::width, 1));
-  const float height = static_cast<float>(std::max(Screen::height, 1));
+  const float width = static_cast<float>(std::max(Screen::width(), 1));
+  const float height = static_cast<float>(std::max(Screen::height(), 1));
   if (screenMatchMode == ScreenMatchMode::Expand)
     return std::min(width / referenceResolution.x, height / referenceResolution.y);
   const float logWidth = std::log2(width / referenceResolution.x);
@@ -33,7 +34,7 @@ void Canvas::Refresh() {
   if (!rect) return;
   const float factor = scaleFactor();
   rect->anchorMin = rect->anchorMax = rect->pivot = {0.5f, 0.5f};
-  rect->sizeDelta = {static_cast<float>(Screen::width) / factor, static_cast<float>(Screen::height) / factor};
+  rect->sizeDelta = {static_cast<float>(Screen::width()) / factor, static_cast<float>(Screen::height()) / factor};
   if (!camera) return;
   const Vector3 eye = camera->transform()->position();
   rect->localPosition({eye.x, eye.y, eye.z + planeDistance});
@@ -42,7 +43,7 @@ void Canvas::Refresh() {
 }
 
 void Canvas::Awake() { Refresh(); }
-void Canvas::OnEnable() { scene().RegisterLayout(this); }
-void Canvas::OnDisable() { scene().UnregisterLayout(this); }
+void Canvas::OnEnable() { internal::SceneAccess::RegisterLayout(scene(), this); }
+void Canvas::OnDisable() { internal::SceneAccess::UnregisterLayout(scene(), this); }
 
 }  // namespace Engine

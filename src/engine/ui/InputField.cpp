@@ -63,7 +63,7 @@ void InputField::Backspace() {
 
 void InputField::Changed() {
   Refresh();
-  _blinkStart = Time::timeAsDouble;
+  _blinkStart = Time::timeAsDouble();
   // A listener may add listeners; the change goes to those present when it happened.
   const auto listeners = _onValueChanged;
   for (const auto& listener : listeners) listener(_text);
@@ -77,7 +77,7 @@ void InputField::Refresh() {
 void InputField::ActivateInputField() {
   if (!isActiveAndEnabled()) return;
   _focused = true;
-  _blinkStart = Time::timeAsDouble;
+  _blinkStart = Time::timeAsDouble();
 }
 
 void InputField::DeactivateInputField() { _focused = false; }
@@ -86,7 +86,7 @@ bool InputField::caretVisible() const {
   if (!_focused) return false;
   if (caretBlinkRate <= 0) return true;
   const double period = 1.0 / caretBlinkRate;
-  return std::fmod(Time::timeAsDouble - _blinkStart, period) < period / 2;
+  return std::fmod(Time::timeAsDouble() - _blinkStart, period) < period / 2;
 }
 
 void InputField::OnPointerClick() { ActivateInputField(); }

@@ -2,11 +2,12 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/internal/SceneAccess.h"
 
 namespace Engine {
 
-void LayoutGroup::OnEnable() { scene().RegisterLayout(this); }
-void LayoutGroup::OnDisable() { scene().UnregisterLayout(this); }
+void LayoutGroup::OnEnable() { internal::SceneAccess::RegisterLayout(scene(), this); }
+void LayoutGroup::OnDisable() { internal::SceneAccess::UnregisterLayout(scene(), this); }
 
 void LayoutGroup::OnLayout() {
   RectTransform* self = rectTransform();

@@ -102,7 +102,7 @@ void BoardFeedback::LateUpdate() {
   const bool stale = _cells.empty() || _game->col != _builtColumns || _game->row != _builtRows;
   if (stale && !Build()) return;
   if (_squares.empty() && !_game->levelProgressSprites.empty()) FrameSquares();
-  const double now = Engine::Time::timeAsDouble;
+  const double now = Engine::Time::timeAsDouble();
   Watch(now);
   if (!_animating) return;
   _animating = false;

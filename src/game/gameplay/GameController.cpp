@@ -42,11 +42,11 @@ void GameController::Start() {
 void GameController::Update() { RefreshTapTimer(); }
 
 void GameController::RefreshTapTimer() {
-  tapTimeDuration = static_cast<float>(Engine::Time::timeAsDouble - _tapTimerStart);
+  tapTimeDuration = static_cast<float>(Engine::Time::timeAsDouble() - _tapTimerStart);
 }
 
 void GameController::ResetTapTimer() {
-  _tapTimerStart = Engine::Time::timeAsDouble;
+  _tapTimerStart = Engine::Time::timeAsDouble();
   tapTimeDuration = 0;
 }
 

@@ -7,18 +7,15 @@
 
 namespace {
 
-// The pending lookup's hold on a text field: a field destroyed before its text arrives is skipped.
 template <class Field>
 Utility::TextCallback WriteInto(Field* textfield) {
-  return [target = Engine::Ref<Field>(textfield)](const std::string& text) {
-    if (target) target->text = text;
-  };
+  return [textfield](const std::string& text) { textfield->text = text; };
 }
 
 }  // namespace
 
-void Utility::Lookup(std::string_view textKey, const Engine::Locale* locale, Arguments arguments,
-                     TextCallback deliver) {
+void Utility::Lookup(Engine::Object* owner, std::string_view textKey, const Engine::Locale* locale,
+                     Arguments arguments, TextCallback deliver) {
   Engine::LocalizedStringDatabase& database = Engine::LocalizationSettings::StringDatabase();
   Engine::StringLookupHandle handle =
       database.GetLocalizedStringAsync(Engine::TableEntryReference{std::string(textKey)}, locale,
@@ -27,37 +24,38 @@ void Utility::Lookup(std::string_view textKey, const Engine::Locale* locale, Arg
     deliver(handle.Result());
     return;
   }
-  handle.Completed(std::move(deliver));
+  handle.Completed(owner, std::move(deliver));
 }
 
 void Utility::UpdateText(Engine::Text* textfield, std::string_view textKey) {
-  Lookup(textKey, nullptr, {}, WriteInto(textfield));
+  Lookup(textfield, textKey, nullptr, {}, WriteInto(textfield));
 }
 
 void Utility::UpdateText(Engine::Text* textfield, std::string_view textKey, Arguments arguments) {
-  Lookup(textKey, nullptr, std::move(arguments), WriteInto(textfield));
+  Lookup(textfield, textKey, nullptr, std::move(arguments), WriteInto(textfield));
 }
 
 void Utility::UpdateText(Engine::Text* textfield, std::string_view textKey, const Engine::Locale& locale) {
-  Lookup(textKey, &locale, {}, WriteInto(textfield));
+  Lookup(textfield, textKey, &locale, {}, WriteInto(textfield));
 }
 
 void Utility::UpdateText(Engine::WorldText* textfield, std::string_view textKey) {
-  Lookup(textKey, nullptr, {}, WriteInto(textfield));
+  Lookup(textfield, textKey, nullptr, {}, WriteInto(textfield));
 }
 
 void Utility::UpdateText(Engine::WorldText* textfield, std::string_view textKey, Arguments arguments) {
-  Lookup(textKey, nullptr, std::move(arguments), WriteInto(textfield));
+  Lookup(textfield, textKey, nullptr, std::move(arguments), WriteInto(textfield));
 }
 
 void Utility::UpdateText(Engine::WorldText* textfield, std::string_view textKey, const Engine::Locale& locale) {
-  Lookup(textKey, &locale, {}, WriteInto(textfield));
+  Lookup(textfield, textKey, &locale, {}, WriteInto(textfield));
 }
 
-void Utility::CallbackWithText(std::string_view textKey, TextCallback callback) {
-  Lookup(textKey, nullptr, {}, std::move(callback));
+void Utility::CallbackWithText(Engine::Object* owner, std::string_view textKey, TextCallback callback) {
+  Lookup(owner, textKey, nullptr, {}, std::move(callback));
 }
 
-void Utility::CallbackWithText(std::string_view textKey, Arguments arguments, TextCallback callback) {
-  Lookup(textKey, nullptr, std::move(arguments), std::move(callback));
+void Utility::CallbackWithText(Engine::Object* owner, std::string_view textKey, Arguments arguments,
+                               TextCallback callback) {
+  Lookup(owner, textKey, nullptr, std::move(arguments), std::move(callback));
 }

@@ -27,7 +27,7 @@ class AudioController : public ZV::Singleton::Singleton<AudioController> {
   // The effect channels in a fixed order; empty until set-up has made them.
   std::vector<Engine::Ref<Engine::AudioSource>> audioSources;
   // The channel chosen for the effect being started; valid only inside one PlaySoundEffect.
-  static inline Engine::AudioSource* audioSourceSelected = nullptr;
+  static inline Engine::Ref<Engine::AudioSource> audioSourceSelected;
 
   // A path that loads nothing stores an empty entry; playing it plays nothing.
   std::map<std::string, const Engine::AudioClip*, std::less<>> listEffect;

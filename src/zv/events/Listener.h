@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <memory>
 #include <type_traits>
 
 #include "engine/Object.h"
@@ -16,10 +15,9 @@ template <class... Args>
 class Listener {
  public:
   template <class R>
-  Listener(R* receiver, void (R::*method)(Args...)) : _receiver(receiver), _invoke(&Call<R>) {
+  Listener(R* receiver, void (R::*method)(Args...)) : _receiver(receiver), _invoke(&Call<R>), _tracked(Track(receiver)) {
     static_assert(sizeof(method) <= sizeof(_method), "member function pointer larger than expected");
     std::memcpy(_method.data(), &method, sizeof(method));
-    if constexpr (std::is_base_of_v<Engine::Object, R>) _alive = receiver->aliveFlag();
   }
 
   // A free function, with no receiver.
@@ -28,12 +26,22 @@ class Listener {
   }
 
   void operator()(Args... args) const { _invoke(*this, args...); }
-  bool receiverDestroyed() const { return _alive && !*_alive; }
+  bool receiverDestroyed() const { return _tracked.expired(); }
   bool operator==(const Listener& other) const {
     return _receiver == other._receiver && _invoke == other._invoke && _method == other._method;
   }
 
  private:
+  template <class R>
+  static const Engine::Object* Track(const R* receiver) {
+    if constexpr (std::is_base_of_v<Engine::Object, R>) {
+      return receiver;
+    } else if constexpr (std::is_polymorphic_v<R>) {
+      return dynamic_cast<const Engine::Object*>(receiver);
+    } else {
+      return nullptr;
+    }
+  }
   template <class R>
   static void Call(const Listener& self, Args... args) {
     void (R::*method)(Args...);
@@ -49,7 +57,8 @@ class Listener {
   void* _receiver = nullptr;
   std::array<unsigned char, 2 * sizeof(void*)> _method{};
   void (*_invoke)(const Listener&, Args...);
-  std::shared_ptr<const bool> _alive;
+  // Follows the receiver when it is a scene object (or an interface of one).
+  Engine::Ref<const Engine::Object> _tracked;
 };
 
 }  // namespace ZV::Events

@@ -193,8 +193,8 @@ int ZVGameList::ReadLastCheck() {
 }
 
 Engine::Routine ZVGameList::DownloadGameList() {
-  // FIXME: takes this component as its owner once the HTTP client accepts one.
-  const Engine::HttpRequest request = Engine::HttpClient::Get(Engine::ServiceAddress::Get(LIST_URL_KEY, LIST_URL_TAIL));
+  const Engine::HttpRequest request =
+      Engine::HttpClient::Get(this, Engine::ServiceAddress::Get(LIST_URL_KEY, LIST_URL_TAIL));
   co_await Engine::WaitUntil{[&request] { return request.isDone(); }};
   const Engine::HttpResponse& response = request.response();
   if (!response.ok()) {
@@ -289,8 +289,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
                           "?_id=" + Engine::UrlPolicy::EncodeQueryValue(id) +
                           "&lang=" + Engine::UrlPolicy::EncodeQueryValue(lang);
   Info(url);
-  // FIXME: takes this component as its owner once the HTTP client accepts one.
-  const Engine::HttpRequest request = Engine::HttpClient::Get(url);
+  const Engine::HttpRequest request = Engine::HttpClient::Get(this, url);
   co_await Engine::WaitUntil{[&request] { return request.isDone(); }};
   if (!request.response().ok()) {
     Error("ERROR: {}", ErrorText(request.response()));

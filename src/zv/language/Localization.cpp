@@ -16,6 +16,8 @@ using ZV::Progress::GameProgress;
 
 }  // namespace
 
+Localization::Localization() { ResetStaticState(); }
+
 bool Localization::isLanguageSet() { return textLanguage() != LANG::NONE; }
 
 std::string Localization::textLanguage() {

@@ -12,7 +12,8 @@ namespace ZV::Multilanguage {
 // The package's own text registry: registered language codes, texts by key and language with an
 // English fallback, and a language setting kept in the progress store. It is separate from the
 // localization facility that decides what the screens show; nothing copies one into the other.
-// All state is static, one copy for the whole program; main thread only.
+// The tables are static, reached without the object, and belong to the run whose scene holds the
+// registry: making the registry starts them afresh. Main thread only.
 class Localization : public ZV::Singleton::Singleton<Localization> {
  public:
   // Spelled without the second "l", unlike the event keys; stored files depend on the spelling.
@@ -50,8 +51,7 @@ class Localization : public ZV::Singleton::Singleton<Localization> {
   // The key's text in the current language, else in English, else "[ERROR]".
   std::string operator[](const std::string& key) const;
 
-  // Puts the static tables back as a fresh program has them (for tests that simulate a restart).
-  static void ResetStaticState();
+  Localization();
 
  protected:
   // Runs before the registry's first frame: with exactly one language registered, that language
@@ -59,6 +59,8 @@ class Localization : public ZV::Singleton::Singleton<Localization> {
   void Start() override;
 
  private:
+  // Puts the static tables back as a fresh program has them.
+  static void ResetStaticState();
   static LanguageTexts* FindTexts(const std::string& key);
 
   static inline std::string _textLanguage = "NONE";

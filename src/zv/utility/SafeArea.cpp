@@ -34,13 +34,13 @@ void SafeArea::Start() {
 void SafeArea::Update() { Refresh(); }
 
 void SafeArea::Refresh() {
-  const Engine::Rect area = Engine::Screen::safeArea;
+  const Engine::Rect area = Engine::Screen::safeArea();
   if (area != LastSafeArea || (dg() && !isDelegateSet)) ApplySafeArea(area);
 }
 
 void SafeArea::ApplySafeArea(const Engine::Rect& area) {
   // A minimised window has no size; the next frame with one fits the rectangle.
-  if (Engine::Screen::width <= 0 || Engine::Screen::height <= 0) return;
+  if (Engine::Screen::width() <= 0 || Engine::Screen::height() <= 0) return;
   LastSafeArea = area;
   const float left = area.x;
   float bottom = area.y;
@@ -56,15 +56,15 @@ void SafeArea::ApplySafeArea(const Engine::Rect& area) {
     }
     isDelegateSet = true;
   }
-  const auto width = static_cast<float>(Engine::Screen::width);
-  const auto height = static_cast<float>(Engine::Screen::height);
+  const auto width = static_cast<float>(Engine::Screen::width());
+  const auto height = static_cast<float>(Engine::Screen::height());
   if (Engine::RectTransform* container = baseContainer.get()) {
     container->anchorMin = {left / width, bottom / height};
     container->anchorMax = {right / width, top / height};
   }
   Engine::Log::Info("New safe area applied to {}: x={}, y={}, w={}, h={} on full extents w={}, h={}",
-                    gameObject()->name(), area.x, area.y, area.width, area.height, Engine::Screen::width,
-                    Engine::Screen::height);
+                    gameObject()->name(), area.x, area.y, area.width, area.height, Engine::Screen::width(),
+                    Engine::Screen::height());
 }
 
 }  // namespace ZV::Utility

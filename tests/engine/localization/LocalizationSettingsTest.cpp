@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/services/SettingsStore.h"
 #include "support/ScopedAppFolders.h"
@@ -40,11 +43,10 @@ class ScopedLocaleEnvironment {
 
 class LocaleSelection : public ::testing::Test {
  protected:
-  ~LocaleSelection() override { LocalizationSettings::Shutdown(); }
-
   // A start of the program: what is stored is read again from the file.
   std::string StartWithSystem(const std::string& systemLocale) {
-    Engine::SettingsStore::ResetMain();
+    app.reset();
+    app = std::make_unique<Engine::Application>(backend);
     LocalizationSettings::Options options;
     options.tableFolder = tables.path();
     options.systemLocale = systemLocale;
@@ -54,6 +56,8 @@ class LocaleSelection : public ::testing::Test {
 
   ::Test::ScopedAppFolders folders;
   ::Test::TempDir tables;
+  Engine::HeadlessBackend backend;
+  std::unique_ptr<Engine::Application> app = std::make_unique<Engine::Application>(backend);
   Engine::LogCapture log;
 };
 
@@ -87,7 +91,6 @@ TEST_F(LocaleSelection, ThePlayersChoiceIsStoredAtOnceAndOutlivesARestart) {
   const std::filesystem::path file = Engine::SettingsStore::Main().path();
   EXPECT_EQ(Engine::SettingsStore(file).GetString(LocalizationSettings::SELECTED_LOCALE_KEY), "zh");
 
-  LocalizationSettings::Shutdown();
   EXPECT_EQ(StartWithSystem("fr_FR.UTF-8"), "zh");
 }
 

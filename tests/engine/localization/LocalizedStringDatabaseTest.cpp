@@ -33,10 +33,8 @@ class StringLookups : public ::testing::Test {
     Write("az", R"({"HELLO": "Salam"})");
     Write("it", R"({"HELLO": "Ciao"})");
   }
-  ~StringLookups() override {
-    Release();
-    LocalizationSettings::Shutdown();
-  }
+  // The Application, going after this, waits for the loading thread.
+  ~StringLookups() override { Release(); }
 
   // Options that keep the loading thread waiting before the given table until Release.
   LocalizationSettings::Options HoldingBack(const std::string& held) {
@@ -77,6 +75,9 @@ class StringLookups : public ::testing::Test {
 
   ::Test::ScopedAppFolders folders;
   ::Test::TempDir tables;
+  Engine::HeadlessBackend backend;
+  Engine::Application app{backend};
+  Engine::GameObject* owner = app.scene().CreateGameObject("Owner");
   Engine::LogCapture log;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
@@ -91,7 +92,7 @@ TEST_F(StringLookups, WithTheTablesLoadedALookupIsDoneAtOnce) {
   StringLookupHandle hello = Lookup("HELLO");
   ASSERT_TRUE(hello.isDone());
   EXPECT_EQ(hello.Result(), "Bonjour");
-  hello.Completed([&](const std::string& text) { delivered.push_back(text); });
+  hello.Completed(owner, [&](const std::string& text) { delivered.push_back(text); });
   EXPECT_EQ(delivered, std::vector<std::string>{"Bonjour"}) << "a callback on a done lookup runs at once";
   EXPECT_TRUE(log.lines().empty());
 }
@@ -103,9 +104,9 @@ TEST_F(StringLookups, LookupsMadeWhileLoadingCompleteInCallOrderWhenTheTablesArr
   StringLookupHandle first = Lookup("HELLO");
   StringLookupHandle second = Lookup("LEVEL_X", "", {7});
   StringLookupHandle third = Lookup("HELLO", "en");
-  first.Completed(record);
-  second.Completed(record);
-  third.Completed(record);
+  first.Completed(owner, record);
+  second.Completed(owner, record);
+  third.Completed(owner, record);
   EXPECT_FALSE(first.isDone());
   EXPECT_EQ(first.Result(), "");
 
@@ -214,13 +215,13 @@ TEST_F(StringLookups, EachLocaleCompletesItsLookupsWhenItsOwnTableArrives) {
   Start(HoldingBack("zh"));
   std::vector<std::string> delivered;
   const auto record = [&](const std::string& text) { delivered.push_back(text); };
-  Lookup("HELLO", "zh").Completed(record);
-  Lookup("HELLO", "fr").Completed(record);
+  Lookup("HELLO", "zh").Completed(owner, record);
+  Lookup("HELLO", "fr").Completed(owner, record);
 
   // Every table before Chinese has been read once Italian, Turkish and Azerbaijani are in.
   while (!LocalizationSettings::StringDatabase().IsTableLoaded("tr")) LocalizationSettings::Update();
   EXPECT_EQ(delivered, std::vector<std::string>{"Bonjour"});
-  Lookup("HELLO", "fr").Completed(record);
+  Lookup("HELLO", "fr").Completed(owner, record);
   EXPECT_EQ(delivered, (std::vector<std::string>{"Bonjour", "Bonjour"})) << "a loaded locale answers at once";
   EXPECT_FALSE(LocalizationSettings::StringDatabase().isLoaded());
 
@@ -244,8 +245,6 @@ class Reader : public Engine::Component {
 };
 
 TEST_F(StringLookups, ARoutineAwaitsALookupThroughThePumpTheFacilityPlacesInTheScene) {
-  Engine::HeadlessBackend backend;
-  Engine::Application app{backend};
   Start(HoldingBack("en"));
   Reader* reader = app.scene().CreateGameObject("Reader")->AddComponent<Reader>();
   reader->StartCoroutine(reader->Read());

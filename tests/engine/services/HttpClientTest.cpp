@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -53,10 +54,6 @@ class LoopbackServer {
 
 class Http : public ::testing::Test {
  protected:
-  void TearDown() override {
-    HttpClient::Shutdown();
-    HttpClient::SetLimits({});
-  }
   // Runs frames until the request is done, in real time, since the answer comes over a socket.
   bool Await(const HttpRequest& request) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -70,6 +67,7 @@ class Http : public ::testing::Test {
   LoopbackServer server;
   HeadlessBackend backend;
   Application app{backend};
+  GameObject* owner = app.scene().CreateGameObject("Owner");
 };
 
 class Waiter : public Component {
@@ -77,7 +75,7 @@ class Waiter : public Component {
   HttpRequest request;
   std::string seen;
   Routine Fetch(std::string url) {
-    request = HttpClient::Get(url);
+    request = HttpClient::Get(this, url);
     co_await WaitUntil{[this] { return request.isDone(); }};
     seen = request.response().body;
   }
@@ -87,7 +85,7 @@ class Waiter : public Component {
 
 TEST_F(Http, GetDeliversTheAnswerOnTheMainThreadInALaterFrame) {
   bool called = false;
-  const HttpRequest request = HttpClient::Get(server.Url("/games"), {}, [&](const HttpResponse& response) {
+  const HttpRequest request = HttpClient::Get(owner, server.Url("/games"), {}, [&](const HttpResponse& response) {
     called = true;
     EXPECT_EQ(response.body, R"({"games":[]})");
   });
@@ -100,7 +98,7 @@ TEST_F(Http, GetDeliversTheAnswerOnTheMainThreadInALaterFrame) {
 
 TEST_F(Http, PostSendsItsHeaderAndBodyAndARoutineCanWaitForIt) {
   const HttpRequest post =
-      HttpClient::Post(server.Url("/feedback"), {"Content-Type: application/json"}, R"({"text":"çok güzel"})");
+      HttpClient::Post(owner, server.Url("/feedback"), {"Content-Type: application/json"}, R"({"text":"çok güzel"})");
   ASSERT_TRUE(Await(post));
   EXPECT_EQ(post.response().status, 201);
   EXPECT_EQ(server.received, R"({"text":"çok güzel"})");
@@ -115,10 +113,10 @@ TEST_F(Http, PostSendsItsHeaderAndBodyAndARoutineCanWaitForIt) {
 
 TEST_F(Http, FailuresAreReportedNotThrown) {
   HttpClient::SetLimits({2000, 500, 1024});
-  const HttpRequest missing = HttpClient::Get(server.Url("/missing"));
-  const HttpRequest huge = HttpClient::Get(server.Url("/huge"));
-  const HttpRequest slow = HttpClient::Get(server.Url("/slow"));
-  const HttpRequest file = HttpClient::Get("file:///etc/passwd");
+  const HttpRequest missing = HttpClient::Get(owner, server.Url("/missing"));
+  const HttpRequest huge = HttpClient::Get(owner, server.Url("/huge"));
+  const HttpRequest slow = HttpClient::Get(owner, server.Url("/slow"));
+  const HttpRequest file = HttpClient::Get(owner, "file:///etc/passwd");
   for (const HttpRequest* request : {&missing, &huge, &slow, &file}) ASSERT_TRUE(Await(*request));
 
   EXPECT_EQ(missing.response().status, 404);
@@ -128,4 +126,34 @@ TEST_F(Http, FailuresAreReportedNotThrown) {
   EXPECT_FALSE(slow.response().error.empty());
   EXPECT_FALSE(file.response().ok()) << "only web addresses are followed";
   EXPECT_TRUE(file.response().body.empty());
+}
+
+namespace {
+
+// Writes into its own memory when called back, so a call after its destruction is a use after free.
+class Fetcher : public Component {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  std::string name = "fetcher";
+};
+
+}  // namespace
+
+TEST_F(Http, ACallbackWhoseOwnerWasDestroyedNeverRuns) {
+  std::vector<std::string> calls;
+  auto* fetcher = app.scene().CreateGameObject("Fetcher")->AddComponent<Fetcher>();
+  fetcher->calls = &calls;
+  const HttpRequest gone = HttpClient::Get(fetcher, server.Url("/games"), {}, [fetcher](const HttpResponse&) {
+    fetcher->calls->push_back(fetcher->name + " called");
+  });
+  const HttpRequest kept = HttpClient::Get(owner, server.Url("/games"), {}, [&](const HttpResponse&) {
+    calls.push_back("owner called");
+  });
+  app.scene().Destroy(fetcher->gameObject());
+  app.RunFrame();
+  ASSERT_TRUE(Await(gone));
+  ASSERT_TRUE(Await(kept));
+  app.RunFrames(2);
+  EXPECT_EQ(calls, std::vector<std::string>{"owner called"});
+  EXPECT_TRUE(gone.response().ok()) << "the request itself still completes";
 }

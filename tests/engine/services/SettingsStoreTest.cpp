@@ -6,7 +6,9 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "support/FifoWatchdog.h"
@@ -135,21 +137,23 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
   EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
 }
 
-TEST(SettingsStore, MainOpensFromTheConfigFolderAndCanBeReopened) {
+TEST(SettingsStore, MainOpensFromTheConfigFolderAndANewApplicationReadsItAgain) {
   ::Test::TempDir dir;
   Engine::AppFolders::Configure(dir / "data", dir / "config");
-  SettingsStore::ResetMain();
-  EXPECT_EQ(SettingsStore::Main().path(), dir / "config" / "settings.json");
-  EXPECT_EQ(&SettingsStore::Main(), &SettingsStore::Main());
-  SettingsStore::Main().SetInt("soundOn", 0);
-  ASSERT_TRUE(SettingsStore::Main().Save());
-  SettingsStore::Main().SetInt("unsaved", 1);
-
-  SettingsStore::ResetMain();
-  EXPECT_EQ(SettingsStore::Main().GetInt("soundOn", 1), 0);
-  EXPECT_FALSE(SettingsStore::Main().HasKey("unsaved"));
-
-  SettingsStore::ResetMain();
+  Engine::HeadlessBackend backend;
+  {
+    Engine::Application app(backend);
+    EXPECT_EQ(SettingsStore::Main().path(), dir / "config" / "settings.json");
+    EXPECT_EQ(&SettingsStore::Main(), &SettingsStore::Main());
+    SettingsStore::Main().SetInt("soundOn", 0);
+    ASSERT_TRUE(SettingsStore::Main().Save());
+    SettingsStore::Main().SetInt("unsaved", 1);
+  }
+  {
+    Engine::Application app(backend);
+    EXPECT_EQ(SettingsStore::Main().GetInt("soundOn", 1), 0);
+    EXPECT_FALSE(SettingsStore::Main().HasKey("unsaved"));
+  }
   Engine::AppFolders::Reset();
 }
 

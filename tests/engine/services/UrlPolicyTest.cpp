@@ -47,12 +47,12 @@ TEST(UrlPolicy, TheHttpClientRefusesWhatThePolicyRefusesWithoutSendingIt) {
   Engine::Application app(backend);
   bool called = false;
   const Engine::HttpRequest request =
-      Engine::HttpClient::Get("http://services.example.com/a", {}, [&](const Engine::HttpResponse&) { called = true; });
+      Engine::HttpClient::Get(app.scene().CreateGameObject("Owner"), "http://services.example.com/a", {},
+                              [&](const Engine::HttpResponse&) { called = true; });
   EXPECT_FALSE(request.isDone()) << "even a refusal arrives in a later frame";
   app.RunFrame();
   ASSERT_TRUE(request.isDone());
   EXPECT_TRUE(called);
   EXPECT_EQ(request.response().error, "plain http is only for this machine; use https");
   EXPECT_EQ(request.response().status, 0);
-  Engine::HttpClient::Shutdown();
 }

@@ -25,10 +25,8 @@ class TextBinding : public ::testing::Test {
     text = app.scene().CreateUIObject("Text")->AddComponent<Engine::Text>();
     worldText = app.scene().CreateGameObject("WorldText")->AddComponent<Engine::WorldText>();
   }
-  ~TextBinding() override {
-    Release();
-    LocalizationSettings::Shutdown();
-  }
+  // The Application, going after this, waits for the loading thread.
+  ~TextBinding() override { Release(); }
 
   // Keeps the loading thread waiting before the held table, if any, until Release.
   void Start(const std::string& held = "") {
@@ -86,8 +84,8 @@ TEST_F(TextBinding, WithTheTableLoadedEveryFormDeliversBeforeItReturnsInCallOrde
   Utility::UpdateText(worldText, TextType::LANG_NAME, *LocalizationSettings::GetLocale("en"));
   EXPECT_EQ(worldText->text, "English");
 
-  Utility::CallbackWithText(TextType::TOTAL, [&](const std::string& s) { delivered.push_back(s); });
-  Utility::CallbackWithText(TextType::DESC_AD_REWARD_NUTS, {25, 30},
+  Utility::CallbackWithText(worldText, TextType::TOTAL, [&](const std::string& s) { delivered.push_back(s); });
+  Utility::CallbackWithText(worldText, TextType::DESC_AD_REWARD_NUTS, {25, 30},
                             [&](const std::string& s) { delivered.push_back(s); });
   EXPECT_EQ(delivered,
             (std::vector<std::string>{Entry("fr", "TOTAL"), "Regarde une vidéo et gagne de 25 à 30 noisettes\u00a0!"}));
@@ -132,7 +130,7 @@ TEST_F(TextBinding, AFieldDestroyedBeforeItsTextArrivesIsLeftAlone) {
   Start("en");
   std::vector<std::string> delivered;
   Utility::UpdateText(text, TextType::TITLE_LOST);
-  Utility::CallbackWithText(TextType::TITLE_LOST, [&](const std::string& s) { delivered.push_back(s); });
+  Utility::CallbackWithText(worldText, TextType::TITLE_LOST, [&](const std::string& s) { delivered.push_back(s); });
   app.scene().Destroy(text->gameObject());
   app.RunFrame();
   Release();

@@ -30,7 +30,6 @@ struct Start {
 
   explicit Start(const std::filesystem::path& folder) {
     AppFolders::Configure(folder, folder);
-    SettingsStore::ResetMain();
     app = std::make_unique<Application>(backend);
     Scene& scene = app->scene();
     scene.BeginBuild();
@@ -120,8 +119,8 @@ TEST(PlayerProgress, AChapterIndexOutsideTheTablesIsBroughtBackIntoRange) {
 TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
   ::Test::TempDir folder;
   AppFolders::Configure(folder.path(), folder.path());
-  SettingsStore::ResetMain();
-  SettingsStore& settings = SettingsStore::Main();
+  // What the earlier version left in the settings file.
+  SettingsStore settings(folder.path() / SettingsStore::FILE_NAME);
   settings.SetInt("Hazelnuts", 730);
   settings.SetInt("PlayerUnlockedLastChapter", 5);
   settings.SetInt("TutorialShown", 1);
@@ -154,7 +153,8 @@ TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
 TEST(LegacyProgress, BooleanArraysDecodeAndDamageIsReported) {
   ::Test::TempDir folder;
   AppFolders::Configure(folder.path(), folder.path());
-  SettingsStore::ResetMain();
+  HeadlessBackend backend;
+  Application app(backend);
   SettingsStore& settings = SettingsStore::Main();
   EXPECT_EQ(TolviLegacyPrefs_::EncodeBoolArray({true, false, true}), "AgMAAAAF");  // 02 03 00 00 00 05
 
@@ -188,10 +188,10 @@ TEST(LegacyProgress, BooleanArraysDecodeAndDamageIsReported) {
 TEST(LegacyProgress, ADamagedUnlockStringStillCompletesTheCarryOver) {
   ::Test::TempDir folder;
   AppFolders::Configure(folder.path(), folder.path());
-  SettingsStore::ResetMain();
-  SettingsStore::Main().SetString("ChaptersUnlocked", "AgMAAA==");
-  SettingsStore::Main().SetInt("Hazelnuts", 5);
-  ASSERT_TRUE(SettingsStore::Main().Save());
+  SettingsStore settings(folder.path() / SettingsStore::FILE_NAME);
+  settings.SetString("ChaptersUnlocked", "AgMAAA==");
+  settings.SetInt("Hazelnuts", 5);
+  ASSERT_TRUE(settings.Save());
   Start start(folder.path());
   EXPECT_TRUE(start.Logged("Corrupt preference file for ChaptersUnlocked"));
   EXPECT_TRUE(start.Logged(" >>> DATA TRANSFER IS COMPLETED"));
@@ -229,8 +229,7 @@ TEST(PlayerProgress, ChapterArraysOfTheOtherElementTypeStartAfreshAndTheRestIsKe
 TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
   ::Test::TempDir folder;
   AppFolders::Configure(folder.path(), folder.path());
-  SettingsStore::ResetMain();
-  SettingsStore& settings = SettingsStore::Main();
+  SettingsStore settings(folder.path() / SettingsStore::FILE_NAME);
   settings.SetInt("Hazelnuts", std::numeric_limits<int>::min());
   settings.SetInt("PlayerUnlockedLastChapter", std::numeric_limits<int>::max());
   settings.SetInt("ChapterBestLevel3", -7);

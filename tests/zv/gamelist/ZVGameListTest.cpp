@@ -151,8 +151,6 @@ class Catalogue : public ::testing::Test {
   }
   ~Catalogue() override {
     app.reset();
-    Engine::HttpClient::Shutdown();
-    Engine::HttpClient::SetLimits({});
     ZVGameList::ResetStaticState();
     GameListParams::ResetStaticState();
     LanguageSupport::ResetStaticState();

@@ -34,17 +34,17 @@ class LanguageListener : public Engine::Component {
   }
 };
 
-// A scene with the event bus and the progress store; Restart is a new launch of the program.
+// A scene with the event bus, the progress store and the registry, which starts at the first
+// frame; Restart is a new launch of the program.
 class TextRegistry : public ::testing::Test {
  protected:
   TextRegistry() { Restart(); }
-  ~TextRegistry() override { Localization::ResetStaticState(); }
 
   void Restart() {
     app.reset();
-    Localization::ResetStaticState();
     app = std::make_unique<Engine::Application>(backend);
     app->scene().CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
+    Localization::Instance();
     listener = app->scene().CreateGameObject("Listener")->AddComponent<LanguageListener>();
     GameProgress::Instance();
     log.Clear();
@@ -177,7 +177,6 @@ TEST_F(TextRegistry, AtItsStartTheRegistryTakesItsOnlyLanguage) {
     Restart();
     Localization::langList = c.languages;
     GameProgress::Instance()->SetValue<std::string>(Localization::LANGUAGE_KEY, "tr");
-    app->scene().CreateGameObject("Localization")->AddComponent<Localization>();
     app->RunFrame();
     EXPECT_EQ(listener->changes, c.changes);
     EXPECT_EQ(Stored(), c.changes ? "en" : "tr");

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace Engine::internal {
+
+// Hands arrived answers to their requests and runs the callbacks whose owners still exist; the
+// frame loop calls it once a frame.
+void DeliverHttp();
+
+}  // namespace Engine::internal

@@ -1,0 +1,38 @@
+#include "engine/internal/Runtime.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace Engine::internal {
+
+namespace {
+
+Runtime* running = nullptr;
+
+}  // namespace
+
+Runtime::Runtime() {
+  if (running) {
+    std::fputs("Two Applications at once: destroy the first before creating another\n", stderr);
+    std::abort();
+  }
+  running = this;
+}
+
+Runtime::~Runtime() {
+  // Later services may use earlier ones (the string tables read the settings store).
+  while (!_services.empty()) _services.pop_back();
+  running = nullptr;
+}
+
+Runtime& Runtime::Get() {
+  if (!running) {
+    std::fputs("No Application: create one before using Time/Screen/Input and the other engine services\n", stderr);
+    std::abort();
+  }
+  return *running;
+}
+
+Runtime* Runtime::TryGet() { return running; }
+
+}  // namespace Engine::internal

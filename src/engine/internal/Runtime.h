@@ -1,0 +1,111 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/Input.h"
+#include "engine/Math.h"
+
+namespace Engine {
+
+class AdNetwork;
+class AudioDevice;
+class Scene;
+
+namespace internal {
+
+struct TimeState {
+  float deltaTime = 0;
+  float fixedDeltaTime = 0.02f;
+  float time = 0;
+  double timeAsDouble = 0;
+  long frameCount = 0;
+  // A longer frame (a stall, a debugger stop) is clamped to this many seconds of game time.
+  float maximumDeltaTime = 1.0f / 3.0f;
+};
+
+struct ScreenState {
+  int width = 1080;
+  int height = 1920;
+  Rect safeArea{0, 0, 1080, 1920};
+};
+
+// Raw touch events become this frame's touches at the start of each frame.
+class InputState {
+ public:
+  void Push(int fingerId, TouchAction action, Vector2 screenPosition);
+  void PushText(std::string_view utf8);
+  void BeginFrame();
+  int touchCount() const { return _touchCount; }
+  const Touch& touch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
+  const std::string& inputString() const { return _inputString; }
+
+ private:
+  struct Event {
+    int fingerId;
+    TouchAction action;
+    Vector2 position;
+  };
+  std::array<Touch, Input::MAX_TOUCHES> _touches{};
+  int _touchCount = 0;
+  std::vector<Event> _queue;
+  std::vector<Event> _deferred;
+  std::string _inputString;
+  std::string _pendingText;
+};
+
+// Per-run state a subsystem keeps in the runtime without the runtime knowing its type.
+class RuntimeService {
+ public:
+  virtual ~RuntimeService() = default;
+};
+
+// Everything one run of the game keeps between frames, owned by the Application. A new Application
+// is a fresh start: nothing of an earlier run survives in a static.
+class Runtime {
+ public:
+  Runtime();
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  // The running Application's runtime; aborts with a message when there is none.
+  static Runtime& Get();
+  static Runtime* TryGet();
+
+  TimeState time;
+  ScreenState screen;
+  InputState input;
+  bool quitRequested = false;
+  Scene* scene = nullptr;
+  AdNetwork* adNetwork = nullptr;
+  AudioDevice* audioDevice = nullptr;
+
+  // The subsystem's state, made at its first use and destroyed with the runtime, latest first.
+  template <class S>
+  S& Service() {
+    if (S* found = FindService<S>()) return *found;
+    _services.emplace_back(&serviceKey<S>, std::make_unique<S>());
+    return static_cast<S&>(*_services.back().second);
+  }
+  // Null when it was not used in this run.
+  template <class S>
+  S* FindService() {
+    for (auto& [key, service] : _services)
+      if (key == &serviceKey<S>) return static_cast<S*>(service.get());
+    return nullptr;
+  }
+
+ private:
+  template <class S>
+  static inline const char serviceKey = 0;
+  std::vector<std::pair<const void*, std::unique_ptr<RuntimeService>>> _services;
+};
+
+}  // namespace internal
+
+}  // namespace Engine

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Time.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "support/ScopedAppFolders.h"
+
+using namespace Engine;
+
+namespace {
+
+// A receiver whose callbacks write into its own memory, so a call after its destruction is a use
+// after free that the sanitizer build reports, besides showing in the record.
+class Receiver : public Component {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  std::string name;
+  void Called(const char* what) { calls->push_back(name + " " + what); }
+
+  Routine Waiting() {
+    co_await WaitForSeconds{0.5f};
+    Called("woke");
+  }
+};
+
+// Frames of a tenth of a second. Each test makes a receiver that goes and one that stays, so
+// that it shows the callback would have been due.
+class Ownership : public ::testing::Test {
+ protected:
+  HeadlessBackend backend{{{1080, 1920}, {}, 0.1}};
+  Application app{backend};
+  std::vector<std::string> calls;
+  Receiver* gone = MakeReceiver("gone");
+  Receiver* kept = MakeReceiver("kept");
+
+  Receiver* MakeReceiver(const char* objectName) {
+    auto* receiver = app.scene().CreateGameObject(objectName)->AddComponent<Receiver>();
+    receiver->calls = &calls;
+    receiver->name = objectName;
+    return receiver;
+  }
+  void DestroyGone() {
+    app.scene().Destroy(gone->gameObject());
+    app.RunFrame();
+  }
+};
+
+}  // namespace
+
+TEST_F(Ownership, ATweenDiesWithItsTargetItsCompletionUnrun) {
+  for (Receiver* receiver : {gone, kept}) {
+    Tweens::DOLocalMoveX(receiver->transform(), 5, 0.5f).OnComplete([receiver] { receiver->Called("moved"); });
+    Tweens::DOInt(receiver, 0, 3, 0.5f, [receiver](int) { receiver->Called("step"); }).OnComplete([receiver] {
+      receiver->Called("counted");
+    });
+  }
+  DestroyGone();
+  calls.clear();
+  app.RunFrames(10);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept step", "kept step", "kept step", "kept moved", "kept step",
+                                             "kept counted"}));
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
+TEST_F(Ownership, ASequenceDiesWithItsOwnerUnrunCallbacksAndAll) {
+  for (Receiver* receiver : {gone, kept}) {
+    Sequence(receiver)
+        .AppendInterval(0.5f)
+        .AppendCallback([receiver] { receiver->Called("step"); })
+        .Append(Tweens::DOLocalMoveY(kept->transform(), 1, 0.2f))
+        .OnComplete([receiver] { receiver->Called("done"); });
+  }
+  DestroyGone();
+  app.RunFrames(10);
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept step", "kept done"}));
+}
+
+TEST_F(Ownership, ARoutineDiesWithItsComponent) {
+  gone->StartCoroutine(gone->Waiting());
+  kept->StartCoroutine(kept->Waiting());
+  DestroyGone();
+  app.RunFrames(10);
+  EXPECT_EQ(calls, std::vector<std::string>{"kept woke"});
+  EXPECT_EQ(app.scene().routineCount(), 0);
+}
+
+TEST_F(Ownership, AButtonSkipsAndDropsTheListenersOfDestroyedOwners) {
+  auto* button = app.scene().CreateUIObject("Button")->AddComponent<Button>();
+  button->AddListener(gone, [receiver = gone] { receiver->Called("clicked"); });
+  button->AddListener(kept, [receiver = kept] { receiver->Called("clicked"); });
+  DestroyGone();
+  app.RunFrames(3);
+  button->OnPointerClick();
+  button->OnPointerClick();
+  EXPECT_EQ(calls, (std::vector<std::string>{"kept clicked", "kept clicked"}));
+}
+
+TEST_F(Ownership, AStringLookupCallbackDiesWithItsOwner) {
+  const ::Test::ScopedAppFolders folders;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  LocalizationSettings::Options options;
+  options.tableFolder = TOLVU_SOURCE_DIR "/assets/strings";
+  options.systemLocale = "en_US.UTF-8";
+  options.beforeRead = [released](const std::string&) { released.wait(); };
+  LocalizationSettings::Initialize(std::move(options));
+
+  for (Receiver* receiver : {gone, kept}) {
+    StringLookupHandle lookup = LocalizationSettings::StringDatabase().GetLocalizedStringAsync({"TOTAL"});
+    ASSERT_FALSE(lookup.isDone());
+    lookup.Completed(receiver, [receiver](const std::string&) { receiver->Called("looked up"); });
+  }
+  DestroyGone();
+  release.set_value();
+  LocalizationSettings::StringDatabase().WaitForLoadingThread();
+  LocalizationSettings::Update();
+  app.RunFrames(2);
+  EXPECT_EQ(calls, std::vector<std::string>{"kept looked up"});
+}
+
+TEST(Runtime, ANewApplicationIsAFreshStart) {
+  HeadlessBackend backend{{{1080, 1920}, {}, 0.1}};
+  auto first = std::make_unique<Application>(backend);
+  first->scene().CreateGameObject("Ads")->AddComponent<SimulatedAdNetwork>();
+  Transform* box = first->scene().CreateGameObject("Box")->transform();
+  Tweens::DOLocalMoveX(box, 5, 10);
+  first->RunFrames(5);
+  Input::Push(0, TouchAction::Down, {10, 10});  // never read by a frame of the first run
+  Application::Quit();
+  ASSERT_NE(AdNetwork::current(), nullptr);
+  ASSERT_EQ(Tweens::ActiveCount(), 1);
+  first.reset();
+
+  Application second(backend);
+  EXPECT_EQ(Scene::current(), &second.scene());
+  EXPECT_EQ(Time::frameCount(), 0);
+  EXPECT_EQ(Time::timeAsDouble(), 0);
+  EXPECT_EQ(AdNetwork::current(), nullptr);
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+  EXPECT_TRUE(second.RunFrame()) << "the first run's Quit does not end the second";
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FLOAT_EQ(Time::deltaTime(), 0.1f);
+}
+
+TEST(RuntimeDeathTest, UsingTheRuntimeWithoutAnApplicationNamesTheMistake) {
+  EXPECT_DEATH((void)Time::deltaTime(), "No Application: create one before using Time/Screen/Input");
+}
