@@ -140,7 +140,7 @@ void GameController::UpdateGameAreaElements() {
 void GameController::InitLevelProgressArea() {
   levelProgressSprites.assign(ProgressManager::LEVELS_IN_CHAPTER, nullptr);
   for (int i = 0; i < ProgressManager::LEVELS_IN_CHAPTER; ++i) {
-    Engine::GameObject* square = scene().CreateUIObject(fmt::format("PImage_{}", i), panelLevelProgress);
+    Engine::GameObject* square = scene().CreateUIObject(fmt::format("PImage_{}", i), panelLevelProgress.get());
     auto* image = square->AddComponent<Engine::Image>();
     square->transform()->localScale({1, 1, 1});
     image->sprite = ImageOnMemory::rectWhite();

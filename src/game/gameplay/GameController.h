@@ -19,16 +19,16 @@ class NumberItem;
 class GameController : public ZV::Singleton::Singleton<GameController> {
  public:
   // Board geometry.
-  Engine::SpriteRenderer* background = nullptr;
+  Engine::Ref<Engine::SpriteRenderer> background;
   Engine::Prefab templateNumberItem;
   int col = 0;
   int row = 0;
   std::vector<std::vector<NumberItem*>> numberGrid;  // [column][row], column 0 left, row 0 top
   static constexpr float APPROX_BOX_COUNT = 20;
   static constexpr int MIN_ROW_COUNT = 3;
-  Engine::RectTransform* panelLevelProgress = nullptr;
+  Engine::Ref<Engine::RectTransform> panelLevelProgress;
   std::vector<Engine::Image*> levelProgressSprites;
-  Engine::RectTransform* rectGameArea = nullptr;
+  Engine::Ref<Engine::RectTransform> rectGameArea;
   static constexpr float BORDER_SCALE_FACTOR = 1.1f;
   static constexpr float INNER_GAP_SCALE_FACTOR = 0.85f;
 

@@ -7,17 +7,10 @@
 
 namespace ZV::Utility {
 
-SafeAreaDelegate* SafeArea::dg() const {
-  if (_delegateAlive && !*_delegateAlive) return nullptr;
-  return _delegate;
-}
+SafeAreaDelegate* SafeArea::dg() const { return _delegate.get(); }
 
-void SafeArea::dg(SafeAreaDelegate* value) {
-  _delegate = value;
-  // A delegate that is a scene object may be destroyed before this rectangle is.
-  auto* object = dynamic_cast<Engine::Object*>(value);
-  _delegateAlive = object ? object->aliveFlag() : nullptr;
-}
+// A delegate that is a scene object may be destroyed before this rectangle is.
+void SafeArea::dg(SafeAreaDelegate* value) { _delegate = value; }
 
 void SafeArea::Awake() {
   baseContainer = rectTransform();

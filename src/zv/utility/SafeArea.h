@@ -42,8 +42,7 @@ class SafeArea : public Engine::Component {
   void Refresh();
   void ApplySafeArea(const Engine::Rect& area);
 
-  SafeAreaDelegate* _delegate = nullptr;
-  std::shared_ptr<const bool> _delegateAlive;
+  Engine::Ref<SafeAreaDelegate> _delegate;
 };
 
 }  // namespace ZV::Utility
