@@ -31,7 +31,7 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  Ref(std::nullptr_t) {}  // NOLINT: a null handle reads naturally
+  Ref(std::nullptr_t) {}                                       // NOLINT: a null handle reads naturally
   Ref(T* object) : _object(object), _alive(FlagOf(object)) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}  // NOLINT

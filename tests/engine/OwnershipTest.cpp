@@ -12,6 +12,7 @@
 #include "engine/Time.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/internal/LocalizationInternal.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
@@ -125,9 +126,23 @@ TEST_F(Ownership, AStringLookupCallbackDiesWithItsOwner) {
   DestroyGone();
   release.set_value();
   LocalizationSettings::StringDatabase().WaitForLoadingThread();
-  LocalizationSettings::Update();
+  Engine::internal::UpdateLocalization();
   app.RunFrames(2);
   EXPECT_EQ(calls, std::vector<std::string>{"kept looked up"});
+}
+
+TEST_F(Ownership, ARefToAnInterfaceEmptiesWithTheObjectBehindIt) {
+  auto* button = gone->gameObject()->AddComponent<Button>();
+  const Ref<IPointerClickHandler> handler = button;
+  struct Plain : IPointerClickHandler {
+    void OnPointerClick() override {}
+  } plain;
+  const Ref<IPointerClickHandler> trusted = &plain;
+  ASSERT_EQ(handler.get(), button);
+  DestroyGone();
+  EXPECT_FALSE(handler);
+  EXPECT_TRUE(handler.expired());
+  EXPECT_EQ(trusted.get(), &plain) << "a pointee that is no scene object is trusted to outlive the handle";
 }
 
 TEST(Runtime, ANewApplicationIsAFreshStart) {

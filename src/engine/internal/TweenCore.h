@@ -18,8 +18,8 @@ struct TweenCore {
   float delay = 0;
   float duration = 0;
   Ease ease = Ease::OutQuad;
-  std::function<void()> capture;         // takes the starting value, once the delay has passed
-  std::function<void(float)> apply;      // applies an eased fraction
+  std::function<void()> capture;     // takes the starting value, once the delay has passed
+  std::function<void(float)> apply;  // applies an eased fraction
   std::function<void()> onComplete;
   bool captured = false;
   bool finished = false;

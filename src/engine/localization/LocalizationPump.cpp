@@ -1,9 +1,9 @@
 #include "engine/localization/LocalizationPump.h"
 
-#include "engine/localization/LocalizationSettings.h"
+#include "engine/internal/LocalizationInternal.h"
 
 namespace Engine {
 
-void LocalizationPump::Update() { LocalizationSettings::Update(); }
+void LocalizationPump::Update() { internal::UpdateLocalization(); }
 
 }  // namespace Engine

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/internal/LocalizationInternal.h"
 #include "engine/internal/Runtime.h"
 #include "engine/localization/LocalizationPump.h"
 #include "engine/services/SettingsStore.h"
@@ -107,12 +108,12 @@ LocalizedStringDatabase& LocalizationSettings::StringDatabase() {
   return *State().database;
 }
 
-void LocalizationSettings::Update() {
-  if (auto* state = internal::Runtime::Get().FindService<FacilityState>(); state && state->database)
+void internal::UpdateLocalization() {
+  if (auto* state = Runtime::Get().FindService<FacilityState>(); state && state->database)
     state->database->Update();
 }
 
-void LocalizationSettings::EnsurePump() {
+void internal::EnsureLocalizationPump() {
   Scene* scene = Scene::current();
   Ref<LocalizationPump>& pump = State().pump;
   if (!scene || (pump && &pump->scene() == scene && pump->gameObject()->activeInHierarchy())) return;

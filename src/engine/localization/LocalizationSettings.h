@@ -46,11 +46,6 @@ class LocalizationSettings {
 
   static LocalizedStringDatabase& StringDatabase();
 
-  // Hands loaded tables over and completes waiting lookups; LocalizationPump calls it every frame.
-  static void Update();
-  // Makes sure the current scene has a LocalizationPump while lookups wait.
-  static void EnsurePump();
-
   // The language code of the user's environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG in that order
   // of precedence), or empty.
   static std::string SystemLanguage();

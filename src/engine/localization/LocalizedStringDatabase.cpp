@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/Log.h"
+#include "engine/internal/LocalizationInternal.h"
 #include "engine/localization/LocalizationSettings.h"
 
 namespace Engine {
@@ -58,7 +59,7 @@ StringLookupHandle LocalizedStringDatabase::GetLocalizedStringAsync(const TableE
     handle.Complete(Resolve(entry.key, code, useEnglish, arguments));
   } else {
     _pending.push_back({handle, entry.key, std::move(code), useEnglish, std::move(arguments)});
-    LocalizationSettings::EnsurePump();
+    internal::EnsureLocalizationPump();
   }
   return handle;
 }

@@ -8,6 +8,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/internal/LocalizationInternal.h"
 #include "engine/localization/LocalizationPump.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/localization/LocalizedStringDatabase.h"
@@ -57,7 +58,7 @@ class StringLookups : public ::testing::Test {
   void StartLoaded(LocalizationSettings::Options options = {}) {
     Start(std::move(options));
     LocalizationSettings::StringDatabase().WaitForLoadingThread();
-    LocalizationSettings::Update();
+    Engine::internal::UpdateLocalization();
     log.Clear();
   }
   void Start(LocalizationSettings::Options options = {}) {
@@ -113,7 +114,7 @@ TEST_F(StringLookups, LookupsMadeWhileLoadingCompleteInCallOrderWhenTheTablesArr
   Release();
   LocalizationSettings::StringDatabase().WaitForLoadingThread();
   EXPECT_TRUE(delivered.empty()) << "completions come on the main thread only";
-  LocalizationSettings::Update();
+  Engine::internal::UpdateLocalization();
   EXPECT_EQ(delivered, (std::vector<std::string>{"Bonjour", "Niveau 7", "Hello"}));
   EXPECT_TRUE(second.isDone());
   EXPECT_EQ(second.Result(), "Niveau 7");
@@ -188,7 +189,7 @@ TEST_F(StringLookups, AFileThatCannotBeUsedIsLoggedWithItsPathAndItsLocaleFallsB
     Start();
     LocalizationSettings::StringDatabase().WaitForLoadingThread();
     log.Clear();
-    LocalizationSettings::Update();
+    Engine::internal::UpdateLocalization();
     EXPECT_EQ(
         log.lines(),
         (std::vector<LogLine>{{LogLevel::Error, "Localization: the string table " + (tables / "fr.json").string() +
@@ -219,7 +220,7 @@ TEST_F(StringLookups, EachLocaleCompletesItsLookupsWhenItsOwnTableArrives) {
   Lookup("HELLO", "fr").Completed(owner, record);
 
   // Every table before Chinese has been read once Italian, Turkish and Azerbaijani are in.
-  while (!LocalizationSettings::StringDatabase().IsTableLoaded("tr")) LocalizationSettings::Update();
+  while (!LocalizationSettings::StringDatabase().IsTableLoaded("tr")) Engine::internal::UpdateLocalization();
   EXPECT_EQ(delivered, std::vector<std::string>{"Bonjour"});
   Lookup("HELLO", "fr").Completed(owner, record);
   EXPECT_EQ(delivered, (std::vector<std::string>{"Bonjour", "Bonjour"})) << "a loaded locale answers at once";
@@ -227,7 +228,7 @@ TEST_F(StringLookups, EachLocaleCompletesItsLookupsWhenItsOwnTableArrives) {
 
   Release();
   LocalizationSettings::StringDatabase().WaitForLoadingThread();
-  LocalizationSettings::Update();
+  Engine::internal::UpdateLocalization();
   EXPECT_EQ(delivered, (std::vector<std::string>{"Bonjour", "Bonjour", "你好"}));
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/backends/headless/HeadlessBackend.h"
@@ -38,4 +40,16 @@ TEST(SingletonTest, CreatesANamedObjectOnceAndReplacesADestroyedOne) {
   Sample::Manager* again = Sample::Manager::Instance();
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->gameObject()->name(), "Sample.Manager (Singleton)");
+}
+
+TEST(SingletonTest, ANewApplicationGetsItsOwnInstance) {
+  HeadlessBackend backend;
+  auto first = std::make_unique<Application>(backend);
+  ASSERT_NE(Sample::Manager::Instance(), nullptr);
+  first.reset();
+  Application second(backend);
+  Sample::Manager* fresh = Sample::Manager::Instance();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(&fresh->scene(), &second.scene());
+  EXPECT_EQ(second.scene().roots().size(), 1u);
 }
