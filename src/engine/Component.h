@@ -52,7 +52,7 @@ class Component : public Object {
   virtual void LateUpdate() {}
   // Runs once, when the component or its object is destroyed at the end of a frame.
   virtual void OnDestroy() {}
-  // Runs in the layout phase for components registered with Scene::RegisterLayout.
+  // Runs in the layout phase for the engine components that register for it (canvas, layout groups).
   virtual void OnLayout() {}
 
  private:
