@@ -1,16 +1,11 @@
 #include "support/ScopedAppFolders.h"
 
 #include "engine/services/AppFolders.h"
-#include "engine/services/SettingsStore.h"
 
 namespace Test {
 
-ScopedAppFolders::ScopedAppFolders() {
-  Engine::AppFolders::Configure(dataFolder(), configFolder());
-}
+ScopedAppFolders::ScopedAppFolders() { Engine::AppFolders::Configure(dataFolder(), configFolder()); }
 
-ScopedAppFolders::~ScopedAppFolders() {
-  Engine::AppFolders::Reset();
-}
+ScopedAppFolders::~ScopedAppFolders() { Engine::AppFolders::Reset(); }
 
 }  // namespace Test

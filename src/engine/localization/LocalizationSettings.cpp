@@ -109,8 +109,7 @@ LocalizedStringDatabase& LocalizationSettings::StringDatabase() {
 }
 
 void internal::UpdateLocalization() {
-  if (auto* state = Runtime::Get().FindService<FacilityState>(); state && state->database)
-    state->database->Update();
+  if (auto* state = Runtime::Get().FindService<FacilityState>(); state && state->database) state->database->Update();
 }
 
 void internal::EnsureLocalizationPump() {

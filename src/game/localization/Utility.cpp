@@ -14,8 +14,8 @@ Utility::TextCallback WriteInto(Field* textfield) {
 
 }  // namespace
 
-void Utility::Lookup(Engine::Object* owner, std::string_view textKey, const Engine::Locale* locale,
-                     Arguments arguments, TextCallback deliver) {
+void Utility::Lookup(Engine::Object* owner, std::string_view textKey, const Engine::Locale* locale, Arguments arguments,
+                     TextCallback deliver) {
   Engine::LocalizedStringDatabase& database = Engine::LocalizationSettings::StringDatabase();
   Engine::StringLookupHandle handle =
       database.GetLocalizedStringAsync(Engine::TableEntryReference{std::string(textKey)}, locale,

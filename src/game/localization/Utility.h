@@ -41,6 +41,6 @@ class Utility {
  private:
   // Starts the lookup and delivers its result to the target now or at completion, unless the
   // owner is gone by then.
-  static void Lookup(Engine::Object* owner, std::string_view textKey, const Engine::Locale* locale,
-                     Arguments arguments, TextCallback deliver);
+  static void Lookup(Engine::Object* owner, std::string_view textKey, const Engine::Locale* locale, Arguments arguments,
+                     TextCallback deliver);
 };

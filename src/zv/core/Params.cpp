@@ -25,7 +25,8 @@ void Params::Measure() {
     return;
   }
   Engine::Log::Warning("At least one UI Canvas should exist in scene and it should be named as 'Canvas'");
-  WIDTH_SCREEN = HEIGHT_SCREEN * static_cast<float>(Engine::Screen::width()) / static_cast<float>(Engine::Screen::height());
+  WIDTH_SCREEN =
+      HEIGHT_SCREEN * static_cast<float>(Engine::Screen::width()) / static_cast<float>(Engine::Screen::height());
 }
 
 }  // namespace ZV::Core

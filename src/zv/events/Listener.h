@@ -15,7 +15,8 @@ template <class... Args>
 class Listener {
  public:
   template <class R>
-  Listener(R* receiver, void (R::*method)(Args...)) : _receiver(receiver), _invoke(&Call<R>), _tracked(Track(receiver)) {
+  Listener(R* receiver, void (R::*method)(Args...))
+      : _receiver(receiver), _invoke(&Call<R>), _tracked(Track(receiver)) {
     static_assert(sizeof(method) <= sizeof(_method), "member function pointer larger than expected");
     std::memcpy(_method.data(), &method, sizeof(method));
   }

@@ -146,9 +146,8 @@ TEST_F(Http, ACallbackWhoseOwnerWasDestroyedNeverRuns) {
   const HttpRequest gone = HttpClient::Get(fetcher, server.Url("/games"), {}, [fetcher](const HttpResponse&) {
     fetcher->calls->push_back(fetcher->name + " called");
   });
-  const HttpRequest kept = HttpClient::Get(owner, server.Url("/games"), {}, [&](const HttpResponse&) {
-    calls.push_back("owner called");
-  });
+  const HttpRequest kept =
+      HttpClient::Get(owner, server.Url("/games"), {}, [&](const HttpResponse&) { calls.push_back("owner called"); });
   app.scene().Destroy(fetcher->gameObject());
   app.RunFrame();
   ASSERT_TRUE(Await(gone));
