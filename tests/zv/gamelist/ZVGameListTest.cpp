@@ -161,6 +161,7 @@ class Catalogue : public ::testing::Test {
   ZVGameList& Launch(const std::function<void(ZVGameList&)>& beforeFirstFrame = {}) {
     app.reset();
     app = std::make_unique<Engine::Application>(backend);
+    Engine::HttpClient::SetLimits(httpLimits);
     Engine::SettingsStore& settings = Engine::SettingsStore::Main();
     settings.SetString(ZVGameList::LIST_URL_KEY, listUrl);
     settings.SetString(ZVGameList::IMAGE_URL_KEY, imageUrl);
@@ -220,6 +221,8 @@ class Catalogue : public ::testing::Test {
   Tools::ServiceStandIn standIn{sample, sample / "feedback.jsonl"};
   std::string listUrl;
   std::string imageUrl;
+  // The HTTP limits of each start.
+  Engine::HttpClient::Limits httpLimits;
   Engine::LogCapture log;
   Engine::HeadlessBackend backend;
   std::unique_ptr<Engine::Application> app;
@@ -299,7 +302,7 @@ TEST_F(Catalogue, AFailingOrHostileListServiceLeavesTheCacheAsItWas) {
   Launch();
   const std::string cached = ::Test::ReadText(cacheFile());
   now += ZVGameList::WEEK_AS_SECOND;
-  Engine::HttpClient::SetLimits({2000, 300, 8u << 20});
+  httpLimits = {2000, 300, 8u << 20};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
     listUrl = c.url;
@@ -481,6 +484,8 @@ TEST(CatalogueTexts, InTheSelectedLanguageOrEnglishAndNoneWithoutALanguage) {
 
 TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {
   ::Test::ScopedAppFolders folders;
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend);
   ZV::GameList::ZVGameData game(
       "pebble-garden", "market://details?id==com.example.pebble==", "itms-apps://apps.example.com/app/id2", 1, 1);
   EXPECT_EQ(game.shareLink(),
