@@ -172,7 +172,7 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
     Engine::Log::Info("Screenshot written to {}", options.screenshot);
   }
   // The window goes at once; closing the sound card may take a moment more.
-  SDL_HideWindow(backend.window());
+  backend.Hide();
   return status;
 }
 #endif

@@ -67,7 +67,16 @@ const SdlAudioDevice::Mixer* LoadMixer(std::string& error) {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Start() {
   std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
-  device->_worker = std::thread([raw = device.get()] { raw->Run(); });
+  device->_worker = SDL_CreateThread(
+      [](void* self) {
+        static_cast<SdlAudioDevice*>(self)->Run();
+        return 0;
+      },
+      "tolvu audio", device.get());
+  if (!device->_worker) {
+    device->_failure = SDL_GetError();
+    device->_state = State::Failed;
+  }
   return device;
 }
 
@@ -87,7 +96,7 @@ SdlAudioDevice::~SdlAudioDevice() {
     _closing = true;
   }
   _wake.notify_all();
-  if (_worker.joinable()) _worker.join();
+  if (_worker) SDL_WaitThread(_worker, nullptr);
   if (settled() && !isOpen()) Ready();  // a failure nobody heard of yet is still told
 }
 

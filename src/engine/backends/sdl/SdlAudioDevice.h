@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -70,7 +69,8 @@ class SdlAudioDevice : public AudioDevice {
   std::mutex _lock;
   std::condition_variable _wake;
   bool _closing = false;
-  std::thread _worker;
+  // An SDL thread, so that SDL frees what it keeps per thread (its error text) when it ends.
+  SDL_Thread* _worker = nullptr;
 };
 
 }  // namespace Engine

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/Input.h"
@@ -46,6 +48,7 @@ constexpr int TITLE_BAR_ALLOWANCE = 40;
 #if defined(SDL_VIDEO_DRIVER_X11)
 std::atomic<unsigned long> watchedWindow{0};
 std::atomic<bool> windowGone{false};
+std::atomic<bool> connectionLost{false};
 int (*previousErrorHandler)(Display*, XErrorEvent*) = nullptr;
 
 int OnXError(Display* display, XErrorEvent* error) {
@@ -58,6 +61,7 @@ int OnXError(Display* display, XErrorEvent* error) {
 }
 
 int OnXConnectionLost(Display*) {
+  connectionLost = true;
   windowGone = true;
   return 0;
 }
@@ -207,6 +211,14 @@ SdlBackend::~SdlBackend() {
         "busy median {:.1f} ms, 99th percentile {:.1f} ms, worst {:.1f} ms",
         times.frames, _presented, times.medianInterval, times.p99Interval, times.worstInterval, times.medianWork,
         times.p99Work, times.worstWork);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Without its connection SDL cannot take its window down: it would wait for replies that never
+  // come. The game has shut down by now, so the process ends here as after a close.
+  if (watchedWindow != 0 && connectionLost) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+#endif
   _scene.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
@@ -354,6 +366,14 @@ void SdlBackend::Render(const Scene& scene) {
     _intervals.Add(Seconds(_frameEnd, _lastPresent) * 1000);
   }
   _frameEnd = _lastPresent;
+}
+
+void SdlBackend::Hide() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Hiding waits for the X server to confirm, which a lost connection never does.
+  if (watchedWindow != 0 && windowGone) return;
+#endif
+  SDL_HideWindow(_window);
 }
 
 bool SdlBackend::SaveScreenshot(const Scene& scene, const std::filesystem::path& file) {

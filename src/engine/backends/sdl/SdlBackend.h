@@ -47,6 +47,8 @@ class SdlBackend : public Backend {
   double NextFrameTime() override { return _frameTime; }
   void Render(const Scene& scene) override;
 
+  // Takes the window off the screen at once, while what remains of the shutdown goes on.
+  void Hide();
   // Draws the scene once more and writes what the window shows to a PNG file.
   bool SaveScreenshot(const Scene& scene, const std::filesystem::path& file);
 
