@@ -378,18 +378,19 @@ TEST_F(WindowedRun, AWindowDestroyedFromOutsideQuitsTheGameAsACloseDoes) {
   }
 }
 
-TEST(SdlWindowSize, TheDefaultWindowShrinksToTheUsableAreaKeepingItsShape) {
+TEST(SdlWindowSize, AWindowShrinksToTheRoomItHasKeepingItsShape) {
   struct Case {
-    Engine::Vector2Int wanted, usable, expected;
+    Engine::Vector2Int wanted, room, expected;
   };
   const Case cases[] = {
-      {{540, 960}, {1920, 1050}, {540, 960}},  // fits with room for a title bar
-      {{540, 960}, {1366, 740}, {393, 700}},   // a laptop's screen less its panel
-      {{540, 960}, {1280, 1024}, {540, 960}},
-      {{540, 960}, {400, 2000}, {400, 711}},  // a narrow screen
+      {{540, 960}, {1920, 1010}, {540, 960}},
+      {{540, 960}, {1366, 700}, {393, 700}},  // a 1366x768 laptop less its panel and a title bar
+      {{540, 960}, {540, 960}, {540, 960}},
+      {{540, 960}, {400, 1960}, {400, 711}},  // a narrow screen
+      {{1280, 320}, {1000, 2000}, {1000, 250}},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Engine::SdlBackend::FitWindow(c.wanted, c.usable), c.expected) << c.usable.x << "x" << c.usable.y;
+    EXPECT_EQ(Engine::SdlBackend::FitWindow(c.wanted, c.room), c.expected) << c.room.x << "x" << c.room.y;
 }
 
 TEST(DesktopWithoutDisplay, SaysSoAndPlaysTheAutoplayHeadlessWithAScreenshot) {
