@@ -90,16 +90,29 @@ void WaitUntilSettled(const Engine::SdlAudioDevice& device) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
 }
 
+// A device started in the background on the SDL audio driver a test names.
+class SdlAudioInBackground : public testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
+    ASSERT_NE(clip, nullptr);
+  }
+  void TearDown() override { ::unsetenv("SDL_AUDIODRIVER"); }
+  static std::unique_ptr<Engine::SdlAudioDevice> Start(const char* driver) {
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    return Engine::SdlAudioDevice::Start();
+  }
+
+  const Engine::AudioClip* clip = nullptr;
+};
+
 }  // namespace
 
-TEST(SdlAudioInBackground, ChannelsComeAtOnceAndSoundsPlayOnceTheCardIsOpen) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-  const Engine::AudioClip* clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
-  ASSERT_NE(clip, nullptr);
+TEST_F(SdlAudioInBackground, ChannelsComeAtOnceAndSoundsPlayOnceTheCardIsOpen) {
   {
     Engine::LogCapture log;
-    const std::unique_ptr<Engine::SdlAudioDevice> device = Engine::SdlAudioDevice::Start();
+    const std::unique_ptr<Engine::SdlAudioDevice> device = Start("dummy");
     const int early = device->OpenChannel();
     // Asked for before the card may be open: dropped or played, never an error.
     device->Play(early, *clip, 1, true);
@@ -113,17 +126,12 @@ TEST(SdlAudioInBackground, ChannelsComeAtOnceAndSoundsPlayOnceTheCardIsOpen) {
     EXPECT_TRUE(device->IsPlaying(early + 20));
     EXPECT_EQ(log.Count("Audio:"), 0);
   }
-  ::unsetenv("SDL_AUDIODRIVER");
 }
 
-TEST(SdlAudioInBackground, NoSoundDeviceIsToldOnTheGameThreadAndEverySoundIsDropped) {
-  ::setenv("SDL_AUDIODRIVER", "none-such", 1);
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-  const Engine::AudioClip* clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
-  ASSERT_NE(clip, nullptr);
+TEST_F(SdlAudioInBackground, NoSoundDeviceIsToldOnTheGameThreadAndEverySoundIsDropped) {
   Engine::LogCapture log;
   {
-    const std::unique_ptr<Engine::SdlAudioDevice> device = Engine::SdlAudioDevice::Start();
+    const std::unique_ptr<Engine::SdlAudioDevice> device = Start("none-such");
     WaitUntilSettled(*device);
     EXPECT_FALSE(device->isOpen());
     // The worker writes no line itself; the game thread does, at the device's next use.
@@ -134,5 +142,4 @@ TEST(SdlAudioInBackground, NoSoundDeviceIsToldOnTheGameThreadAndEverySoundIsDrop
     EXPECT_EQ(log.Count("Audio: no sound device"), 1);
   }
   EXPECT_EQ(log.Count("the game runs silent"), 1);
-  ::unsetenv("SDL_AUDIODRIVER");
 }
