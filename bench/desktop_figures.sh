@@ -1,28 +1,38 @@
 #!/usr/bin/env bash
 # Whole-process figures of the desktop game, measured on a private Xvfb display so that they do not
-# depend on the desktop the script runs in:
-#   first frame   the time from process start to the first presented frame, as the sum of two medians
-#                 of RUNS runs: loading and starting the program (`tolvu --help`, start to exit) and
-#                 the part from asking for the window to the first present, which the game logs. The
-#                 wall time of a whole `tolvu --frames 1` is no measure of it: after the first frame
-#                 the game opens the sound card, which without one waits up to 0.1 s for SDL.
-#   frame         one frame of the board drawn by SDL's software renderer at 540x960 (bench_Desktop)
-#   memory        peak resident memory of a one-minute windowed run in which the bot plays chapter 0
+# depend on the desktop the script runs in. Every figure is the median and the range of several runs
+# of the one build given.
+#   first frame  the time from starting a program to the return of its first SDL_RenderPresent, for
+#                the game (`tolvu --frames 1`) and for bench_BareWindow (the same window cleared and
+#                presented once), started in turn RUNS times each (first_present with its probe)
+#   frames       whole windowed runs in which the bot plays chapter 0 and chapter 11, PLAYS runs each:
+#                median, 99th percentile and worst frame time (one frame's start to the next's, what a
+#                player sees), as the game logs them at its end
+#   idle         the share of one core the game takes while its board waits for a tap, over
+#                IDLE_SECONDS (the bot stays out; the board is still)
+#   draw         one frame of the board drawn by SDL's software renderer at 540x960 (bench_Desktop)
+#   memory       peak resident memory of the windowed run of chapter 0
 #
 # Usage: bench/desktop_figures.sh [BUILD_DIR]
 #   BUILD_DIR defaults to build/release, configured with the release preset; any optimised build
-#   with TOLVU_BENCH=ON will do. RUNS (default 15) and SECONDS_OF_PLAY (default 60) may be set.
+#   with TOLVU_BENCH=ON will do. RUNS (default 15), PLAYS (3), LEVELS (20, a whole chapter) and
+#   IDLE_SECONDS (60) may be set; SMOKE=1 is a quick check that all of it runs (5 runs, 2 plays of
+#   2 levels, 5 s idle).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 build=${1:-build/release}
-runs=${RUNS:-15}
-play=${SECONDS_OF_PLAY:-60}
+if [ "${SMOKE:-0}" = 1 ]; then
+  runs=${RUNS:-5} plays=${PLAYS:-2} levels=${LEVELS:-2} idle=${IDLE_SECONDS:-5}
+else
+  runs=${RUNS:-15} plays=${PLAYS:-3} levels=${LEVELS:-20} idle=${IDLE_SECONDS:-60}
+fi
 if [ "$build" = build/release ]; then
   cmake --preset release >/dev/null
 fi
-cmake --build "$build" --target tolvu bench_Desktop >/dev/null
-tolvu=$build/bin/tolvu
+cmake --build "$build" --target tolvu bench_Desktop bench_BareWindow first_present first_present_probe >/dev/null
+bin=$build/bin
+tolvu=$bin/tolvu
 
 for tool in Xvfb /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "desktop_figures: $tool is missing (Debian packages xvfb, time)" >&2; exit 1; }
@@ -30,7 +40,9 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+game_pid=
 cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
@@ -42,32 +54,81 @@ xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { echo "desktop_figures: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
-game=("$tolvu" --data-dir "$work/data" --config-dir "$work/config" --seed 1)
 
-median() { sort -n | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2}'; }
+# A fresh data and settings folder for each run, so that every run starts alike.
+run_game() {
+  local dir
+  dir=$(mktemp -d -p "$work")
+  "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 "$@"
+}
 
-"${game[@]}" --frames 1 >/dev/null 2>&1  # warms the file cache
+# "median (lowest to highest)" of the numbers on standard input.
+stats() {
+  sort -g | awk '{v[NR] = $1} END {
+    m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+    printf "%.1f (%.1f to %.1f)", m, v[1], v[NR]
+  }'
+}
+median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+
+# First frame, side by side: the game and the bare window in turn, after one warm-up run of each.
+probe=$bin/first_present_probe.so
+run_game --frames 1 >/dev/null 2>&1
+"$bin/bench_BareWindow"
 for _ in $(seq "$runs"); do
-  start=$(date +%s%N)
-  "${game[@]}" --help >/dev/null
-  end=$(date +%s%N)
-  echo $(((end - start) / 1000)) >>"$work/load"
-  "${game[@]}" --frames 1 >/dev/null 2>"$work/log"
-  sed -n 's/.*first frame presented \([0-9]*\) ms.*/\1/p' "$work/log" >>"$work/window"
+  "$bin/first_present" "$probe" "$bin/bench_BareWindow" >>"$work/bare"
+  dir=$(mktemp -d -p "$work")
+  "$bin/first_present" "$probe" "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 --frames 1 \
+    >>"$work/first" 2>"$work/log"
 done
 renderer=$(sed -n 's/.*SDL: \(.* renderer.*\)$/\1/p' "$work/log" | head -1)
-load=$(median <"$work/load")
-window=$(median <"$work/window")
+ratio=$(awk -v g="$(median <"$work/first")" -v b="$(median <"$work/bare")" 'BEGIN {printf "%.2f", g / b}')
 
-frame=$("$build/bin/bench_Desktop" --benchmark_filter='BM_SoftwareFrame540x960' --benchmark_repetitions=5 \
-          --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ {printf "%s %s (%s) ", $2, $3, $NF}')
-
-/usr/bin/time -v "${game[@]}" --seconds "$play" --autoplay chapter=0 >/dev/null 2>"$work/time"
+# Frame times of whole windowed runs played by the bot; the game logs them when it ends.
+frames() {
+  local chapter=$1 out=$work/frames$1
+  for play in $(seq "$plays"); do
+    if [ "$chapter" = 0 ] && [ "$play" = 1 ]; then
+      /usr/bin/time -v -o "$work/time" bash -c "$(declare -f run_game); tolvu=$tolvu work=$work; run_game \
+        --autoplay chapter=0,levels=$levels" >/dev/null 2>"$work/log"
+    else
+      run_game --autoplay "chapter=$chapter,levels=$levels" >/dev/null 2>"$work/log"
+    fi
+    sed -n 's/.*SDL: .* frame time median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \2 \3/p' \
+      "$work/log" >>"$out"
+  done
+  echo "chapter $chapter:    frame time median $(cut -d' ' -f1 "$out" | stats) ms," \
+       "99th percentile $(cut -d' ' -f2 "$out" | stats) ms, worst $(cut -d' ' -f3 "$out" | stats) ms" \
+       "($plays runs of $levels levels)"
+}
+frames_0=$(frames 0)
+frames_11=$(frames 11)
 peak=$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$work/time")
 
+# Idle: the board waits for a tap. The first seconds (start, the level panel, the numbers shown) are
+# left out; utime and stime of /proc/PID/stat are in clock ticks.
+ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+for _ in $(seq "$plays"); do
+  run_game --seconds $((idle + 30)) >/dev/null 2>&1 &
+  game_pid=$!
+  sleep 6
+  before=$(ticks "$game_pid")
+  sleep "$idle"
+  after=$(ticks "$game_pid")
+  kill "$game_pid" && wait "$game_pid" 2>/dev/null || true
+  game_pid=
+  awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$idle" 'BEGIN {printf "%.2f\n", 100 * t / hz / s}' \
+    >>"$work/idle"
+done
+
+draw=$("$bin/bench_Desktop" --benchmark_filter='BM_SoftwareFrame540x960' --benchmark_repetitions=5 \
+         --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ {printf "%s %s (%s) ", $2, $3, $NF}')
+
 echo "renderer:      $renderer"
-echo "first frame:   $(awk -v l="$load" -v w="$window" 'BEGIN {printf "%.0f", l / 1000 + w}') ms from process start" \
-     "= $(awk -v l="$load" 'BEGIN {printf "%.0f", l / 1000}') ms to load and start" \
-     "+ $window ms from asking for the window to the first present (medians of $runs)"
-echo "frame:         $frame(median of 5, software renderer, 540x960)"
-echo "memory:        $((peak / 1024)) MB peak resident over ${play} s of windowed play"
+echo "first frame:   game $(stats <"$work/first") ms, bare window $(stats <"$work/bare") ms from process start;" \
+     "ratio of the medians $ratio ($runs runs each, in turn)"
+echo "$frames_0"
+echo "$frames_11"
+echo "idle:          $(stats <"$work/idle") % of a core while the board waits for a tap ($plays runs of ${idle} s)"
+echo "draw:          $draw(median of 5, software renderer, 540x960)"
+echo "memory:        $((peak / 1024)) MB peak resident over the windowed run of chapter 0"

@@ -13,6 +13,8 @@ pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
 # The local stand-in of the web services (tools/services) and the tests' loopback servers.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The desktop backend hears of its X window being destroyed from outside through Xlib's handlers.
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 if(TOLVU_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -160,17 +160,19 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
         Engine::Log::Info("Screenshot written to {}", file);
         return true;
       });
-  // The window shows its first frame before the sound card is opened, which can take a while; the
-  // sources move to the new device at their next sound.
+  // The sound card opens on the device's worker after the first frame, so neither waits for the
+  // other; the sources move to the new device at their next sound.
   RunFrames(app, options, 1e9, [&] {
-    audio = Engine::SdlAudioDevice::Open();
-    if (audio) Engine::AudioDevice::SetCurrent(audio.get());
+    audio = Engine::SdlAudioDevice::Start();
+    Engine::AudioDevice::SetCurrent(audio.get());
   });
   const int status = player ? player->status() : 0;
   if (!options.screenshot.empty()) {
     if (!backend.SaveScreenshot(app.scene(), options.screenshot)) return status == 0 ? SCREENSHOT_NOT_WRITTEN : status;
     Engine::Log::Info("Screenshot written to {}", options.screenshot);
   }
+  // The window goes at once; closing the sound card may take a moment more.
+  backend.Hide();
   return status;
 }
 #endif
@@ -180,6 +182,8 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   Engine::SdlBackend::Config config;
   config.windowSize = options.window.value_or(config.windowSize);
   config.minimumSize = Style::MINIMUM_WINDOW;
+  // The default window is fitted to the screen; a size asked for is kept.
+  config.fitToDisplay = !options.window;
   std::string error;
   if (const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(config, error))
     return RunWindowed(*backend, options, script);

@@ -80,3 +80,66 @@ TEST(SdlAudioMissing, NoSoundDeviceSaysTheGameRunsSilent) {
 }
 
 }  // namespace
+
+namespace {
+
+// Waits for the worker of a device started in the background; the deadline only bounds a broken one.
+void WaitUntilSettled(const Engine::SdlAudioDevice& device) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!device.settled() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// A device started in the background on the SDL audio driver a test names.
+class SdlAudioInBackground : public testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
+    ASSERT_NE(clip, nullptr);
+  }
+  void TearDown() override { ::unsetenv("SDL_AUDIODRIVER"); }
+  static std::unique_ptr<Engine::SdlAudioDevice> Start(const char* driver) {
+    ::setenv("SDL_AUDIODRIVER", driver, 1);
+    return Engine::SdlAudioDevice::Start();
+  }
+
+  const Engine::AudioClip* clip = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SdlAudioInBackground, ChannelsComeAtOnceAndSoundsPlayOnceTheCardIsOpen) {
+  {
+    Engine::LogCapture log;
+    const std::unique_ptr<Engine::SdlAudioDevice> device = Start("dummy");
+    const int early = device->OpenChannel();
+    // Asked for before the card may be open: dropped or played, never an error.
+    device->Play(early, *clip, 1, true);
+    WaitUntilSettled(*device);
+    ASSERT_TRUE(device->isOpen());
+    device->Play(early, *clip, 1, true);
+    EXPECT_TRUE(device->IsPlaying(early));
+    // The channels handed out meanwhile got mixer channels.
+    for (int i = 0; i < 20; ++i) device->OpenChannel();
+    device->Play(early + 20, *clip, 1, true);
+    EXPECT_TRUE(device->IsPlaying(early + 20));
+    EXPECT_EQ(log.Count("Audio:"), 0);
+  }
+}
+
+TEST_F(SdlAudioInBackground, NoSoundDeviceIsToldOnTheGameThreadAndEverySoundIsDropped) {
+  Engine::LogCapture log;
+  {
+    const std::unique_ptr<Engine::SdlAudioDevice> device = Start("none-such");
+    WaitUntilSettled(*device);
+    EXPECT_FALSE(device->isOpen());
+    // The worker writes no line itself; the game thread does, at the device's next use.
+    EXPECT_EQ(log.Count("Audio: no sound device"), 0);
+    const int channel = device->OpenChannel();
+    device->Play(channel, *clip, 1, false);
+    EXPECT_FALSE(device->IsPlaying(channel));
+    EXPECT_EQ(log.Count("Audio: no sound device"), 1);
+  }
+  EXPECT_EQ(log.Count("the game runs silent"), 1);
+}

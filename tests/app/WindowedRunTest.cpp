@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string_view>
+#include <thread>
 
 #include "app/DesktopPlay.h"
 #include "app/MainScene.h"
@@ -26,6 +27,7 @@
 #include "support/ChildProcess.h"
 #include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
+#include "support/XClient.h"
 #include "support/XvfbDisplay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -154,7 +156,10 @@ TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
   ASSERT_EQ(GameController::Instance()->currentLevel, 1);
   EXPECT_EQ(clicker->clicks, 3);
   EXPECT_EQ(GameController::Instance()->tappedNumbers, (std::vector<int>{1, 2, 3}));
-  EXPECT_GT(backend->presentedFrames(), 60);
+  // Frames ran at the display's pace, and each change of the board was shown: the first picture,
+  // the numbers, the white squares, every click.
+  EXPECT_GT(backend->frames(), 60);
+  EXPECT_GE(backend->presentedFrames(), 6);
   EXPECT_GT(backend->firstPresentMilliseconds(), 0);
 
   // The window shows the lit progress square of the completed level.
@@ -294,6 +299,94 @@ TEST_F(WindowedRun, AScriptTapsAndTakesShotsInTheWindow) {
   EXPECT_TRUE(stbi_info(shot.c_str(), &width, &height, &channels)) << run.err;
   EXPECT_EQ(width, 360);
   EXPECT_EQ(height, 640);
+}
+
+TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
+  const ::Test::ScopedAppFolders folders;
+  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  ::setenv("SDL_RENDER_DRIVER", "software", 1);
+  std::string error;
+  const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
+  ::unsetenv("SDL_RENDER_DRIVER");
+  ASSERT_NE(backend, nullptr) << error;
+  Engine::Application app(*backend);
+  BuildMainScene(app.scene());
+  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>()->pause = 0.1f;
+  // The level's numbers are shown, then hidden; the board then waits for a tap that never comes.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto white = [] {
+    for (auto& column : GameController::Instance()->numberGrid)
+      for (const NumberItem* cell : column)
+        if (cell->state == NumberItem::State::whiteRect) return true;
+    return false;
+  };
+  while (!white() && std::chrono::steady_clock::now() < limit) ASSERT_TRUE(app.RunFrame());
+  ASSERT_TRUE(white());
+  app.RunFrames(10);
+
+  const long presented = backend->presentedFrames();
+  app.RunFrames(30);
+  EXPECT_EQ(backend->presentedFrames(), presented);
+
+  // What the window holds is the scene as it stands: the same pixels as a drawing made now.
+  const Engine::Vector2Int size = backend->ScreenSize();
+  std::vector<std::uint8_t> shown(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  ASSERT_EQ(SDL_RenderReadPixels(backend->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), size.x * 4), 0);
+  const ::Test::TempDir folder;
+  ASSERT_TRUE(backend->SaveScreenshot(app.scene(), folder / "now.png"));
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* now = stbi_load((folder / "now.png").c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(now, nullptr);
+  ASSERT_EQ(width * height * 4, static_cast<int>(shown.size()));
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now));
+  stbi_image_free(now);
+
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = backend->windowId();
+  SDL_PushEvent(&exposed);
+  const long before = backend->presentedFrames();
+  app.RunFrame();
+  EXPECT_EQ(backend->presentedFrames(), before + 1);
+}
+
+// Another X client ends the game's window: it destroys the window, or cuts the game's connection
+// as xkill does. Either way the game quits as when its window is closed.
+TEST_F(WindowedRun, AWindowDestroyedFromOutsideQuitsTheGameAsACloseDoes) {
+  for (const bool killClient : {false, true}) {
+    SCOPED_TRACE(killClient ? "connection killed" : "window destroyed");
+    const ::Test::TempDir folder;
+    ::Test::ChildProcess::Result run;
+    std::thread game([&] {
+      run = ::Test::ChildProcess::Run(
+          {std::string(TOLVU_BIN_DIR) + "/tolvu", "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
+           (folder / "data").string(), "--config-dir", (folder / "config").string(), "--seed", "2", "--seconds", "60"},
+          GameEnvironment(folder, {{"DISPLAY", display->name()}, {"SDL_AUDIODRIVER", "dummy"}}), 60);
+    });
+    // A moment of play first, so that the window is drawn into when it goes.
+    const bool found = ::Test::XClient::EndWindowNamed(display->name(), "tolvu", killClient, 30, 0.3);
+    game.join();
+    ASSERT_TRUE(found) << run.err;
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("X Error"), std::string::npos) << run.err;
+  }
+}
+
+TEST(SdlWindowSize, AWindowShrinksToTheRoomItHasKeepingItsShape) {
+  struct Case {
+    Engine::Vector2Int wanted, room, expected;
+  };
+  const Case cases[] = {
+      {{540, 960}, {1920, 1010}, {540, 960}},
+      {{540, 960}, {1366, 700}, {393, 700}},  // a 1366x768 laptop less its panel and a title bar
+      {{540, 960}, {540, 960}, {540, 960}},
+      {{540, 960}, {400, 1960}, {400, 711}},  // a narrow screen
+      {{1280, 320}, {1000, 2000}, {1000, 250}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Engine::SdlBackend::FitWindow(c.wanted, c.room), c.expected) << c.room.x << "x" << c.room.y;
 }
 
 TEST(DesktopWithoutDisplay, SaysSoAndPlaysTheAutoplayHeadlessWithAScreenshot) {

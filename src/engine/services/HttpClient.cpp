@@ -1,6 +1,7 @@
 #include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -37,6 +38,70 @@ const HttpResponse& HttpRequest::response() const {
 
 namespace {
 
+// libcurl and the libraries it brings are loaded on the worker with the first request, so a game
+// that starts without going online never pays for loading them.
+struct Curl {
+  decltype(&::curl_global_init) global_init = nullptr;
+  decltype(&::curl_multi_init) multi_init = nullptr;
+  decltype(&::curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&::curl_multi_wakeup) multi_wakeup = nullptr;
+  decltype(&::curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&::curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&::curl_multi_perform) multi_perform = nullptr;
+  decltype(&::curl_multi_poll) multi_poll = nullptr;
+  decltype(&::curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&::curl_easy_init) easy_init = nullptr;
+  decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&::curl_slist_append) slist_append = nullptr;
+  decltype(&::curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <class F>
+bool Find(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// The library, loaded once for the process; null with the reason when it cannot be.
+const Curl* LoadCurl(std::string& error) {
+  static Curl curl;
+  static bool loaded = false;
+  static std::string failure;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    constexpr const char* LIBRARY = "libcurl.so.4";
+    void* library = dlopen(LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      failure = std::string("cannot load ") + LIBRARY + ": " + dlerror();
+      return;
+    }
+    loaded =
+        Find(library, "curl_global_init", curl.global_init) && Find(library, "curl_multi_init", curl.multi_init) &&
+        Find(library, "curl_multi_cleanup", curl.multi_cleanup) &&
+        Find(library, "curl_multi_wakeup", curl.multi_wakeup) &&
+        Find(library, "curl_multi_add_handle", curl.multi_add_handle) &&
+        Find(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
+        Find(library, "curl_multi_perform", curl.multi_perform) && Find(library, "curl_multi_poll", curl.multi_poll) &&
+        Find(library, "curl_multi_info_read", curl.multi_info_read) &&
+        Find(library, "curl_easy_init", curl.easy_init) && Find(library, "curl_easy_cleanup", curl.easy_cleanup) &&
+        Find(library, "curl_easy_setopt", curl.easy_setopt) && Find(library, "curl_easy_getinfo", curl.easy_getinfo) &&
+        Find(library, "curl_easy_strerror", curl.easy_strerror) &&
+        Find(library, "curl_slist_append", curl.slist_append) &&
+        Find(library, "curl_slist_free_all", curl.slist_free_all);
+    if (!loaded) {
+      failure = std::string(LIBRARY) + " lacks a function the client uses";
+    } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      loaded = false;
+      failure = "libcurl does not start";
+    }
+  });
+  error = failure;
+  return loaded ? &curl : nullptr;
+}
+
 struct Transfer {
   std::shared_ptr<HttpRequest::State> state;
   CURL* easy = nullptr;
@@ -61,12 +126,19 @@ std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user)
 class Worker {
  public:
   void Submit(std::shared_ptr<HttpRequest::State> state) {
+    CURLM* multi = nullptr;
     {
       const std::lock_guard<std::mutex> lock(_lock);
+      if (!_unavailable.empty()) {
+        Fail(std::move(state));
+        return;
+      }
       _incoming.push_back(std::move(state));
-      if (!_thread.joinable()) Start();
+      if (!_thread.joinable()) _thread = std::thread([this] { Run(); });
+      multi = _multi;
     }
-    curl_multi_wakeup(_multi);
+    // Before the worker made its multi handle it has not looked at the queue yet.
+    if (multi) _curl->multi_wakeup(multi);
   }
 
   // A request that is never sent still completes in a later frame, like any failure.
@@ -95,90 +167,109 @@ class Worker {
 
   void Stop() {
     bool running = false;
+    CURLM* multi = nullptr;
     {
       const std::lock_guard<std::mutex> lock(_lock);
       running = _thread.joinable();
       _stopping = running;
+      multi = _multi;
     }
     if (running) {
-      curl_multi_wakeup(_multi);
+      if (multi) _curl->multi_wakeup(multi);
       _thread.join();
-      curl_multi_cleanup(_multi);
-      _multi = nullptr;
     }
     const std::lock_guard<std::mutex> lock(_lock);
+    if (_multi) _curl->multi_cleanup(_multi);
+    _multi = nullptr;
     _stopping = false;
     _incoming.clear();
     _finished.clear();
     _anyFinished = false;
   }
 
-  Worker() {
-    // Once for the process, before any thread of ours uses libcurl.
-    static const bool initialized = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialized;
-  }
   ~Worker() { Stop(); }
 
   HttpClient::Limits limits;  // main thread only
 
  private:
-  void Start() {
-    _multi = curl_multi_init();
-    _thread = std::thread([this] { Run(); });
+  // Under the lock.
+  void Fail(std::shared_ptr<HttpRequest::State> state) {
+    state->response.error = _unavailable;
+    _finished.push_back(std::move(state));
+    _anyFinished.store(true, std::memory_order_release);
   }
 
   void Begin(std::shared_ptr<HttpRequest::State> state, std::vector<std::unique_ptr<Transfer>>& running) {
+    const Curl& curl = *_curl;
     auto transfer = std::make_unique<Transfer>();
     transfer->state = std::move(state);
     const HttpClient::Limits& requestLimits = transfer->state->limits;
     transfer->limit = requestLimits.maxResponseBytes;
-    CURL* easy = curl_easy_init();
+    CURL* easy = curl.easy_init();
     transfer->easy = easy;
     const HttpRequest::State& request = *transfer->state;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     // Only web addresses: a configured address must not reach files or other protocols, and a
     // redirect never leaves https (plain http is allowed to this machine only, see UrlPolicy).
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, requestLimits.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, requestLimits.totalTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    for (const std::string& header : request.headers) transfer->headers = curl_slist_append(transfer->headers, header.c_str());
-    if (transfer->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
+    curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, requestLimits.connectTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, requestLimits.totalTimeoutMs);
+    curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
+    curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+    for (const std::string& header : request.headers) transfer->headers = curl.slist_append(transfer->headers, header.c_str());
+    if (transfer->headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     if (request.post) {
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-      curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+      curl.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
     }
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_multi_add_handle(_multi, easy);
+    curl.easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl.multi_add_handle(_multi, easy);
     running.push_back(std::move(transfer));
   }
 
   void End(Transfer& transfer, CURLcode result) {
+    const Curl& curl = *_curl;
     HttpResponse& response = transfer.state->response;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
+    curl.easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.status);
     if (transfer.tooLarge) {
       response.error = "the answer is larger than " + std::to_string(transfer.limit) + " bytes";
     } else if (result != CURLE_OK) {
-      response.error = curl_easy_strerror(result);
+      response.error = curl.easy_strerror(result);
     }
     response.body = std::move(transfer.body);
-    curl_multi_remove_handle(_multi, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
-    curl_slist_free_all(transfer.headers);
+    curl.multi_remove_handle(_multi, transfer.easy);
+    curl.easy_cleanup(transfer.easy);
+    curl.slist_free_all(transfer.headers);
     const std::lock_guard<std::mutex> lock(_lock);
     _finished.push_back(std::move(transfer.state));
     _anyFinished.store(true, std::memory_order_release);
   }
 
+  // Loads libcurl and makes the multi handle; without them every request ends with the reason.
+  bool Prepare() {
+    std::string error;
+    const Curl* curl = _curl ? _curl : LoadCurl(error);
+    CURLM* multi = curl ? curl->multi_init() : nullptr;
+    if (curl && !multi) error = "libcurl cannot make a multi handle";
+    const std::lock_guard<std::mutex> lock(_lock);
+    _curl = curl;
+    _multi = multi;
+    if (multi) return true;
+    _unavailable = error;
+    for (auto& state : _incoming) Fail(std::move(state));
+    _incoming.clear();
+    return false;
+  }
+
   void Run() {
+    if (!Prepare()) return;
+    const Curl& curl = *_curl;
     std::vector<std::unique_ptr<Transfer>> running;
     for (;;) {
       std::deque<std::shared_ptr<HttpRequest::State>> incoming;
@@ -189,22 +280,22 @@ class Worker {
       }
       for (auto& state : incoming) Begin(std::move(state), running);
       int active = 0;
-      curl_multi_perform(_multi, &active);
+      curl.multi_perform(_multi, &active);
       int queued = 0;
-      while (CURLMsg* message = curl_multi_info_read(_multi, &queued)) {
+      while (CURLMsg* message = curl.multi_info_read(_multi, &queued)) {
         if (message->msg != CURLMSG_DONE) continue;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+        curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
         const CURLcode result = message->data.result;
         End(*transfer, result);
         std::erase_if(running, [transfer](const auto& item) { return item.get() == transfer; });
       }
-      curl_multi_poll(_multi, nullptr, 0, 1000, nullptr);
+      curl.multi_poll(_multi, nullptr, 0, 1000, nullptr);
     }
     for (auto& transfer : running) {
-      curl_multi_remove_handle(_multi, transfer->easy);
-      curl_easy_cleanup(transfer->easy);
-      curl_slist_free_all(transfer->headers);
+      curl.multi_remove_handle(_multi, transfer->easy);
+      curl.easy_cleanup(transfer->easy);
+      curl.slist_free_all(transfer->headers);
     }
   }
 
@@ -212,7 +303,9 @@ class Worker {
   std::deque<std::shared_ptr<HttpRequest::State>> _incoming;
   std::vector<std::shared_ptr<HttpRequest::State>> _finished;
   std::atomic<bool> _anyFinished{false};
+  const Curl* _curl = nullptr;  // set by the worker; read by the main thread only once _multi is set
   CURLM* _multi = nullptr;
+  std::string _unavailable;  // why libcurl cannot be used; empty while it can
   std::thread _thread;
   bool _stopping = false;
 };

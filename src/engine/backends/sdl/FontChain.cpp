@@ -76,33 +76,52 @@ std::optional<FontMatch> Match(FcConfig* config, const char* family, const char*
 }  // namespace
 
 FontChain& FontChain::Shared() {
-  static FontChain chain;
+  static FontChain chain{Background{}};
   return chain;
 }
 
 FontChain::FontChain() {
+  Load();
+  Ready();
+}
+
+FontChain::FontChain(Background) {
+  _loader = std::thread([this] { Load(); });
+}
+
+void FontChain::Ready() const {
+  if (_loader.joinable()) _loader.join();
+  for (const auto& [error, text] : _problems) error ? Log::Error(text) : Log::Warning(text);
+  _problems.clear();
+}
+
+void FontChain::Load() {
   _asciiFace.fill(UNKNOWN_FACE);
   if (TTF_Init() != 0) {
-    Log::Error("Text: SDL_ttf does not start ({}); no text is drawn", TTF_GetError());
+    _problems.emplace_back(true,
+                           std::string("Text: SDL_ttf does not start (") + TTF_GetError() + "); no text is drawn");
     return;
   }
   _ttfStarted = true;
   _config = FcInitLoadConfigAndFonts();
   if (!_config) {
-    Log::Error("Text: fontconfig does not start; no text is drawn (install the Debian package fontconfig)");
+    _problems.emplace_back(true,
+                           "Text: fontconfig does not start; no text is drawn (install the Debian package fontconfig)");
     return;
   }
   _hasLatin = AddFace({"DejaVu Sans", "Noto Sans", "sans-serif"}, nullptr, LATIN_LETTERS);
   if (!_hasLatin)
-    Log::Error("Text: no Latin sans-serif font found through fontconfig; install the Debian package fonts-dejavu-core");
+    _problems.emplace_back(
+        true, "Text: no Latin sans-serif font found through fontconfig; install the Debian package fonts-dejavu-core");
   _hasChinese = AddFace({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", nullptr}, "zh-cn", CHINESE_LETTERS);
   if (!_hasChinese)
-    Log::Warning(
-        "Text: no Chinese font found through fontconfig, so Chinese text stays empty; install the Debian "
-        "package fonts-wqy-microhei");
+    _problems.emplace_back(false,
+                           "Text: no Chinese font found through fontconfig, so Chinese text stays empty; install the "
+                           "Debian package fonts-wqy-microhei");
 }
 
 FontChain::~FontChain() {
+  Ready();
   for (auto& [key, font] : _fonts) TTF_CloseFont(font);
   for (Face& face : _faces)
     if (face.probe) TTF_CloseFont(face.probe);
@@ -151,6 +170,7 @@ bool FontChain::AddFaceFor(char32_t codePoint) {
 }
 
 int FontChain::FaceFor(char32_t codePoint) {
+  Ready();
   if (codePoint < _asciiFace.size() && _asciiFace[codePoint] != UNKNOWN_FACE) return _asciiFace[codePoint];
   if (codePoint >= _asciiFace.size())
     if (auto known = _faceOf.find(codePoint); known != _faceOf.end()) return known->second;
@@ -169,6 +189,7 @@ int FontChain::FaceFor(char32_t codePoint) {
 }
 
 TTF_Font* FontChain::Font(int face, int pixelSize, bool bold) {
+  Ready();
   if (face < 0 || face >= faceCount()) return nullptr;
   pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
   const auto key = std::make_tuple(face, pixelSize, bold);

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -24,9 +26,12 @@ class FontChain {
   static constexpr int MIN_PIXEL_SIZE = 4;
   static constexpr int MAX_PIXEL_SIZE = 400;
 
-  // The process's chain, looked up at first use.
+  // The process's chain. The first call starts finding and opening its faces on a worker thread
+  // (fontconfig reads its configuration and caches, which takes a while), so that a window can be
+  // made meanwhile; the first question asked of the chain waits for the worker.
   static FontChain& Shared();
 
+  // A chain looked up at once.
   FontChain();
   ~FontChain();
   FontChain(const FontChain&) = delete;
@@ -38,12 +43,18 @@ class FontChain {
   // when the face has none. Null when the face cannot be opened.
   TTF_Font* Font(int face, int pixelSize, bool bold);
 
-  int faceCount() const { return static_cast<int>(_faces.size()); }
-  const std::string& faceFamily(int face) const { return _faces.at(static_cast<std::size_t>(face)).family; }
-  bool hasLatin() const { return _hasLatin; }
-  bool hasChinese() const { return _hasChinese; }
+  int faceCount() const { return Ready(), static_cast<int>(_faces.size()); }
+  const std::string& faceFamily(int face) const { return Ready(), _faces.at(static_cast<std::size_t>(face)).family; }
+  bool hasLatin() const { return Ready(), _hasLatin; }
+  bool hasChinese() const { return Ready(), _hasChinese; }
 
  private:
+  struct Background {};
+  explicit FontChain(Background);
+  void Load();
+  // Waits for the worker, if there is one, and logs what it found wrong.
+  void Ready() const;
+
   struct FaceFile {
     std::string path;
     int index = 0;
@@ -69,6 +80,9 @@ class FontChain {
   std::array<signed char, 128> _asciiFace{};
   std::unordered_map<char32_t, int> _faceOf;
   std::unordered_set<char32_t> _searched;  // code points fontconfig was already asked about
+  // Lines for the log, kept by the worker until the main thread can write them.
+  mutable std::vector<std::pair<bool, std::string>> _problems;  // true: an error, false: a warning
+  mutable std::thread _loader;
 };
 
 }  // namespace Engine

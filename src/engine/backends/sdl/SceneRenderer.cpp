@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -85,6 +86,8 @@ Rect FitAspect(Rect area, float aspect) {
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChain& fonts)
     : _renderer(renderer), _textures(renderer), _texts(renderer, fonts) {
   _world.reserve(256);
+  _next.commands.reserve(512);
+  _shown.commands.reserve(512);
   SDL_RendererInfo info{};
   _exactCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -102,44 +105,73 @@ TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& to
   return _textures.Get(texture, pixelsPerTexel);
 }
 
-void SceneRenderer::Draw(const Scene& scene) {
+bool SceneRenderer::Prepare(const Scene& scene) {
   SDL_GetRendererOutputSize(_renderer, &_width, &_height);
   const GameObject* cameraObject = scene.FindWithTag("MainCamera");
   const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
-  const SDL_Color background = ToSdl(camera ? camera->backgroundColor : Color::Black());
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
-  SDL_RenderClear(_renderer);
-  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  if (!camera || _width <= 0 || _height <= 0) {
-    _texts.EndFrame();
-    _textures.EndFrame();
-    return;
+  _next.background = ToSdl(camera ? camera->backgroundColor : Color::Black());
+  _next.background.a = 255;
+  _next.width = _width;
+  _next.height = _height;
+  _next.commands.clear();
+  if (camera && _width > 0 && _height > 0) {
+    // The camera's view fills the output; world y grows upwards, screen y downwards.
+    const Vector3 eye = camera->transform()->position();
+    const float viewHeight = 2 * camera->orthographicSize;
+    _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
+    _worldToScreen = Affine{};
+    _worldToScreen.a = _pixelsPerWorldUnit;
+    _worldToScreen.d = -_pixelsPerWorldUnit;
+    _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
+    _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
+
+    _world.clear();
+    for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
+    std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
+      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+    });
+    for (const WorldItem& item : _world) {
+      if (item.sprite) DrawSprite(*item.sprite);
+      if (item.text) DrawWorldText(*item.text);
+    }
+    for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
   }
-
-  // The camera's view fills the output; world y grows upwards, screen y downwards.
-  const Vector3 eye = camera->transform()->position();
-  const float viewHeight = 2 * camera->orthographicSize;
-  _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
-  _worldToScreen = Affine{};
-  _worldToScreen.a = _pixelsPerWorldUnit;
-  _worldToScreen.d = -_pixelsPerWorldUnit;
-  _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
-  _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
-
-  _world.clear();
-  for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
-  std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
-    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
-  });
-  for (const WorldItem& item : _world) {
-    if (item.sprite) DrawSprite(*item.sprite);
-    if (item.text) DrawWorldText(*item.text);
-  }
-
-  for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
   _texts.EndFrame();
   _textures.EndFrame();
+  return !_submitted || !Same(_next, _shown);
+}
+
+bool SceneRenderer::Same(const Picture& a, const Picture& b) {
+  static_assert(sizeof(Command) == 8 + 2 * sizeof(SDL_Rect) + 4 * sizeof(SDL_Vertex) + 8, "Command has padding");
+  return std::memcmp(&a.background, &b.background, sizeof(SDL_Color)) == 0 && a.width == b.width &&
+         a.height == b.height && a.commands.size() == b.commands.size() &&
+         (a.commands.empty() ||
+          std::memcmp(a.commands.data(), b.commands.data(), a.commands.size() * sizeof(Command)) == 0);
+}
+
+void SceneRenderer::Submit() {
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(_renderer, _next.background.r, _next.background.g, _next.background.b, 255);
+  SDL_RenderClear(_renderer);
+  SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  static constexpr int INDICES[6] = {0, 1, 2, 2, 3, 0};
+  for (const Command& command : _next.commands) {
+    const SDL_Color& tint = command.tint;
+    if (command.geometry) {
+      SDL_RenderGeometry(_renderer, command.texture, command.vertices, 4, INDICES, 6);
+    } else if (!command.texture) {
+      SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
+      SDL_RenderFillRect(_renderer, &command.target);
+    } else {
+      SDL_SetTextureColorMod(command.texture, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(command.texture, tint.a);
+      SDL_RenderCopyEx(_renderer, command.texture, &command.source, &command.target, 0, nullptr,
+                       static_cast<SDL_RendererFlip>(command.flip));
+    }
+  }
+  // The vector's storage is reused frame after frame.
+  std::swap(_shown, _next);
+  _submitted = true;
 }
 
 void SceneRenderer::CollectWorld(const Transform& node) {
@@ -334,12 +366,12 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int texture
   const Vector3 corners[4] = {toScreen.Map({local.xMin(), local.yMax()}), toScreen.Map({local.xMax(), local.yMax()}),
                               toScreen.Map({local.xMax(), local.yMin()}), toScreen.Map({local.xMin(), local.yMin()})};
   if (!IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
-    SDL_Vertex vertices[4];
+    Command& command = _next.commands.emplace_back();
+    command.texture = texture;
+    command.geometry = 1;
     const float us[4] = {uv.xMin(), uv.xMax(), uv.xMax(), uv.xMin()};
     const float vs[4] = {uv.yMin(), uv.yMin(), uv.yMax(), uv.yMax()};
-    for (int i = 0; i < 4; ++i) vertices[i] = {{corners[i].x, corners[i].y}, tint, {us[i], vs[i]}};
-    static constexpr int INDICES[6] = {0, 1, 2, 2, 3, 0};
-    SDL_RenderGeometry(_renderer, texture, vertices, 4, INDICES, 6);
+    for (int i = 0; i < 4; ++i) command.vertices[i] = {{corners[i].x, corners[i].y}, tint, {us[i], vs[i]}};
     return;
   }
 
@@ -352,8 +384,9 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int texture
   target.h = static_cast<int>(std::lround(bottom)) - target.y;
   if (!texture) {
     if (target.w <= 0 || target.h <= 0) return;
-    SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
-    SDL_RenderFillRect(_renderer, &target);
+    Command& command = _next.commands.emplace_back();
+    command.target = target;
+    command.tint = tint;
     return;
   }
   const SDL_Rect source{static_cast<int>(std::lround(uv.xMin() * static_cast<float>(textureWidth))),
@@ -368,9 +401,12 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int texture
   int flip = SDL_FLIP_NONE;
   if (toScreen.a < 0) flip |= SDL_FLIP_HORIZONTAL;
   if (toScreen.d > 0) flip |= SDL_FLIP_VERTICAL;
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_RenderCopyEx(_renderer, texture, &source, &target, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  Command& command = _next.commands.emplace_back();
+  command.texture = texture;
+  command.source = source;
+  command.target = target;
+  command.tint = tint;
+  command.flip = static_cast<Uint8>(flip);
 }
 
 }  // namespace Engine

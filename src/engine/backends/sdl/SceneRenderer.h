@@ -28,7 +28,15 @@ class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
 
-  void Draw(const Scene& scene);
+  // Works out what the scene shows, without drawing it yet; true when that differs from what the
+  // last Submit drew. A still screen costs a walk over the scene, not a picture.
+  bool Prepare(const Scene& scene);
+  // Draws what Prepare worked out onto the renderer.
+  void Submit();
+  void Draw(const Scene& scene) {
+    Prepare(scene);
+    Submit();
+  }
 
   TextureCache& textures() { return _textures; }
   TextCache& texts() { return _texts; }
@@ -62,7 +70,30 @@ class SceneRenderer {
   TextureCache::Level Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel,
                            Color& tint);
 
+  // One drawing call, kept so that a frame can be compared with the one before; no padding, so two
+  // are compared byte by byte.
+  struct Command {
+    SDL_Texture* texture = nullptr;  // null: a filled rectangle or an untextured shape
+    SDL_Rect source{};
+    SDL_Rect target{};
+    SDL_Vertex vertices[4]{};  // a shape that is not an axis-aligned rectangle
+    SDL_Color tint{};
+    Uint8 geometry = 0;
+    Uint8 flip = 0;
+    Uint8 unused[2]{};
+  };
+  struct Picture {
+    SDL_Color background{};
+    int width = 0;
+    int height = 0;
+    std::vector<Command> commands;
+  };
+  static bool Same(const Picture& a, const Picture& b);
+
   SDL_Renderer* _renderer;
+  Picture _next;   // what Prepare worked out
+  Picture _shown;  // what Submit drew last
+  bool _submitted = false;
   TextureCache _textures;
   TextCache _texts;
   std::vector<WorldItem> _world;

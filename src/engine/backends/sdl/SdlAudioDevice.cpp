@@ -1,5 +1,7 @@
 #include "engine/backends/sdl/SdlAudioDevice.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,8 +10,21 @@
 
 namespace Engine {
 
+struct SdlAudioDevice::Mixer {
+  decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+  decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+  decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+  decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+  decltype(&::Mix_Volume) Volume = nullptr;
+  decltype(&::Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
+  decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+  decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+  decltype(&::Mix_Playing) Playing = nullptr;
+};
+
 namespace {
 
+constexpr const char* MIXER_LIBRARY = "libSDL2_mixer-2.0.so.0";
 constexpr int FREQUENCY = 44100;
 constexpr int OUTPUT_CHANNELS = 2;
 // About 23 ms at 44.1 kHz: short enough that a tap's sound follows the tap.
@@ -18,28 +33,134 @@ constexpr int FIRST_MIXER_CHANNELS = 16;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
+template <class F>
+bool Find(void* library, const char* name, F& function) {
+  function = reinterpret_cast<F>(dlsym(library, name));
+  return function != nullptr;
+}
+
+// The library is loaded once for the process and kept: unloading it would gain nothing.
+const SdlAudioDevice::Mixer* LoadMixer(std::string& error) {
+  static SdlAudioDevice::Mixer mixer;
+  static bool loaded = false;
+  static std::string failure;
+  static std::once_flag once;
+  std::call_once(once, [] {
+    void* library = dlopen(MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+      failure = std::string("cannot load ") + MIXER_LIBRARY + ": " + dlerror();
+      return;
+    }
+    loaded = Find(library, "Mix_OpenAudio", mixer.OpenAudio) && Find(library, "Mix_CloseAudio", mixer.CloseAudio) &&
+             Find(library, "Mix_AllocateChannels", mixer.AllocateChannels) &&
+             Find(library, "Mix_HaltChannel", mixer.HaltChannel) && Find(library, "Mix_Volume", mixer.Volume) &&
+             Find(library, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) && Find(library, "Mix_FreeChunk", mixer.FreeChunk) &&
+             Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
+             Find(library, "Mix_Playing", mixer.Playing);
+    if (!loaded) failure = std::string(MIXER_LIBRARY) + " lacks a function the game uses";
+  });
+  error = failure;
+  return loaded ? &mixer : nullptr;
+}
+
 }  // namespace
 
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Start() {
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice());
+  device->_worker = SDL_CreateThread(
+      [](void* self) {
+        static_cast<SdlAudioDevice*>(self)->Run();
+        return 0;
+      },
+      "tolvu audio", device.get());
+  if (!device->_worker) {
+    device->_failure = SDL_GetError();
+    device->_state = State::Failed;
+  }
+  return device;
+}
+
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Warning("Audio: no sound device ({}); the game runs silent", SDL_GetError());
-    return nullptr;
+  std::unique_ptr<SdlAudioDevice> device = Start();
+  {
+    std::unique_lock<std::mutex> lock(device->_lock);
+    device->_wake.wait(lock, [&] { return device->settled(); });
   }
-  if (Mix_OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_FRAMES) != 0) {
-    Log::Warning("Audio: no sound device ({}); the game runs silent", Mix_GetError());
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
-  Mix_AllocateChannels(FIRST_MIXER_CHANNELS);
-  return std::unique_ptr<SdlAudioDevice>(new SdlAudioDevice());
+  if (!device->Ready()) return nullptr;
+  return device;
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-  Mix_HaltChannel(-1);
+  {
+    const std::lock_guard<std::mutex> lock(_lock);
+    _closing = true;
+  }
+  _wake.notify_all();
+  if (_worker) SDL_WaitThread(_worker, nullptr);
+  if (settled() && !isOpen()) Ready();  // a failure nobody heard of yet is still told
+}
+
+void SdlAudioDevice::Run() {
+  const bool open = OpenOnWorker();
+  {
+    const std::lock_guard<std::mutex> lock(_lock);
+    _state.store(open ? State::Open : State::Failed, std::memory_order_release);
+  }
+  _wake.notify_all();
+  if (!open) return;
+  std::unique_lock<std::mutex> lock(_lock);
+  _wake.wait(lock, [&] { return _closing; });
+  lock.unlock();
+  CloseOnWorker();
+}
+
+bool SdlAudioDevice::OpenOnWorker() {
+  std::string error;
+  const Mixer* mixer = LoadMixer(error);
+  if (!mixer) {
+    _failure = error;
+    return false;
+  }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    _failure = SDL_GetError();
+    return false;
+  }
+  if (mixer->OpenAudio(FREQUENCY, MIX_DEFAULT_FORMAT, OUTPUT_CHANNELS, BUFFER_FRAMES) != 0) {
+    _failure = SDL_GetError();
+    // This waits for SDL's device watcher, which is why it happens here.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  mixer->AllocateChannels(FIRST_MIXER_CHANNELS);
+  _mixer = mixer;
+  return true;
+}
+
+void SdlAudioDevice::CloseOnWorker() {
+  _mixer->HaltChannel(-1);
   for (auto& [clip, chunk] : _chunks)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
+    if (chunk) _mixer->FreeChunk(chunk);
+  _chunks.clear();
+  _mixer->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlAudioDevice::isOpen() const { return _state.load(std::memory_order_acquire) == State::Open; }
+
+bool SdlAudioDevice::Ready() const {
+  const State state = _state.load(std::memory_order_acquire);
+  if (state == State::Opening) return false;
+  if (!_noted) {
+    _noted = true;
+    if (state == State::Failed) {
+      Log::Warning("Audio: no sound device ({}); the game runs silent", _failure);
+    } else {
+      // Channels handed out while the card was opening get mixer channels now.
+      const int wanted = static_cast<int>(_open.size());
+      if (wanted > _mixer->AllocateChannels(-1)) _mixer->AllocateChannels(2 * wanted);
+    }
+  }
+  return state == State::Open;
 }
 
 bool SdlAudioDevice::IsOpen(int channel) const {
@@ -51,43 +172,46 @@ int SdlAudioDevice::OpenChannel() {
   if (free == _open.end()) free = _open.insert(_open.end(), false);
   *free = true;
   const auto channel = static_cast<int>(free - _open.begin());
-  if (channel >= Mix_AllocateChannels(-1)) Mix_AllocateChannels(2 * (channel + 1));
-  Mix_HaltChannel(channel);
-  Mix_Volume(channel, MIX_MAX_VOLUME);
+  if (!Ready()) return channel;
+  if (channel >= _mixer->AllocateChannels(-1)) _mixer->AllocateChannels(2 * (channel + 1));
+  _mixer->HaltChannel(channel);
+  _mixer->Volume(channel, MIX_MAX_VOLUME);
   return channel;
 }
 
 void SdlAudioDevice::CloseChannel(int channel) {
   if (!IsOpen(channel)) return;
-  Mix_HaltChannel(channel);
+  if (Ready()) _mixer->HaltChannel(channel);
   _open[static_cast<std::size_t>(channel)] = false;
 }
 
 Mix_Chunk* SdlAudioDevice::ChunkFor(const AudioClip& clip) {
   if (auto found = _chunks.find(&clip); found != _chunks.end()) return found->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.path().c_str());
-  if (!chunk) Log::Error("Audio: cannot read the sound {} ({})", clip.path().string(), Mix_GetError());
+  Mix_Chunk* chunk = _mixer->LoadWAV_RW(SDL_RWFromFile(clip.path().c_str(), "rb"), 1);
+  if (!chunk) Log::Error("Audio: cannot read the sound {} ({})", clip.path().string(), SDL_GetError());
   _chunks.emplace(&clip, chunk);
   return chunk;
 }
 
 void SdlAudioDevice::Play(int channel, const AudioClip& clip, float volume, bool loop) {
-  if (!IsOpen(channel)) return;
-  Mix_HaltChannel(channel);
+  if (!IsOpen(channel) || !Ready()) return;
+  _mixer->HaltChannel(channel);
   Mix_Chunk* chunk = ChunkFor(clip);
   if (!chunk) return;
-  Mix_Volume(channel, MixerVolume(volume));
-  Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+  _mixer->Volume(channel, MixerVolume(volume));
+  _mixer->PlayChannelTimed(channel, chunk, loop ? -1 : 0, -1);
 }
 
 void SdlAudioDevice::Stop(int channel) {
-  if (IsOpen(channel)) Mix_HaltChannel(channel);
+  if (IsOpen(channel) && Ready()) _mixer->HaltChannel(channel);
 }
 
 void SdlAudioDevice::SetVolume(int channel, float volume) {
-  if (IsOpen(channel)) Mix_Volume(channel, MixerVolume(volume));
+  if (IsOpen(channel) && Ready()) _mixer->Volume(channel, MixerVolume(volume));
 }
 
-bool SdlAudioDevice::IsPlaying(int channel) const { return IsOpen(channel) && Mix_Playing(channel) != 0; }
+bool SdlAudioDevice::IsPlaying(int channel) const {
+  return IsOpen(channel) && Ready() && _mixer->Playing(channel) != 0;
+}
 
 }  // namespace Engine

@@ -1,7 +1,12 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
+#include <SDL_syswm.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/Input.h"
@@ -17,6 +22,8 @@ namespace {
 constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 // Pacing sleeps only for what vsync did not already wait for, and never for a sliver.
 constexpr double MIN_SLEEP = 0.002;
+// Seconds of a frame that the renderer may spend making scaled copies of pictures.
+constexpr double COPY_BUDGET = 0.002;
 
 // Whether the machine has a graphics device to accelerate drawing. Without one, OpenGL would be
 // Mesa's software rasteriser, which costs more memory and start-up time than SDL's own software
@@ -32,10 +39,76 @@ double Seconds(std::uint64_t from, std::uint64_t to) {
   return static_cast<double>(to - from) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
+// Room left above a window for the title bar the window manager adds.
+constexpr int TITLE_BAR_ALLOWANCE = 40;
+
+// Another X client may destroy the window or cut the game's connection (xkill, a window manager's
+// "force quit"). Xlib's default handlers end the process with status 1 then; these note it instead,
+// so the game quits as when the window is closed.
+#if defined(SDL_VIDEO_DRIVER_X11)
+std::atomic<unsigned long> watchedWindow{0};
+std::atomic<bool> windowGone{false};
+std::atomic<bool> connectionLost{false};
+int (*previousErrorHandler)(Display*, XErrorEvent*) = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  if ((error->error_code == BadWindow || error->error_code == BadDrawable) &&
+      (error->resourceid == watchedWindow || windowGone)) {
+    windowGone = true;
+    return 0;
+  }
+  return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
+int OnXConnectionLost(Display*) {
+  connectionLost = true;
+  windowGone = true;
+  return 0;
+}
+
+// Returning keeps the process alive; every later call on the display fails at once.
+void OnXConnectionLostExit(Display*, void*) {}
+#endif
+
 }  // namespace
+
+void SdlBackend::Histogram::Add(double milliseconds) {
+  const auto step = std::clamp(static_cast<int>(milliseconds * 10), 0, STEPS - 1);
+  ++counts[static_cast<std::size_t>(step)];
+  ++total;
+  worst = std::max(worst, milliseconds);
+}
+
+double SdlBackend::Histogram::Percentile(double fraction) const {
+  if (total == 0) return 0;
+  const auto wanted = static_cast<long>(std::ceil(fraction * static_cast<double>(total)));
+  long seen = 0;
+  for (int step = 0; step < STEPS; ++step) {
+    seen += counts[static_cast<std::size_t>(step)];
+    // The middle of the step.
+    if (seen >= wanted) return std::min(worst, (step + 0.5) / 10);
+  }
+  return worst;
+}
+
+SdlBackend::FrameTimes SdlBackend::frameTimes() const {
+  return {_work.total,      _intervals.Percentile(0.5), _intervals.Percentile(0.99),
+          _intervals.worst, _work.Percentile(0.5),      _work.Percentile(0.99),
+          _work.worst};
+}
+
+Vector2Int SdlBackend::FitWindow(Vector2Int wanted, Vector2Int room) {
+  if (wanted.x <= 0 || wanted.y <= 0 || room.x <= 0 || room.y <= 0) return wanted;
+  const double scale = std::min({1.0, static_cast<double>(room.x) / wanted.x, static_cast<double>(room.y) / wanted.y});
+  if (scale >= 1) return wanted;
+  return {std::max(1, static_cast<int>(std::floor(wanted.x * scale))),
+          std::max(1, static_cast<int>(std::floor(wanted.y * scale)))};
+}
 
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string& error) {
   const std::uint64_t created = SDL_GetPerformanceCounter();
+  // The faces are found while SDL makes the window.
+  FontChain& fonts = FontChain::Shared();
   // A click that focuses the window is also a tap; touches are read as touches, not as a mouse.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -58,16 +131,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
   backend->_created = created;
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-  // A window larger than the display cannot be seen whole: it shrinks to fit, keeping its shape.
+  // A window larger than the display cannot be seen whole, and the default one also keeps room for
+  // a title bar (taller than what panels leave, it would lose that and its bottom row): each
+  // shrinks to fit, keeping its shape.
   Vector2Int size = config.windowSize;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
-      (size.x > usable.w || size.y > usable.h)) {
-    const double fit = std::min(static_cast<double>(usable.w) / size.x, static_cast<double>(usable.h) / size.y);
-    size = {std::max(config.minimumSize.x, static_cast<int>(size.x * fit)),
-            std::max(config.minimumSize.y, static_cast<int>(size.y * fit))};
-    Log::Info("SDL: a {}x{} window does not fit the display's {}x{}; it opens at {}x{}", config.windowSize.x,
-              config.windowSize.y, usable.w, usable.h, size.x, size.y);
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    const Vector2Int room{usable.w, config.fitToDisplay ? usable.h - TITLE_BAR_ALLOWANCE : usable.h};
+    if (const Vector2Int fitted = FitWindow(size, room); fitted != size) {
+      size = {std::max(config.minimumSize.x, fitted.x), std::max(config.minimumSize.y, fitted.y)};
+      Log::Info("SDL: a {}x{} window does not fit the display's {}x{}; it opens at {}x{}", config.windowSize.x,
+                config.windowSize.y, usable.w, usable.h, size.x, size.y);
+    }
   }
   backend->_window =
       SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
@@ -105,14 +180,54 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
   backend->ReadOutputSize();
   Log::Info("SDL: {} renderer{}, {}x{} pixels", info.name ? info.name : "unknown",
             backend->_vsync && !backend->_software ? " with vsync" : "", backend->_screen.x, backend->_screen.y);
-  backend->_scene = std::make_unique<SceneRenderer>(backend->_renderer, FontChain::Shared());
+  backend->_scene = std::make_unique<SceneRenderer>(backend->_renderer, fonts);
+  // Copies of pictures made in one frame stay within a few milliseconds; the rest come in the next.
+  backend->_scene->textures().frameBudget(COPY_BUDGET);
+  backend->WatchWindowSystem();
   return backend;
 }
 
+void SdlBackend::WatchWindowSystem() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(_window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  _display = info.info.x11.display;
+  watchedWindow = info.info.x11.window;
+  windowGone = false;
+  if (!previousErrorHandler) previousErrorHandler = XSetErrorHandler(&OnXError);
+  XSetIOErrorHandler(&OnXConnectionLost);
+  XSetIOErrorExitHandler(info.info.x11.display, &OnXConnectionLostExit, nullptr);
+  // The window's own X events come through, among them its destruction.
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+#endif
+}
+
 SdlBackend::~SdlBackend() {
+  const FrameTimes times = frameTimes();
+  if (times.frames > 1)
+    Log::Info(
+        "SDL: {} frames, {} presented; frame time median {:.1f} ms, 99th percentile {:.1f} ms, worst {:.1f} ms; "
+        "busy median {:.1f} ms, 99th percentile {:.1f} ms, worst {:.1f} ms",
+        times.frames, _presented, times.medianInterval, times.p99Interval, times.worstInterval, times.medianWork,
+        times.p99Work, times.worstWork);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Without its connection SDL cannot take its window down: it would wait for replies that never
+  // come. The game has shut down by now, so the process ends here as after a close.
+  if (watchedWindow != 0 && connectionLost) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
+#endif
   _scene.reset();
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Errors about a window already gone arrive while these handlers still hear them, not after SDL
+  // has given Xlib its own back.
+  if (_display) XSync(static_cast<Display*>(_display), False);
+  watchedWindow = 0;
+#endif
   SDL_QuitSubSystem(SUBSYSTEMS);
 }
 
@@ -155,6 +270,17 @@ bool SdlBackend::PollEvents() {
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT: quit = true; break;
+#if defined(SDL_VIDEO_DRIVER_X11)
+      case SDL_SYSWMEVENT: {
+        const SDL_SysWMmsg* message = event.syswm.msg;
+        if (message && message->subsystem == SDL_SYSWM_X11 && message->msg.x11.event.type == DestroyNotify &&
+            message->msg.x11.event.xdestroywindow.window == watchedWindow)
+          windowGone = true;
+        break;
+      }
+#endif
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: _redraw = true; break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) quit = true;
         if (event.key.keysym.sym == SDLK_BACKSPACE) Input::PushText("\b");
@@ -163,6 +289,11 @@ bool SdlBackend::PollEvents() {
       case SDL_TEXTINPUT: Input::PushText(event.text.text); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadOutputSize();
+        // What the window showed may be lost: draw it again even when nothing changed.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESTORED ||
+            event.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+          _redraw = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
@@ -196,6 +327,13 @@ bool SdlBackend::PollEvents() {
       default: break;
     }
   }
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // A window destroyed from outside ends the game as a close does.
+  if (watchedWindow != 0 && windowGone) {
+    if (!quit) Log::Info("SDL: the window was destroyed from outside; quitting");
+    quit = true;
+  }
+#endif
   return !quit;
 }
 
@@ -207,14 +345,35 @@ void SdlBackend::Pace() {
 }
 
 void SdlBackend::Render(const Scene& scene) {
-  _scene->Draw(scene);
-  SDL_RenderPresent(_renderer);
-  if (_presented++ == 0) {
-    _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
-    Log::Info("SDL: first frame presented {:.0f} ms after the window was asked for", _firstPresent);
+  if (_scene->Prepare(scene) || _redraw) {
+    _scene->Submit();
+    SDL_RenderPresent(_renderer);
+    _redraw = false;
+    if (_presented++ == 0) {
+      _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
+      Log::Info("SDL: first frame presented {:.0f} ms after the window was asked for", _firstPresent);
+    }
   }
-  // Where vsync waited, little is left to wait; where it does not exist, this keeps to the display's rate.
+  ++_frames;
+  const std::uint64_t drawn = SDL_GetPerformanceCounter();
+  // Where vsync waited, little is left to wait; where it does not exist, or nothing was presented,
+  // this keeps to the display's rate.
   Pace();
+  // A frame's time runs from the end of the one before to its own end, so what happens between two
+  // frames counts; the first frame, the start-up, is timed apart.
+  if (_frames > 1) {
+    _work.Add(Seconds(_frameStart, drawn) * 1000);
+    _intervals.Add(Seconds(_frameEnd, _lastPresent) * 1000);
+  }
+  _frameEnd = _lastPresent;
+}
+
+void SdlBackend::Hide() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  // Hiding waits for the X server to confirm, which a lost connection never does.
+  if (watchedWindow != 0 && windowGone) return;
+#endif
+  SDL_HideWindow(_window);
 }
 
 bool SdlBackend::SaveScreenshot(const Scene& scene, const std::filesystem::path& file) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Backend.h"
 
@@ -18,11 +19,16 @@ class SceneRenderer;
 // frames paced by vsync or, without it, by the display's refresh rate, the left mouse button as
 // touch 0 and real touches as further touches. The window may be resized freely: the screen size
 // follows its drawable size in pixels, so a high-density display gets every pixel it has.
+// A frame whose picture is the same as the one shown is not presented: a still screen costs the
+// game's frame and a walk over the scene, not a picture 60 times a second.
 class SdlBackend : public Backend {
  public:
   struct Config {
     Vector2Int windowSize{540, 960};
     Vector2Int minimumSize{0, 0};  // the smallest the player may make it; none when 0
+    // Leaves room for a title bar when fitting the window to the screen's usable area; a window
+    // larger than that area shrinks to fit either way.
+    bool fitToDisplay = false;
     std::string title = "tolvu";
     bool vsync = true;
     bool software = false;  // SDL's software renderer even where an accelerated one exists
@@ -41,6 +47,8 @@ class SdlBackend : public Backend {
   double NextFrameTime() override { return _frameTime; }
   void Render(const Scene& scene) override;
 
+  // Takes the window off the screen at once, while what remains of the shutdown goes on.
+  void Hide();
   // Draws the scene once more and writes what the window shows to a PNG file.
   bool SaveScreenshot(const Scene& scene, const std::filesystem::path& file);
 
@@ -52,6 +60,19 @@ class SdlBackend : public Backend {
   // Milliseconds from the backend's creation to its first presented frame; negative before it.
   double firstPresentMilliseconds() const { return _firstPresent; }
   long presentedFrames() const { return _presented; }
+  long frames() const { return _frames; }
+  // What frame times were like so far, in milliseconds, the first frame left out: the time from
+  // one frame's end to the next one's (what a player sees) and the part of it the game was busy
+  // (the rest is pacing).
+  struct FrameTimes {
+    long frames = 0;
+    double medianInterval = 0, p99Interval = 0, worstInterval = 0;
+    double medianWork = 0, p99Work = 0, worstWork = 0;
+  };
+  FrameTimes frameTimes() const;
+  // The size a window of this shape gets in `room`: as asked, or smaller with the same shape where
+  // it would not fit.
+  static Vector2Int FitWindow(Vector2Int wanted, Vector2Int room);
 
  private:
   SdlBackend() = default;
@@ -59,6 +80,18 @@ class SdlBackend : public Backend {
   Vector2 ToScreen(int windowX, int windowY) const;
   int FingerFor(SDL_FingerID finger, bool allocate);
   void Pace();
+  void WatchWindowSystem();
+
+  // Frame times in steps of a tenth of a millisecond, the last step holding everything longer: a
+  // count per step, so a run of any length records without allocating.
+  struct Histogram {
+    static constexpr int STEPS = 10'000;
+    std::vector<std::uint32_t> counts = std::vector<std::uint32_t>(STEPS, 0);
+    long total = 0;
+    double worst = 0;
+    void Add(double milliseconds);
+    double Percentile(double fraction) const;
+  };
 
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
@@ -73,11 +106,18 @@ class SdlBackend : public Backend {
   std::array<bool, 10> _fingerUsed{};
   std::uint64_t _created = 0;
   std::uint64_t _frameStart = 0;
-  std::uint64_t _lastPresent = 0;
+  std::uint64_t _lastPresent = 0;  // the end of the last frame's pacing
+  std::uint64_t _frameEnd = 0;
   double _frameTime = 1.0 / 60.0;
   double _refreshInterval = 1.0 / 60.0;
   double _firstPresent = -1;
   long _presented = 0;
+  long _frames = 0;
+  bool _redraw = true;
+  void* _display = nullptr;  // the X display, when the window is on one  // the window needs its picture again (shown,
+                             // exposed, resized)
+  Histogram _intervals;
+  Histogram _work;
 };
 
 }  // namespace Engine

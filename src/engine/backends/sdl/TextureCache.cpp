@@ -38,11 +38,17 @@ TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixels
     level = std::min(maxLevel, static_cast<int>(std::floor(std::log2(1 / screenPixelsPerTexel))));
   if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(static_cast<std::size_t>(level) + 1);
   Level& chosen = entry.levels[static_cast<std::size_t>(level)];
-  if (!chosen.texture) {
-    chosen = Make(texture, std::max(1, texture.width() >> level), std::max(1, texture.height() >> level));
-    if (!chosen.texture) entry.failed = true;
+  if (chosen.texture) return chosen;
+  if (level > 0 && OverBudget()) {
+    // A larger copy drawn smaller this frame; the right one comes in a later frame.
+    for (int larger = level - 1; larger >= 0; --larger)
+      if (const Level& made = entry.levels[static_cast<std::size_t>(larger)]; made.texture) return made;
+    level = 0;
   }
-  return chosen;
+  Level& made = entry.levels[static_cast<std::size_t>(level)];
+  made = MakeTimed(texture, std::max(1, texture.width() >> level), std::max(1, texture.height() >> level));
+  if (!made.texture) entry.failed = true;
+  return made;
 }
 
 TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, int height, SDL_Color tint,
@@ -55,8 +61,20 @@ TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, in
   Exact& exact = found->second;
   const bool askedLastFrame = !added && exact.lastUsed == _frame - 1;
   exact.lastUsed = _frame;
-  if (!exact.level.texture && askedLastFrame) exact.level = Make(texture, width, height, tint, slices);
+  if (!exact.level.texture && askedLastFrame && !OverBudget()) {
+    exact.level = MakeTimed(texture, width, height, tint, slices);
+    if (exact.level.texture) _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
   return exact.level;
+}
+
+TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, int height, SDL_Color tint,
+                                            const Slices* slices) {
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  const Level made = Make(texture, width, height, tint, slices);
+  _spent +=
+      static_cast<double>(SDL_GetPerformanceCounter() - start) / static_cast<double>(SDL_GetPerformanceFrequency());
+  return made;
 }
 
 bool TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices) {
@@ -91,12 +109,24 @@ bool TextureCache::Compose(const Texture& texture, int width, int height, const 
 
 void TextureCache::EndFrame() {
   ++_frame;
+  _spent = 0;
   if (_frame % 30 != 0) return;
-  std::erase_if(_exact, [&](auto& item) {
-    if (_frame - item.second.lastUsed <= KEEP_FRAMES) return false;
-    if (item.second.level.texture) SDL_DestroyTexture(item.second.level.texture);
-    return true;
-  });
+  std::erase_if(_exact,
+                [&](auto& item) { return !item.second.level.texture && _frame - item.second.lastUsed > KEEP_FRAMES; });
+  if (_exactBytes <= MAX_EXACT_BYTES) return;
+  // The least recently drawn go first, and never one drawn in the frame just ended.
+  std::vector<std::pair<long, ExactKey>> byAge;
+  for (const auto& [key, exact] : _exact)
+    if (exact.level.texture && exact.lastUsed < _frame - 1) byAge.emplace_back(exact.lastUsed, key);
+  std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& [lastUsed, key] : byAge) {
+    if (_exactBytes <= MAX_EXACT_BYTES) break;
+    const auto found = _exact.find(key);
+    const Level& level = found->second.level;
+    _exactBytes -= static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
+    SDL_DestroyTexture(level.texture);
+    _exact.erase(found);
+  }
 }
 
 std::size_t TextureCache::exactCopies() const {

@@ -26,7 +26,11 @@ class TextureCache {
   // Copies are not made below this many pixels on their shorter side.
   static constexpr int MIN_LEVEL_SIZE = 8;
 
-  // Frames an exact-size copy may go undrawn before it is dropped.
+  // Exact-size copies are kept while they are drawn now and then (a board hides its numbers for
+  // most of a level and shows them again at the next), and dropped only when together they grow
+  // past this many bytes, those drawn longest ago first. Asked-for sizes that never got a copy are
+  // forgotten after KEEP_FRAMES frames.
+  static constexpr std::size_t MAX_EXACT_BYTES = std::size_t{24} << 20;
   static constexpr long KEEP_FRAMES = 120;
   static constexpr int MAX_EXACT_SIZE = 2048;
 
@@ -49,10 +53,14 @@ class TextureCache {
     int target[4] = {0, 0, 0, 0};    // the same sides in the copy's pixels
   };
   Level GetExact(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices = nullptr);
-  // Called once a frame, after drawing: drops exact copies that were not drawn lately.
+  // Called once a frame, after drawing: forgets what was not drawn lately, within the limits above.
   void EndFrame();
+  // Seconds of a frame that making copies may take; past them a frame draws from copies it has
+  // (SDL scales them), and the rest are made in the next frames. 0: no limit, for one-off drawings.
+  void frameBudget(double seconds) { _budget = seconds; }
   std::size_t size() const { return _entries.size(); }
   std::size_t exactCopies() const;
+  std::size_t exactBytes() const { return _exactBytes; }
 
  private:
   struct Entry {
@@ -77,6 +85,10 @@ class TextureCache {
 
   Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
              const Slices* slices = nullptr);
+  // Make, timed against the frame's budget.
+  Level MakeTimed(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
+                  const Slices* slices = nullptr);
+  bool OverBudget() const { return _budget > 0 && _spent >= _budget; }
   bool Compose(const Texture& texture, int width, int height, const Slices& slices);
 
   SDL_Renderer* _renderer;
@@ -85,6 +97,9 @@ class TextureCache {
   std::vector<std::uint8_t> _resized;
   std::vector<std::uint8_t> _scratch;
   long _frame = 0;
+  std::size_t _exactBytes = 0;
+  double _budget = 0;
+  double _spent = 0;
 };
 
 }  // namespace Engine

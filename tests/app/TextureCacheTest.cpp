@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/backends/sdl/SceneRenderer.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/backends/sdl/TextureCache.h"
+
+namespace {
+
+constexpr SDL_Color WHITE{255, 255, 255, 255};
+
+// The nine number pictures, as a board shows them at one cell size.
+class TextureCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    for (int number = 1; number <= 9; ++number) {
+      const auto* sprite = Engine::Resources::Load<Engine::Sprite>("Numbers/" + std::to_string(number));
+      ASSERT_NE(sprite, nullptr);
+      numbers.push_back(sprite->texture);
+    }
+  }
+
+  // Asks for every number at the cell size in one frame; how many have their copy.
+  int AskForAll() {
+    int made = 0;
+    for (const Engine::Texture* number : numbers)
+      if (cache().GetExact(*number, CELL, CELL, WHITE).texture) ++made;
+    cache().EndFrame();
+    return made;
+  }
+
+  Engine::TextureCache& cache() { return canvas.renderer().textures(); }
+
+  static constexpr int CELL = 100;
+  Engine::SoftwareCanvas canvas{540, 960};
+  std::vector<const Engine::Texture*> numbers;
+};
+
+TEST_F(TextureCacheTest, CopiesOfPicturesHiddenForMostOfALevelAreNotMadeAgain) {
+  AskForAll();
+  ASSERT_EQ(AskForAll(), 9);
+  std::vector<SDL_Texture*> copies;
+  for (const Engine::Texture* number : numbers) copies.push_back(cache().GetExact(*number, CELL, CELL, WHITE).texture);
+  cache().EndFrame();
+
+  // The squares are white for many seconds; then the next level shows numbers again.
+  for (int frame = 0; frame < 20 * Engine::TextureCache::KEEP_FRAMES; ++frame) cache().EndFrame();
+  for (std::size_t i = 0; i < numbers.size(); ++i)
+    EXPECT_EQ(cache().GetExact(*numbers[i], CELL, CELL, WHITE).texture, copies[i]) << "number " << i + 1;
+  EXPECT_EQ(cache().exactCopies(), 9u);
+}
+
+TEST_F(TextureCacheTest, AFrameMakesCopiesWithinItsBudgetAndLeavesTheRestToTheNextFrames) {
+  // A budget that one copy uses up: one copy a frame.
+  cache().frameBudget(1e-9);
+  EXPECT_EQ(AskForAll(), 0) << "a size is copied once asked for two frames running";
+  std::vector<int> made;
+  for (int frame = 0; frame < 10; ++frame) made.push_back(AskForAll());
+  EXPECT_EQ(made, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 9}));
+
+  // Without a budget, as for a screenshot, a frame makes all it needs.
+  cache().frameBudget(0);
+  for (const Engine::Texture* number : numbers) cache().GetExact(*number, CELL + 1, CELL + 1, WHITE);
+  cache().EndFrame();
+  int all = 0;
+  for (const Engine::Texture* number : numbers)
+    if (cache().GetExact(*number, CELL + 1, CELL + 1, WHITE).texture) ++all;
+  EXPECT_EQ(all, 9);
+}
+
+}  // namespace
