@@ -12,6 +12,7 @@ using internal::SceneAccess;
 
 Application::Application(Backend& backend) : _backend(backend), _runtime(std::make_unique<internal::Runtime>()) {
   _runtime->scene = &_scene;
+  _runtime->backend = &_backend;
   ReadScreen();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Math.h"
+#include "engine/services/ShareRequest.h"
 
 namespace Engine {
 
@@ -21,6 +24,10 @@ class Backend {
   virtual double NextFrameTime() = 0;
   // Draws the scene as it stands after the layout phase.
   virtual void Render(const Scene& scene) = 0;
+  // Hands an address to the system (a browser); a backend without one does nothing with it.
+  virtual void OpenURL(const std::string& /*url*/) {}
+  // Hands a text and a picture file to the system's sharing; a backend without one does nothing.
+  virtual void Share(const ShareRequest& /*request*/) {}
 };
 
 }  // namespace Engine

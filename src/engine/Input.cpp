@@ -13,6 +13,11 @@ void Input::Push(int fingerId, TouchAction action, Vector2 screenPosition) {
 }
 const std::string& Input::inputString() { return internal::Runtime::Get().input.inputString(); }
 void Input::PushText(std::string_view utf8) { internal::Runtime::Get().input.PushText(utf8); }
+Vector2 Input::mouseScrollDelta() { return internal::Runtime::Get().input.scrollDelta(); }
+Vector2 Input::mousePosition() { return internal::Runtime::Get().input.mousePosition(); }
+void Input::PushScroll(Vector2 notches, Vector2 screenPosition) {
+  internal::Runtime::Get().input.PushScroll(notches, screenPosition);
+}
 
 namespace internal {
 
@@ -22,9 +27,17 @@ void InputState::Push(int fingerId, TouchAction action, Vector2 screenPosition) 
 
 void InputState::PushText(std::string_view utf8) { _pendingText += utf8; }
 
+void InputState::PushScroll(Vector2 notches, Vector2 screenPosition) {
+  _pendingScroll += notches;
+  _pendingMousePosition = screenPosition;
+}
+
 void InputState::BeginFrame() {
   _inputString.swap(_pendingText);
   _pendingText.clear();
+  _scrollDelta = _pendingScroll;
+  _pendingScroll = {};
+  _mousePosition = _pendingMousePosition;
   // Touches that ended last frame are gone; the others rest until an event moves them.
   int kept = 0;
   for (int i = 0; i < _touchCount; ++i) {

@@ -34,6 +34,13 @@ class Input {
   // input field. Text pushed now is read in the next frame.
   static const std::string& inputString();
   static void PushText(std::string_view utf8);
+
+  // Wheel turns of this frame, in notches (y positive when turned away from the player, which
+  // scrolls a list towards its top), and the pointer's place on screen when it last turned.
+  // Turns pushed now are read in the next frame.
+  static Vector2 mouseScrollDelta();
+  static Vector2 mousePosition();
+  static void PushScroll(Vector2 notches, Vector2 screenPosition);
 };
 
 }  // namespace Engine

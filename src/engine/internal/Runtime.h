@@ -14,6 +14,7 @@ namespace Engine {
 
 class AdNetwork;
 class AudioDevice;
+class Backend;
 class Scene;
 
 namespace internal {
@@ -39,10 +40,13 @@ class InputState {
  public:
   void Push(int fingerId, TouchAction action, Vector2 screenPosition);
   void PushText(std::string_view utf8);
+  void PushScroll(Vector2 notches, Vector2 screenPosition);
   void BeginFrame();
   int touchCount() const { return _touchCount; }
   const Touch& touch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
   const std::string& inputString() const { return _inputString; }
+  Vector2 scrollDelta() const { return _scrollDelta; }
+  Vector2 mousePosition() const { return _mousePosition; }
 
  private:
   struct Event {
@@ -56,6 +60,10 @@ class InputState {
   std::vector<Event> _deferred;
   std::string _inputString;
   std::string _pendingText;
+  Vector2 _scrollDelta;
+  Vector2 _pendingScroll;
+  Vector2 _mousePosition;
+  Vector2 _pendingMousePosition;
 };
 
 // Per-run state a subsystem keeps in the runtime without the runtime knowing its type.
@@ -82,6 +90,8 @@ class Runtime {
   InputState input;
   bool quitRequested = false;
   Scene* scene = nullptr;
+  // The platform the run is on, for the services that hand work to it (open a URL, share).
+  Backend* backend = nullptr;
   AdNetwork* adNetwork = nullptr;
   AudioDevice* audioDevice = nullptr;
 

@@ -6,7 +6,9 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace Engine {
 
@@ -16,14 +18,18 @@ namespace {
 // last child back, children before the object itself.
 Graphic* Topmost(Transform* node, Vector3 world) {
   if (!node->gameObject()->activeInHierarchy()) return nullptr;
-  const auto& children = node->children();
-  for (auto child = children.rbegin(); child != children.rend(); ++child)
-    if (Graphic* hit = Topmost(*child, world)) return hit;
-  auto* graphic = node->gameObject()->GetComponent<Graphic>();
   auto* rect = node->gameObject()->rectTransform();
+  const bool inside = rect && rect->rect().Contains(rect->InverseTransformPoint(world).xy());
+  // What a mask hides cannot be touched either.
+  const auto* mask = node->gameObject()->GetComponent<RectMask2D>();
+  if (!(mask && mask->enabled() && !inside)) {
+    const auto& children = node->children();
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      if (Graphic* hit = Topmost(*child, world)) return hit;
+  }
+  auto* graphic = node->gameObject()->GetComponent<Graphic>();
   if (!graphic || !rect || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) return nullptr;
-  const Vector3 local = rect->InverseTransformPoint(world);
-  return rect->rect().Contains(local.xy()) ? graphic : nullptr;
+  return inside ? graphic : nullptr;
 }
 
 }  // namespace
@@ -48,9 +54,48 @@ IPointerClickHandler* EventSystem::HandlerOf(Graphic* target) {
   return nullptr;
 }
 
+IDragHandler* EventSystem::DragHandlerOf(Graphic* target) {
+  for (Transform* at = target ? target->transform() : nullptr; at; at = at->parent())
+    for (const auto& component : at->gameObject()->components())
+      if (auto* handler = dynamic_cast<IDragHandler*>(component.get()); handler && component->isActiveAndEnabled())
+        return handler;
+  return nullptr;
+}
+
+bool EventSystem::UpdateDrag(const Touch& touch) {
+  if (touch.phase == TouchPhase::Began) {
+    _dragTarget = dynamic_cast<Component*>(DragHandlerOf(RaycastUI(touch.position)));
+    _pressPosition = touch.position;
+    _dragging = false;
+    return false;
+  }
+  auto* handler = dynamic_cast<IDragHandler*>(_dragTarget.get());
+  const bool ended = touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+  if (!handler) return false;
+  if (!_dragging && touch.phase == TouchPhase::Moved) {
+    const Vector2 moved = touch.position - _pressPosition;
+    if (moved.x * moved.x + moved.y * moved.y <= DRAG_THRESHOLD * DRAG_THRESHOLD) return false;
+    _dragging = true;
+    _pressed = nullptr;
+    handler->OnBeginDrag(_pressPosition);
+  }
+  if (!_dragging) {
+    if (ended) _dragTarget = nullptr;
+    return false;
+  }
+  if (touch.phase == TouchPhase::Moved) handler->OnDrag(touch.position);
+  if (ended) {
+    handler->OnEndDrag(touch.position);
+    _dragTarget = nullptr;
+    _dragging = false;
+  }
+  return true;
+}
+
 void EventSystem::Update() {
   if (Input::touchCount() == 0) return;
   const Touch touch = Input::GetTouch(0);
+  if (UpdateDrag(touch)) return;
   if (touch.phase == TouchPhase::Began) {
     _pressed = dynamic_cast<Component*>(HandlerOf(RaycastUI(touch.position)));
     return;

@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -87,6 +88,7 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChain& fonts)
     : _renderer(renderer), _textures(renderer), _texts(renderer, fonts) {
   _world.reserve(256);
   _next.commands.reserve(512);
+  _clips.reserve(8);
   _shown.commands.reserve(512);
   SDL_RendererInfo info{};
   _exactCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -114,6 +116,7 @@ bool SceneRenderer::Prepare(const Scene& scene) {
   _next.width = _width;
   _next.height = _height;
   _next.commands.clear();
+  _clips.clear();
   if (camera && _width > 0 && _height > 0) {
     // The camera's view fills the output; world y grows upwards, screen y downwards.
     const Vector3 eye = camera->transform()->position();
@@ -150,6 +153,8 @@ bool SceneRenderer::Same(const Picture& a, const Picture& b) {
 }
 
 void SceneRenderer::Submit() {
+  // Clearing keeps to a clip rectangle too.
+  SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(_renderer, _next.background.r, _next.background.g, _next.background.b, 255);
   SDL_RenderClear(_renderer);
@@ -157,7 +162,9 @@ void SceneRenderer::Submit() {
   static constexpr int INDICES[6] = {0, 1, 2, 2, 3, 0};
   for (const Command& command : _next.commands) {
     const SDL_Color& tint = command.tint;
-    if (command.geometry) {
+    if (command.clip != 0) {
+      SDL_RenderSetClipRect(_renderer, command.clip == CLIP_SET ? &command.target : nullptr);
+    } else if (command.geometry) {
       SDL_RenderGeometry(_renderer, command.texture, command.vertices, 4, INDICES, 6);
     } else if (!command.texture) {
       SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
@@ -169,6 +176,7 @@ void SceneRenderer::Submit() {
                        static_cast<SDL_RendererFlip>(command.flip));
     }
   }
+  SDL_RenderSetClipRect(_renderer, nullptr);
   // The vector's storage is reused frame after frame.
   std::swap(_shown, _next);
   _submitted = true;
@@ -208,10 +216,48 @@ void SceneRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit) {
     const auto* text = object->GetComponent<Text>();
     if (text && text->enabled() && !text->text.empty() && text->color.a > 0) DrawText(*text, *rect, pixelsPerUnit);
   }
+  const auto* mask = object->GetComponent<RectMask2D>();
+  const bool clipped = mask && mask->enabled() && object->rectTransform();
+  if (clipped && !PushClip(*object->rectTransform())) return;
   for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit);
+  if (clipped) PopClip();
   // The caret goes over the field's own texts.
   const auto* field = object->GetComponent<InputField>();
   if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
+}
+
+bool SceneRenderer::PushClip(const RectTransform& mask) {
+  const Affine toScreen = _worldToScreen * mask.localToWorld();
+  const Rect area = mask.rect();
+  float left = static_cast<float>(_width), right = 0, top = static_cast<float>(_height), bottom = 0;
+  for (const Vector3 corner : {toScreen.Map({area.xMin(), area.yMin()}), toScreen.Map({area.xMax(), area.yMax()}),
+                               toScreen.Map({area.xMin(), area.yMax()}), toScreen.Map({area.xMax(), area.yMin()})}) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  // Rounded as DrawQuad rounds edges, so a mask cuts exactly where an image of its size ends.
+  SDL_Rect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
+  clip.w = static_cast<int>(std::lround(right)) - clip.x;
+  clip.h = static_cast<int>(std::lround(bottom)) - clip.y;
+  const SDL_Rect outer = _clips.empty() ? SDL_Rect{0, 0, _width, _height} : _clips.back();
+  SDL_Rect inside{};
+  if (!SDL_IntersectRect(&clip, &outer, &inside)) return false;
+  _clips.push_back(inside);
+  AddClipCommand();
+  return true;
+}
+
+void SceneRenderer::PopClip() {
+  _clips.pop_back();
+  AddClipCommand();
+}
+
+void SceneRenderer::AddClipCommand() {
+  Command& command = _next.commands.emplace_back();
+  command.clip = _clips.empty() ? CLIP_OFF : CLIP_SET;
+  if (!_clips.empty()) command.target = _clips.back();
 }
 
 void SceneRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {

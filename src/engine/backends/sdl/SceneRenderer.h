@@ -23,7 +23,8 @@ class FontChain;
 
 // Draws what a scene holds onto an SDL renderer, a window's or a software one's alike: the main
 // camera's background, the world's sprites and texts by sorting order (hierarchy order among equal
-// orders), then every canvas in hierarchy order, parents before children.
+// orders), then every canvas in hierarchy order, parents before children; under a RectMask2D
+// only inside the mask's rectangle.
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
@@ -80,7 +81,8 @@ class SceneRenderer {
     SDL_Color tint{};
     Uint8 geometry = 0;
     Uint8 flip = 0;
-    Uint8 unused[2]{};
+    Uint8 clip = 0;  // CLIP_SET: later commands keep to `target`; CLIP_OFF: to the whole output
+    Uint8 unused[1]{};
   };
   struct Picture {
     SDL_Color background{};
@@ -89,6 +91,15 @@ class SceneRenderer {
     std::vector<Command> commands;
   };
   static bool Same(const Picture& a, const Picture& b);
+  static constexpr Uint8 CLIP_SET = 1;
+  static constexpr Uint8 CLIP_OFF = 2;
+
+  // Clips to the mask's rectangle on screen, within the clip already set; false when nothing of it
+  // is left to draw into. Each push that succeeds is followed by a pop.
+  bool PushClip(const RectTransform& mask);
+  void PopClip();
+  void AddClipCommand();
+  std::vector<SDL_Rect> _clips;
 
   SDL_Renderer* _renderer;
   Picture _next;   // what Prepare worked out

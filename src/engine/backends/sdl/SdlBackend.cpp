@@ -309,6 +309,15 @@ bool SdlBackend::PollEvents() {
         _mouseDown = false;
         Input::Push(0, TouchAction::Up, ToScreen(event.button.x, event.button.y));
         break;
+      case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+        // Flipped wheels report the other way round; the game hears the direction the player meant.
+        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        Input::PushScroll({event.wheel.preciseX * flip, event.wheel.preciseY * flip}, ToScreen(x, y));
+        break;
+      }
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
       case SDL_FINGERUP: {

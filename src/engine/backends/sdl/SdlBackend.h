@@ -46,6 +46,10 @@ class SdlBackend : public Backend {
   bool PollEvents() override;
   double NextFrameTime() override { return _frameTime; }
   void Render(const Scene& scene) override;
+  // The system's browser, for web addresses and the store's web page of a store link.
+  void OpenURL(const std::string& url) override;
+  // The text to the clipboard and the picture's folder opened in the file manager.
+  void Share(const ShareRequest& request) override;
 
   // Takes the window off the screen at once, while what remains of the shutdown goes on.
   void Hide();

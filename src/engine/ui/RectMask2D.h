@@ -1,0 +1,11 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace Engine {
+
+// Clips the UI under its object to its rectangle: nothing of the children is drawn outside it, and
+// touches outside it do not reach them. Masks nest; a child shows only inside all of them.
+class RectMask2D : public Component {};
+
+}  // namespace Engine
