@@ -3,6 +3,7 @@
 #include "app/AudioAndLanguage.h"
 #include "app/Board.h"
 #include "app/CameraAndCanvas.h"
+#include "app/Catalogue.h"
 #include "app/SafeAreaAndAds.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -47,5 +48,6 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   // FIXME: the menu sets the game's catalogue id when it is created, once it has its other-games button.
   ZV::GameList::GameListParams::currentGameId = "tolvu";
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
+  BuildCatalogue(scene, ui);
   scene.EndBuild();
 }

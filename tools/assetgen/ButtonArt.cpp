@@ -63,6 +63,16 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   WhiteIcon(writer, "Images/icon_star", Glyphs::Star(middle, 124.0f));
   WhiteIcon(writer, "Images/icon_video", Glyphs::Video(middle, 120.0f));
   WhiteIcon(writer, "Images/icon_check", Glyphs::Check(middle, 118.0f));
+  // The catalogue's pictograms: back, download and share.
+  WhiteIcon(writer, "Images/icon_back",
+            Sdf::Union({Sdf::Capsule({38, 64}, {94, 64}, 9), Sdf::Capsule({38, 64}, {66, 36}, 9),
+                        Sdf::Capsule({38, 64}, {66, 92}, 9)}));
+  WhiteIcon(writer, "Images/icon_download",
+            Sdf::Union({Sdf::Capsule({64, 22}, {64, 80}, 9), Sdf::Capsule({64, 84}, {40, 60}, 9),
+                        Sdf::Capsule({64, 84}, {88, 60}, 9), Sdf::Capsule({30, 106}, {98, 106}, 8)}));
+  WhiteIcon(writer, "Images/icon_share",
+            Sdf::Union({Sdf::Circle({90, 32}, 15), Sdf::Circle({38, 64}, 15), Sdf::Circle({90, 96}, 15),
+                        Sdf::Capsule({38, 64}, {90, 32}, 6), Sdf::Capsule({38, 64}, {90, 96}, 6)}));
   // A disc with the cross cut out reads as a close button in whatever colour it is tinted.
   WhiteIcon(writer, "Images/button_close",
             Sdf::Subtract(Sdf::Circle(middle, half - 2.0f), Glyphs::Cross(middle, 84.0f)));

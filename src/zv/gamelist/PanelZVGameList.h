@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/Object.h"
+#include "engine/RectTransform.h"
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "zv/gamelist/PanelZVBase.h"
+#include "zv/gamelist/PanelZVGameDetail.h"
+#include "zv/gamelist/ZVGameList.h"
+
+namespace ZV::GameList {
+
+// An opaque colour of 8-bit channels.
+constexpr Engine::Color Rgb(int r, int g, int b) {
+  return {static_cast<float>(r) / 255, static_cast<float>(g) / 255, static_cast<float>(b) / 255, 1};
+}
+
+// The catalogue's list: a panel that slides up from below the screen with a title, a line asking
+// for a rating, a rate button, a back button and a scrolled column of rows of one card each, two
+// when the panel is wider than high.
+class PanelZVGameList : public PanelZVBase {
+ public:
+  static constexpr Engine::Color DEFAULT_COLOR_BACK_DARK = Rgb(30, 60, 90);
+  static constexpr Engine::Color DEFAULT_COLOR_BACK_LIGHT = Rgb(90, 120, 190);
+  static constexpr Engine::Color DEFAULT_COLOR_BUTTON_DOWNLOAD = Rgb(30, 200, 90);
+  static constexpr Engine::Color DEFAULT_COLOR_BUTTON_SHARE = Rgb(170, 40, 190);
+  static constexpr Engine::Color DEFAULT_COLOR_TEXT_BUTTON = Rgb(255, 255, 200);
+  static constexpr Engine::Color DEFAULT_COLOR_TEXT_DEFAULT = Rgb(230, 240, 190);
+
+  Engine::Color colorBackDark = DEFAULT_COLOR_BACK_DARK;
+  Engine::Color colorBackLight = DEFAULT_COLOR_BACK_LIGHT;
+  Engine::Color colorButtonDownload = DEFAULT_COLOR_BUTTON_DOWNLOAD;
+  Engine::Color colorButtonShare = DEFAULT_COLOR_BUTTON_SHARE;
+  Engine::Color colorTextButton = DEFAULT_COLOR_TEXT_BUTTON;
+  Engine::Color colorTextDefault = DEFAULT_COLOR_TEXT_DEFAULT;
+  // Each carries an aspect-ratio keeper: the card's shape, and the row's that the panel sets.
+  Engine::Prefab templateGameDetail;
+  Engine::Prefab templateGameRow;
+  Engine::Ref<Engine::Image> background;
+  Engine::Ref<Engine::Text> textTitle;
+  Engine::Ref<Engine::Text> textRateInfo;
+  Engine::Ref<Engine::Image> buttonRate;
+  Engine::Ref<Engine::Image> buttonBack;
+  Engine::Ref<Engine::RectTransform> scrollAreaContainer;
+  Engine::Ref<Engine::GameObject> basePanel;
+  ZVGameList* gameList = nullptr;
+  std::vector<PanelZVGameDetail*> gameDetailList;
+  float posHidden = 0;
+  float posShown = 0;
+  bool isClosing = false;
+  float animationDuration = 0.5f;
+  float animationRemainingTime = 0;
+  std::function<void()> closeCallback;
+
+  // Fills the panel with the games in the language (English when it is not registered) and slides
+  // it up; the callback runs once the panel has slid down again.
+  void ShowGames(const std::string& language, std::function<void()> onClose);
+  // Calls back once the list is loaded: at once if it is already.
+  void SetGamesLoadingCallback(std::function<void()> callback);
+  void ShowPanel();
+  void HidePanel();
+  // Opens the running game's own store page.
+  void RateGame();
+
+ protected:
+  // Runs when the panel is created: hides the panel and registers its colours.
+  void Awake() override;
+  // Runs on the first frame: places the panel below the screen.
+  void Start() override;
+  // Runs every frame: keeps the hidden place a canvas height below, as the screen changes shape.
+  void Update() override;
+  // Runs at each fixed step: moves a running slide.
+  void FixedUpdate() override;
+
+ private:
+  // The width-to-height ratio of a card of the template, read from the first one made; the number
+  // of cards in each row made so far.
+  float CanvasHeight() const;
+
+  float _cardAspect = 0;
+  int _cardsPerRow = 0;
+};
+
+}  // namespace ZV::GameList

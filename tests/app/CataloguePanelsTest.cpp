@@ -1,0 +1,423 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <thread>
+
+#include "app/CameraAndCanvas.h"
+#include "app/Catalogue.h"
+#include "app/ScriptPlayer.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/services/ShareSheet.h"
+#include "engine/services/UrlOpener.h"
+#include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
+#include "support/Files.h"
+#include "support/LogPrinting.h"
+#include "support/ScopedAppFolders.h"
+#include "zv/gamelist/GameListFormat.h"
+#include "zv/gamelist/GameListParams.h"
+#include "zv/gamelist/GamePicture.h"
+#include "zv/gamelist/LanguageSupport.h"
+#include "zv/gamelist/PanelZVGameList.h"
+#include "zv/gamelist/ZVGameList.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Engine::LogLevel;
+using Engine::LogLine;
+using Engine::Vector2;
+using ZV::GameList::GameListParams;
+using ZV::GameList::LanguageSupport;
+using ZV::GameList::PanelZVGameDetail;
+using ZV::GameList::PanelZVGameList;
+using ZV::GameList::ZVGameData;
+using ZV::GameList::ZVGameList;
+
+constexpr std::int64_t NOW = 1797465599;  // 2026-12-16 23:59:59 UTC
+
+ZVGameData Game(const std::string& id, const std::string& en, bool turkish) {
+  ZVGameData game(id, "market://details?id=com.example." + id, "itms-apps://apps.example.com/app/" + id, 1, 1);
+  game.addDetail("en", en, en + " is a game.");
+  if (turkish) game.addDetail("tr", en + " TR", en + " bir oyun.");
+  return game;
+}
+
+std::vector<std::uint8_t> Png(int width, int height, std::uint8_t shade) {
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * 4), shade);
+  return ZV::GameList::GamePicture::EncodePng(Engine::Texture(width, height, std::move(pixels)));
+}
+
+// The catalogue's panel in a scene of its own with a cached list of the running game and three
+// others, the last of them in English only; their pictures are cached too, so nothing is downloaded.
+class CataloguePanels : public ::testing::Test {
+ protected:
+  CataloguePanels() {
+    ZVGameList::SetClock([] { return NOW; });
+  }
+  ~CataloguePanels() override {
+    app.reset();
+    ZVGameList::ResetStaticState();
+    GameListParams::ResetStaticState();
+    LanguageSupport::ResetStaticState();
+    PanelZVGameDetail::ResetStaticState();
+  }
+
+  void Launch(Engine::Vector2Int screen, bool ownEntry = true, std::optional<std::vector<ZVGameData>> others = {}) {
+    std::vector<ZVGameData> games = others.value_or(
+        std::vector{Game("pebble", "Pebble", true), Game("lumen", "Lumen", true), Game("tide", "Tide", false)});
+    if (ownEntry) games.insert(games.begin(), Game("tolvu", "Tolvu", true));
+    const fs::path folder = folders.dataFolder() / "zvgames";
+    const std::string cache = ZV::GameList::GameListFormat::WriteCacheFile(ZVGameList::WeekOf(NOW), games);
+    ::Test::WriteBytes(folder / "games.json", {cache.begin(), cache.end()});
+    for (const ZVGameData& game : games)
+      for (const auto& [lang, detail] : game.info)
+        ::Test::WriteBytes(folder / "images" / (game._id + "_" + lang + ".png"), Png(16, 9, lang == "en" ? 200 : 90));
+
+    backend.config().screenSize = screen;
+    app.reset();
+    app = std::make_unique<Engine::Application>(backend);
+    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    Engine::Scene& scene = app->scene();
+    scene.BeginBuild();
+    const CameraAndCanvas view = BuildCameraAndCanvas(scene);
+    scene.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
+    GameListParams::currentGameId = "tolvu";
+    list = scene.CreateGameObject("ZVGameList")->AddComponent<ZVGameList>();
+    panel = BuildCatalogue(scene, view.canvas);
+    scene.EndBuild();
+    ASSERT_TRUE(RunUntil([&] { return list->isLoadingCompleted; }));
+    log.Clear();
+  }
+
+  // Frames in real time, since cached pictures are read on a worker thread.
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      app->RunFrame();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+
+  void ShowAndSettle(const std::string& language) {
+    panel->ShowGames(language, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+      for (const PanelZVGameDetail* card : panel->gameDetailList)
+        if (!card->imageGame->gameObject()->activeSelf()) return false;
+      return true;
+    }));
+    app->RunSeconds(0.6);
+  }
+
+  Engine::GameObject* Find(const std::string& name) const { return ScriptPlayer::Find(app->scene(), name); }
+  Vector2 CentreOf(const std::string& name) const {
+    Vector2 centre;
+    const Engine::GameObject* object = Find(name);
+    EXPECT_TRUE(object && ScriptPlayer::ScreenCentre(*object, centre)) << name;
+    return centre;
+  }
+  void Tap(Vector2 at) {
+    Engine::Input::Push(0, Engine::TouchAction::Down, at);
+    app->RunFrame();
+    Engine::Input::Push(0, Engine::TouchAction::Up, at);
+    app->RunFrame();
+  }
+  // A finger pressed at `from` and moved in steps to `to` before it lifts.
+  void Drag(Vector2 from, Vector2 to, int steps = 10) {
+    Engine::Input::Push(0, Engine::TouchAction::Down, from);
+    app->RunFrame();
+    for (int i = 1; i <= steps; ++i) {
+      Engine::Input::Push(0, Engine::TouchAction::Move,
+                          from + (to - from) * (static_cast<float>(i) / static_cast<float>(steps)));
+      app->RunFrame();
+    }
+    Engine::Input::Push(0, Engine::TouchAction::Up, to);
+    app->RunFrame();
+  }
+  Engine::ScrollRect* view() const { return app->scene().FindObjectOfType<Engine::ScrollRect>(); }
+  float baseY() const { return panel->basePanel->transform()->localPosition().y; }
+  float CardAspect() const {
+    return panel->gameDetailList.front()->GetComponent<Engine::AspectRatioFitter>()->aspectRatio;
+  }
+  float Spacing() const {
+    return panel->scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing;
+  }
+
+  ::Test::ScopedAppFolders folders;
+  Engine::LogCapture log;
+  Engine::HeadlessBackend backend{{{1080, 1920}, {}, 0.02}};
+  std::unique_ptr<Engine::Application> app;
+  ZVGameList* list = nullptr;
+  PanelZVGameList* panel = nullptr;
+};
+
+TEST_F(CataloguePanels, SlidesUpInHalfASecondOfFixedStepsAndDownAgainCallingBackOnce) {
+  Launch({1080, 1920});
+  EXPECT_FALSE(panel->basePanel->activeSelf());
+  EXPECT_FLOAT_EQ(panel->posHidden, -1920);
+  int closed = 0;
+  panel->ShowGames("en", [&] { ++closed; });
+  EXPECT_TRUE(panel->basePanel->activeSelf());
+  // Frames of one fixed step each: the panel moves linearly and ends exactly in place.
+  app->RunFrames(1);
+  EXPECT_NEAR(baseY(), -1920 + 1920 * 0.04f, 0.01f);
+  app->RunFrames(11);
+  EXPECT_NEAR(baseY(), -1920 + 1920 * 0.48f, 0.01f);
+  app->RunFrames(13);
+  EXPECT_EQ(baseY(), 0);
+  EXPECT_LE(panel->animationRemainingTime, 0);
+
+  panel->HidePanel();
+  app->RunFrames(24);
+  EXPECT_EQ(closed, 0);
+  EXPECT_GT(baseY(), -1920);
+  app->RunFrames(1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(baseY(), -1920);
+  app->RunSeconds(1);
+  EXPECT_EQ(closed, 1);
+  // A closed panel stays active below the screen.
+  EXPECT_TRUE(panel->basePanel->activeSelf());
+}
+
+TEST_F(CataloguePanels, AClosedPanelStaysBelowAScreenThatBecameTaller) {
+  Launch({1920, 1080});
+  panel->ShowGames("en", nullptr);
+  app->RunSeconds(0.6);
+  panel->HidePanel();
+  app->RunSeconds(0.6);
+  EXPECT_EQ(baseY(), -1080);
+  backend.config().screenSize = {1080, 1920};
+  app->RunFrames(2);
+  EXPECT_EQ(baseY(), -1920);
+  // Opened again, it slides up from there.
+  panel->ShowPanel();
+  app->RunFrames(1);
+  EXPECT_NEAR(baseY(), -1920 * 0.96f, 0.01f);
+}
+
+TEST_F(CataloguePanels, PortraitHasARowPerGameWithEnglishTextsAndPicturesWhereTurkishIsMissing) {
+  Launch({1080, 1920});
+  ShowAndSettle("tr");
+
+  ASSERT_EQ(panel->gameDetailList.size(), 3u);
+  EXPECT_EQ(panel->scrollAreaContainer->transform()->childCount(), 3);
+  std::vector<std::string> titles, buttons;
+  for (const PanelZVGameDetail* card : panel->gameDetailList) {
+    titles.push_back(card->textTitle->text);
+    buttons.push_back(card->textButtonShare->text + "|" + card->textButtonDownload->text);
+  }
+  EXPECT_EQ(titles, (std::vector<std::string>{"Pebble TR", "Lumen TR", "Tide"}));
+  EXPECT_EQ(buttons, std::vector<std::string>(3, "PAYLAŞ|İNDİR"));
+  EXPECT_EQ(panel->textTitle->text, "DİĞER OYUNLARIMIZ");
+  // Turkish pictures are darker than English ones in the fixture: the last card falls back.
+  std::vector<std::uint8_t> shades;
+  for (const PanelZVGameDetail* card : panel->gameDetailList)
+    shades.push_back(card->imageGame->sprite->texture->pixels()[0]);
+  EXPECT_EQ(shades, (std::vector<std::uint8_t>{90, 90, 200}));
+
+  const float width = panel->scrollAreaContainer->rect().width;
+  EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta.y, 3 * (width / CardAspect()) + 2 * Spacing(), 0.01f);
+  EXPECT_NEAR(panel->gameDetailList[0]->rectTransform()->rect().height, width / CardAspect(), 0.5f);
+}
+
+TEST_F(CataloguePanels, LandscapeHasTwoCardsARowAndAnEmptyPlaceHolderAfterAnOddCount) {
+  Launch({1920, 1080});
+  ShowAndSettle("en");
+
+  ASSERT_EQ(panel->gameDetailList.size(), 3u);
+  EXPECT_EQ(panel->scrollAreaContainer->transform()->childCount(), 2);
+  Engine::Transform* lastRow = panel->scrollAreaContainer->transform()->GetChild(1);
+  ASSERT_EQ(lastRow->childCount(), 2);
+  const auto* placeHolder = lastRow->GetChild(1)->gameObject()->GetComponent<PanelZVGameDetail>();
+  EXPECT_EQ(placeHolder->textTitle->text, "");
+  EXPECT_EQ(placeHolder->background->color, Engine::Color::Clear());
+  EXPECT_EQ(placeHolder->buttonDownload->color, Engine::Color::Clear());
+  EXPECT_EQ(placeHolder->textButtonDownload->color, Engine::Color::Clear());
+
+  const float width = panel->scrollAreaContainer->rect().width;
+  EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta.y, 2 * (width / CardAspect() / 2) + Spacing(), 0.01f);
+}
+
+TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarning) {
+  Launch({1080, 1920});
+  panel->ShowGames("de", nullptr);
+  EXPECT_EQ(log.lines().front(),
+            (LogLine{LogLevel::Warning,
+                     "Language [de] is not registered. Language is set to \"en\". Registered Languages [en, tr]"}));
+  EXPECT_EQ(LanguageSupport::selectedLanguage, "en");
+  EXPECT_EQ(panel->textTitle->text, "OUR OTHER GAMES");
+  EXPECT_EQ(panel->gameDetailList[0]->textButtonDownload->text, "DOWNLOAD");
+}
+
+TEST_F(CataloguePanels, WithoutOtherGamesThePanelOpensEmptyWithItsTitleAndButtons) {
+  Launch({1080, 1920}, true, std::vector<ZVGameData>{});
+  bool called = false;
+  panel->SetGamesLoadingCallback([&] { called = true; });
+  EXPECT_TRUE(called);
+  panel->ShowGames("en", nullptr);
+  app->RunSeconds(0.6);
+  EXPECT_TRUE(panel->gameDetailList.empty());
+  EXPECT_EQ(panel->scrollAreaContainer->transform()->childCount(), 0);
+  EXPECT_EQ(panel->scrollAreaContainer->sizeDelta.y, 0);
+  EXPECT_EQ(panel->textTitle->text, "OUR OTHER GAMES");
+  EXPECT_TRUE(Find("buttonRate")->activeInHierarchy());
+}
+
+TEST_F(CataloguePanels, CardButtonsOpenTheStorePageAndShareTheNameWithTheCachedPicture) {
+  Launch({1080, 1920});
+  ShowAndSettle("tr");
+  Tap(CentreOf("pebble/buttonDownload"));
+  EXPECT_EQ(Engine::UrlOpener::openedUrls(), std::vector<std::string>{"market://details?id=com.example.pebble"});
+
+  // The last card lies below the view until the list is scrolled to its end.
+  view()->verticalNormalizedPosition(0);
+  app->RunFrame();
+  log.Clear();
+  Tap(CentreOf("tide/buttonShare"));
+  const fs::path picture = folders.dataFolder() / "zvgames" / "images" / "tide_en.png";
+  ASSERT_EQ(Engine::ShareSheet::sharedItems().size(), 1u);
+  EXPECT_EQ(Engine::ShareSheet::sharedItems()[0],
+            (Engine::ShareRequest{"Tide", picture, "Paylaşmak istediğiniz uygulamayı seçin.", "image/*"}));
+  const std::vector<std::string> texts = log.Texts();
+  ASSERT_GE(texts.size(), 2u);
+  // The log shows the line break escaped.
+  EXPECT_EQ(
+      texts[0],
+      R"(iOS: https://apps.example.com/app/tide\r\nAndroid: https://play.google.com/store/apps/details?id=com.example.tide)");
+  EXPECT_EQ(texts[1], picture.string());
+}
+
+TEST_F(CataloguePanels, RateOpensTheRunningGamesStoreLinkOnlyWhenItIsListed) {
+  for (const bool listed : {true, false}) {
+    SCOPED_TRACE(listed);
+    Launch({1080, 1920}, listed);
+    ShowAndSettle("en");
+    Tap(CentreOf("buttonRate"));
+    EXPECT_EQ(Engine::UrlOpener::openedUrls(),
+              listed ? std::vector<std::string>{"market://details?id=com.example.tolvu"} : std::vector<std::string>{});
+    EXPECT_EQ(log.Count("This game: "), 1);
+  }
+}
+
+TEST_F(CataloguePanels, TheBackButtonSlidesThePanelAway) {
+  Launch({1080, 1920});
+  ShowAndSettle("en");
+  Tap(CentreOf("buttonBack"));
+  app->RunSeconds(0.6);
+  EXPECT_EQ(baseY(), panel->posHidden);
+}
+
+TEST_F(CataloguePanels, ADragScrollsTheListWithinItsBoundsAndTapsNothing) {
+  Launch({1080, 1920});
+  ShowAndSettle("en");
+  Engine::ScrollRect* scroll = view();
+  scroll->inertia = false;
+  const float range = panel->scrollAreaContainer->rect().height - scroll->rectTransform()->rect().height;
+  ASSERT_GT(range, 100);
+
+  // Canvas and screen are both 1080 across here: one pixel is one unit.
+  const Vector2 start = CentreOf("pebble/buttonDownload");
+  Drag(start, start + Vector2{0, 60});
+  EXPECT_NEAR(scroll->scrollOffset().y, 60, 0.5f);
+  EXPECT_TRUE(Engine::UrlOpener::openedUrls().empty());
+
+  Drag(start, start + Vector2{0, 1000});
+  EXPECT_NEAR(scroll->scrollOffset().y, range, 0.01f);
+  Drag(start, start - Vector2{0, 3000});
+  EXPECT_EQ(scroll->scrollOffset().y, 0);
+  // A finger that moves less than the threshold still taps.
+  Drag(start, start + Vector2{0, 5}, 1);
+  EXPECT_EQ(Engine::UrlOpener::openedUrls().size(), 1u);
+}
+
+TEST_F(CataloguePanels, AReleasedDragGlidesOnAndSlowsDown) {
+  Launch({1080, 1920});
+  ShowAndSettle("en");
+  Engine::ScrollRect* scroll = view();
+  const Vector2 start = CentreOf("pebble/textDetail");
+  Drag(start, start + Vector2{0, 40}, 2);
+  const float released = scroll->scrollOffset().y;
+  EXPECT_GT(scroll->velocity().y, 0);
+  app->RunFrames(5);
+  EXPECT_GT(scroll->scrollOffset().y, released);
+  app->RunSeconds(5);
+  EXPECT_EQ(scroll->velocity().y, 0);
+}
+
+TEST_F(CataloguePanels, TheWheelScrollsTheListUnderThePointerOnly) {
+  Launch({1080, 1920});
+  ShowAndSettle("en");
+  Engine::ScrollRect* scroll = view();
+  const Vector2 inside = CentreOf("scrollView");
+  // Turned towards the player: the list moves up to show what lies below.
+  Engine::Input::PushScroll({0, -1}, inside);
+  app->RunFrame();
+  EXPECT_NEAR(scroll->scrollOffset().y, scroll->scrollSensitivity, 0.01f);
+  Engine::Input::PushScroll({0, 1}, inside);
+  app->RunFrame();
+  EXPECT_EQ(scroll->scrollOffset().y, 0);
+  Engine::Input::PushScroll({0, -1}, CentreOf("textRateInfo"));
+  app->RunFrame();
+  EXPECT_EQ(scroll->scrollOffset().y, 0);
+}
+
+TEST_F(CataloguePanels, CardsAreClippedToTheViewInDrawingAndInTouches) {
+  Launch({1080, 1920});
+  ShowAndSettle("en");
+  const Engine::GameObject* scrollView = Find("scrollView");
+  const auto corners = scrollView->rectTransform()->GetWorldCorners();
+  const Engine::Vector3 bottom = Engine::Camera::main()->WorldToScreenPoint(corners[0]);
+  // The third card reaches below the view's lower edge.
+  const Vector2 third = CentreOf("tide/imageGameBack");
+  ASSERT_LT(third.y - 80, bottom.y);
+
+  Engine::SoftwareCanvas canvas(1080, 1920);
+  canvas.Render(app->scene());
+  const int row = static_cast<int>(std::lround(1920 - bottom.y)) + 4;  // just below the view, from the top
+  const auto inside = canvas.PixelAt(static_cast<int>(third.x), row - 10);
+  const auto outside = canvas.PixelAt(static_cast<int>(third.x), row);
+  const Engine::Color back = panel->colorBackDark;
+  const auto backRed = static_cast<std::uint8_t>(std::lround(back.r * 255));
+  EXPECT_GT(inside[0], 150) << "the picture shows inside the view";
+  EXPECT_EQ(outside[0], backRed) << "and the panel's background just below it";
+
+  // The part of the card below the view is not there for a finger either.
+  const Engine::Graphic* hit = Engine::EventSystem::RaycastUI({third.x, bottom.y - 20});
+  ASSERT_NE(hit, nullptr);
+  EXPECT_EQ(hit->gameObject(), panel->basePanel.get());
+}
+
+TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {
+  for (const bool changed : {false, true}) {
+    SCOPED_TRACE(changed);
+    Engine::HeadlessBackend backend;
+    Engine::Application app(backend);
+    Engine::LogCapture log;
+    app.scene().BeginBuild();
+    auto* panel = app.scene().CreateUIObject("PanelZVGameList")->AddComponent<PanelZVGameList>();
+    if (changed) panel->colorButtonShare.a = 0.5f;
+    app.scene().EndBuild();
+    EXPECT_EQ(log.Count("ZV Game List Colors are not set. Using default color set."), changed ? 0 : 1);
+    EXPECT_EQ(GameListParams::colorList.at(ZV::GameList::ColorType::ButtonDownload),
+              PanelZVGameList::DEFAULT_COLOR_BUTTON_DOWNLOAD);
+    GameListParams::ResetStaticState();
+  }
+}
+
+}  // namespace
