@@ -18,6 +18,10 @@ Vector2 Input::mousePosition() { return internal::Runtime::Get().input.mousePosi
 void Input::PushScroll(Vector2 notches, Vector2 screenPosition) {
   internal::Runtime::Get().input.PushScroll(notches, screenPosition);
 }
+const std::string& Input::compositionString() { return internal::Runtime::Get().input.composition; }
+void Input::SetComposition(std::string_view utf8) { internal::Runtime::Get().input.composition = utf8; }
+const std::optional<Rect>& Input::textInputArea() { return internal::Runtime::Get().input.textInputArea; }
+void Input::SetTextInputArea(Rect area) { internal::Runtime::Get().input.textInputArea = area; }
 
 namespace internal {
 
@@ -33,6 +37,7 @@ void InputState::PushScroll(Vector2 notches, Vector2 screenPosition) {
 }
 
 void InputState::BeginFrame() {
+  textInputArea.reset();
   _inputString.swap(_pendingText);
   _pendingText.clear();
   _scrollDelta = _pendingScroll;
@@ -58,9 +63,9 @@ void InputState::BeginFrame() {
     const auto slot = static_cast<std::size_t>(touch - begin);
     // A finger already changed this frame, or an event behind a deferred one of the same finger,
     // waits for the next frame.
-    const bool blocked = (known && changed[slot]) || std::any_of(_deferred.begin(), _deferred.end(), [&](const Event& e) {
-                           return e.fingerId == event.fingerId;
-                         });
+    const bool blocked =
+        (known && changed[slot]) ||
+        std::any_of(_deferred.begin(), _deferred.end(), [&](const Event& e) { return e.fingerId == event.fingerId; });
     if (blocked) {
       _deferred.push_back(event);
       continue;
@@ -73,9 +78,9 @@ void InputState::BeginFrame() {
     }
     if (!known) continue;
     touch->position = event.position;
-    touch->phase = event.action == TouchAction::Move     ? TouchPhase::Moved
-                   : event.action == TouchAction::Up     ? TouchPhase::Ended
-                                                         : TouchPhase::Canceled;
+    touch->phase = event.action == TouchAction::Move ? TouchPhase::Moved
+                   : event.action == TouchAction::Up ? TouchPhase::Ended
+                                                     : TouchPhase::Canceled;
     changed[slot] = true;
   }
   _queue.swap(_deferred);

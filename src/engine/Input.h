@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,14 @@ class Input {
   static Vector2 mouseScrollDelta();
   static Vector2 mousePosition();
   static void PushScroll(Vector2 notches, Vector2 screenPosition);
+  // What an input method is composing and has not committed yet (pinyin being turned into
+  // characters); the focused field shows it after its text. Empty when nothing is being composed.
+  static const std::string& compositionString();
+  static void SetComposition(std::string_view utf8);
+  // Where the focused text field is on screen, in pixels from the lower left, for the platform to put
+  // an input method's list of candidates beside it; empty in a frame in which no field has the focus.
+  static const std::optional<Rect>& textInputArea();
+  static void SetTextInputArea(Rect area);
 };
 
 }  // namespace Engine

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,6 +48,11 @@ class InputState {
   const std::string& inputString() const { return _inputString; }
   Vector2 scrollDelta() const { return _scrollDelta; }
   Vector2 mousePosition() const { return _mousePosition; }
+
+  // The input method's uncommitted text, as the backend last reported it.
+  std::string composition;
+  // The focused field's place on screen, set again every frame while it has the focus.
+  std::optional<Rect> textInputArea;
 
  private:
   struct Event {

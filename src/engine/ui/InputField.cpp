@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
@@ -70,8 +71,9 @@ void InputField::Changed() {
 }
 
 void InputField::Refresh() {
-  if (Text* label = textComponent.get()) label->text = _text;
-  if (Text* hint = placeholder.get()) hint->enabled(_text.empty());
+  _shownComposition = _focused ? Input::compositionString() : std::string();
+  if (Text* label = textComponent.get()) label->text = _text + _shownComposition;
+  if (Text* hint = placeholder.get()) hint->enabled(_text.empty() && _shownComposition.empty());
 }
 
 void InputField::ActivateInputField() {
@@ -80,7 +82,10 @@ void InputField::ActivateInputField() {
   _blinkStart = Time::timeAsDouble();
 }
 
-void InputField::DeactivateInputField() { _focused = false; }
+void InputField::DeactivateInputField() {
+  _focused = false;
+  Refresh();
+}
 
 bool InputField::caretVisible() const {
   if (!_focused) return false;
@@ -91,7 +96,10 @@ bool InputField::caretVisible() const {
 
 void InputField::OnPointerClick() { ActivateInputField(); }
 
-void InputField::OnDisable() { _focused = false; }
+void InputField::OnDisable() {
+  _focused = false;
+  Refresh();
+}
 
 void InputField::Update() {
   if (Input::touchCount() > 0) {
@@ -102,10 +110,17 @@ void InputField::Update() {
       bool onSelf = false;
       for (const Transform* at = hit ? hit->transform() : nullptr; at && !onSelf; at = at->parent())
         onSelf = at == transform();
-      if (!onSelf) _focused = false;
+      if (!onSelf) DeactivateInputField();
     }
   }
   if (!_focused) return;
+  if (const Camera* camera = Camera::main(); camera && rectTransform()) {
+    const auto corners = rectTransform()->GetWorldCorners();
+    const Vector3 low = camera->WorldToScreenPoint(corners[0]);
+    const Vector3 high = camera->WorldToScreenPoint(corners[2]);
+    Input::SetTextInputArea({low.x, low.y, high.x - low.x, high.y - low.y});
+  }
+  if (Input::compositionString() != _shownComposition) Refresh();
   for (std::size_t at = 0; at < Input::inputString().size();) {
     const std::string& typed = Input::inputString();
     if (typed[at] == '\b') {
@@ -114,10 +129,12 @@ void InputField::Update() {
       continue;
     }
     const std::size_t end = std::min(typed.find('\b', at), typed.size());
-    // Line breaks and other control characters have no place in a one-line field.
+    // Control characters have no place in the text; line breaks only in a multi-line field.
     std::string piece;
-    for (std::size_t i = at; i < end; ++i)
-      if (static_cast<unsigned char>(typed[i]) >= 0x20 && typed[i] != 0x7F) piece += typed[i];
+    for (std::size_t i = at; i < end; ++i) {
+      const auto c = static_cast<unsigned char>(typed[i]);
+      if ((c >= 0x20 && c != 0x7F) || (multiLine && c == '\n')) piece += typed[i];
+    }
     Append(piece);
     at = end;
   }

@@ -14,15 +14,17 @@ namespace Engine {
 
 class Text;
 
-// A one-line text entry. A tap on it gives it the focus, a touch that begins anywhere else takes
-// the focus away; while focused it takes the text typed each frame (Input::inputString) and shows a
-// blinking caret after its text. Its label and placeholder are child texts that the scene sets.
+// A text entry. A tap on it gives it the focus, a touch that begins anywhere else takes the focus
+// away; while focused it takes the text typed each frame (Input::inputString), shows what an input
+// method is still composing after it, and a blinking caret at the end. Its label and placeholder are
+// child texts that the scene sets. A multi-line field keeps the line breaks typed into it.
 class InputField : public Component, public IPointerClickHandler {
  public:
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   // Most characters (code points) the text may hold; 0 for no limit.
   int characterLimit = 0;
+  bool multiLine = false;
   Color caretColor = Color::White();
   // Caret width in canvas units.
   float caretWidth = 4;
@@ -60,6 +62,7 @@ class InputField : public Component, public IPointerClickHandler {
   void Refresh();
 
   std::string _text;
+  std::string _shownComposition;
   std::vector<std::function<void(const std::string&)>> _onValueChanged;
   bool _focused = false;
   double _blinkStart = 0;

@@ -122,3 +122,44 @@ TEST_F(InputFieldScene, CaretShowsWhileFocusedAndBlinksFromTheLastEdit) {
   field->gameObject()->SetActive(true);
   EXPECT_FALSE(field->caretVisible()) << "a hidden field loses the focus";
 }
+
+TEST_F(InputFieldScene, AMultiLineFieldKeepsLineBreaksAndShowsTheCompositionUntilItIsCommitted) {
+  field->multiLine = true;
+  TouchField();
+  Type("first line\nsecond\r");
+  EXPECT_EQ(field->text(), "first line\nsecond");
+
+  // Pinyin being composed shows after the text but is not part of it, and hides the placeholder.
+  field->text("");
+  Input::SetComposition("ni hao");
+  app.RunFrame();
+  EXPECT_EQ(field->textComponent->text, "ni hao");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_FALSE(field->placeholder->enabled());
+  Input::SetComposition("");
+  Type("\xE4\xBD\xA0\xE5\xA5\xBD");  // 你好, committed
+  EXPECT_EQ(field->textComponent->text, "\xE4\xBD\xA0\xE5\xA5\xBD");
+  EXPECT_EQ(field->text(), "\xE4\xBD\xA0\xE5\xA5\xBD");
+
+  Input::SetComposition("ma");
+  app.RunFrame();
+  TouchElsewhere();
+  EXPECT_EQ(field->textComponent->text, "\xE4\xBD\xA0\xE5\xA5\xBD") << "an unfocused field shows no composition";
+  Input::SetComposition("");
+}
+
+TEST_F(InputFieldScene, TheFocusedFieldTellsWhereItIsOnScreenForAnInputMethod) {
+  app.RunFrame();
+  EXPECT_FALSE(Input::textInputArea().has_value());
+  TouchField();
+  app.RunFrame();
+  ASSERT_TRUE(Input::textInputArea().has_value());
+  const Rect area = *Input::textInputArea();
+  EXPECT_NEAR(area.x, 140, 0.5f);
+  EXPECT_NEAR(area.y, 900, 0.5f);
+  EXPECT_NEAR(area.width, 800, 0.5f);
+  EXPECT_NEAR(area.height, 120, 0.5f);
+  TouchElsewhere();
+  app.RunFrame();
+  EXPECT_FALSE(Input::textInputArea().has_value());
+}

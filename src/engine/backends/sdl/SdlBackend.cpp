@@ -14,6 +14,7 @@
 #include "engine/backends/sdl/FontChain.h"
 #include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SceneRenderer.h"
+#include "engine/backends/sdl/SdlTextInput.h"
 
 namespace Engine {
 
@@ -265,9 +266,11 @@ bool SdlBackend::PollEvents() {
   _frameStart = now;
   ReadOutputSize();
 
+  _textInput.Follow(_screen, _windowSize);
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (HandleTextInputEvent(event)) continue;
     switch (event.type) {
       case SDL_QUIT: quit = true; break;
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -283,10 +286,7 @@ bool SdlBackend::PollEvents() {
       case SDL_RENDER_DEVICE_RESET: _redraw = true; break;
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) quit = true;
-        if (event.key.keysym.sym == SDLK_BACKSPACE) Input::PushText("\b");
         break;
-      // FIXME: the composition of an input method (SDL_TEXTEDITING) is not shown; only committed text arrives.
-      case SDL_TEXTINPUT: Input::PushText(event.text.text); break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadOutputSize();
         // What the window showed may be lost: draw it again even when nothing changed.

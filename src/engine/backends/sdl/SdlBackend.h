@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/backends/sdl/SdlTextInput.h"
 
 namespace Engine {
 
@@ -104,6 +105,7 @@ class SdlBackend : public Backend {
   bool _vsync = false;
   Vector2Int _screen{540, 960};
   Vector2Int _windowSize{540, 960};
+  TextInputFollower _textInput;
   bool _mouseDown = false;
   // Touch fingers get ids 1 and up while they are down; id 0 is the mouse.
   std::array<SDL_FingerID, 10> _fingers{};
