@@ -4,6 +4,7 @@
 #include "app/Board.h"
 #include "app/CameraAndCanvas.h"
 #include "app/Catalogue.h"
+#include "app/RatingAndLanguage.h"
 #include "app/SafeAreaAndAds.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -49,5 +50,6 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   ZV::GameList::GameListParams::currentGameId = "tolvu";
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
   BuildCatalogue(scene, ui);
+  BuildRatingAndLanguage(scene, ui);
   scene.EndBuild();
 }
