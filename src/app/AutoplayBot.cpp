@@ -114,5 +114,5 @@ void AutoplayBot::Finish(bool failed) {
   if (output)
     output(fmt::format(R"({{"event":"summary","chapter":{},"levelsCompleted":{},"chapterScore":{},"failed":{}}})",
                        plan.chapter, _levelsCompleted, GameController::Instance()->chapterScore, failed));
-  Engine::Application::Quit();
+  if (quitAtEnd) Engine::Application::Quit();
 }

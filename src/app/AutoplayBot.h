@@ -17,6 +17,8 @@ class AutoplayBot : public Engine::Component {
  public:
   AutoplayPlan plan;
   std::function<void(const std::string&)> output;
+  // Whether the game ends with the run; a script played beside the bot may want to go on.
+  bool quitAtEnd = true;
 
   bool finished() const { return _finished; }
   int levelsCompleted() const { return _levelsCompleted; }

@@ -73,7 +73,11 @@ const char* Usage() {
          "  --script FILE           play the steps of FILE (- for standard input), one a line:\n"
          "                          tap NAME, touch X Y, type NAME TEXT, wait S, until NAME [S],\n"
          "                          shot FILE, quit; NAME may be PARENT/NAME; # starts a comment;\n"
+         "                          caption KEY shows the localized text KEY over the game\n"
+         "                          (caption alone hides it);\n"
          "                          a step that cannot be done ends the game with status 3\n"
+         "  --record-frames FILE    headless: write every frame to FILE as raw RGB24, top row first\n"
+         "  --record-sounds FILE    headless: write each sound started as a line: seconds<TAB>file\n"
          "  --help                  this text\n";
 }
 
@@ -152,7 +156,7 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::s
   using Kind = ScriptStep::Kind;
   static constexpr std::pair<std::string_view, Kind> KINDS[] = {
       {"tap", Kind::Tap},     {"touch", Kind::Touch}, {"type", Kind::Type}, {"wait", Kind::Wait},
-      {"until", Kind::Until}, {"shot", Kind::Shot},   {"quit", Kind::Quit}};
+      {"until", Kind::Until}, {"shot", Kind::Shot},   {"quit", Kind::Quit}, {"caption", Kind::Caption}};
   // A day of game time is more than any script waits for; beyond it a number is a typing error.
   constexpr double LONGEST_WAIT = 86400;
 
@@ -226,6 +230,10 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::s
         break;
       case Kind::Quit:
         if (!rest.empty()) return fail("quit takes nothing after it");
+        break;
+      case Kind::Caption:
+        step.name = word();
+        if (!rest.empty()) return fail("caption takes one text key, or none to hide it: caption [KEY]");
         break;
     }
     steps.push_back(std::move(step));
@@ -332,6 +340,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         result.error = fmt::format("bad --services '{}': {}", options.servicesUrl, refused);
         return result;
       }
+    } else if (option == "--record-frames") {
+      if (!path(options.recordFrames, "a file name")) return result;
+    } else if (option == "--record-sounds") {
+      if (!path(options.recordSounds, "a file name")) return result;
     } else if (option == "--script") {
       if (!path(options.script, "a file name, or - for standard input")) return result;
     } else if (option == "--autoplay") {
@@ -350,5 +362,7 @@ bool ResolvePaths(CommandLine& options, std::string& error) {
   return MakeAbsolute(options.dataDir, "--data-dir", error) && MakeAbsolute(options.configDir, "--config-dir", error) &&
          MakeAbsolute(options.assetsDir, "--assets", error) &&
          MakeAbsolute(options.screenshot, "--screenshot", error) &&
+         MakeAbsolute(options.recordFrames, "--record-frames", error) &&
+         MakeAbsolute(options.recordSounds, "--record-sounds", error) &&
          (options.script == "-" || MakeAbsolute(options.script, "--script", error));
 }

@@ -17,10 +17,10 @@ struct AutoplayPlan {
 
 // One line of a script of play (--script).
 struct ScriptStep {
-  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit };
+  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit, Caption };
   Kind kind = Kind::Quit;
   int line = 0;           // in the script, from 1
-  std::string name;       // the object of tap, type and until; the file of shot
+  std::string name;       // the object of tap, type and until; the file of shot; the text key of caption
   std::string text;       // what type types
   Engine::Vector2 point;  // where touch touches, in screen pixels from the lower left
   double seconds = 0;     // of wait, and the time limit of until
@@ -44,6 +44,10 @@ struct CommandLine {
   std::optional<Engine::AdSimulation> ads;
   std::optional<Engine::Rect> safeArea;
   std::string script;  // a file of steps, "-" for standard input
+  // Headless: every frame drawn goes to this file as raw RGB rows, top row first (a pipe to an
+  // encoder); the sounds started go to the other, one "seconds<TAB>file" line each.
+  std::string recordFrames;
+  std::string recordSounds;
 };
 
 struct ParseResult {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "app/DemoCaption.h"
 #include "engine/Application.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -107,7 +108,7 @@ bool ScriptPlayer::ScreenCentre(const GameObject& object, Vector2& centre) {
 void ScriptPlayer::Start() { StartCoroutine(Play()); }
 
 void ScriptPlayer::Fail(const ScriptStep& step, const std::string& reason) {
-  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit"};
+  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit", "caption"};
   const char* verb = VERBS[static_cast<int>(step.kind)];
   const std::string subject = step.name.empty() ? verb : fmt::format("{} {}", verb, step.name);
   _status = FAILURE_STATUS;
@@ -184,6 +185,7 @@ Routine ScriptPlayer::Play() {
           co_return;
         }
         break;
+      case Kind::Caption: DemoCaption::Show(scene(), step.name); break;
       case Kind::Quit:
         _finished = true;
         Application::Quit();

@@ -19,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/ServiceAddress.h"
@@ -43,9 +44,11 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
   return TOLVU_DEFAULT_ASSET_DIR;
 }
 
-void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan) {
+// With a script beside it, the game ends with the script rather than with the bot's run.
+void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan, bool withScript) {
   auto* bot = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
   bot->plan = plan;
+  bot->quitAtEnd = !withScript;
   bot->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
 }
 
@@ -122,20 +125,90 @@ bool WriteSoftwareScreenshot(const Engine::Scene& scene, Engine::Vector2Int size
 #endif
 }
 
+// Writes each frame drawn to a file as raw RGB, for an encoder reading the other end of a pipe.
+class FrameRecorder {
+ public:
+  FrameRecorder(const std::string& file, Engine::Vector2Int size) {
+#if TOLVU_HAS_SDL
+    _canvas = std::make_unique<Engine::SoftwareCanvas>(size.x, size.y);
+    if (!_canvas->ok()) return;
+    _file = std::fopen(file.c_str(), "wb");
+    if (!_file) Engine::Log::Error("Recording: cannot write the frames to {}", file);
+#else
+    (void)size;
+    Engine::Log::Error("Recording: this build draws nothing, so no frame goes to {}", file);
+#endif
+  }
+  ~FrameRecorder() {
+    if (_file) std::fclose(_file);
+  }
+  FrameRecorder(const FrameRecorder&) = delete;
+  FrameRecorder& operator=(const FrameRecorder&) = delete;
+  bool ok() const { return _file != nullptr; }
+
+  void Record(const Engine::Scene& scene) {
+#if TOLVU_HAS_SDL
+    if (!_file) return;
+    _canvas->Render(scene);
+    _canvas->CopyRgb(_rgb);
+    if (std::fwrite(_rgb.data(), 1, _rgb.size(), _file) != _rgb.size()) {
+      Engine::Log::Error("Recording: the frames could not all be written");
+      std::fclose(_file);
+      _file = nullptr;
+    }
+#else
+    (void)scene;
+#endif
+  }
+
+ private:
+#if TOLVU_HAS_SDL
+  std::unique_ptr<Engine::SoftwareCanvas> _canvas;
+#endif
+  std::FILE* _file = nullptr;
+  std::vector<std::uint8_t> _rgb;
+};
+
+// One line per sound started: game seconds, a tab, the sound's file.
+bool WriteSoundRecord(const std::string& file) {
+  const auto* device = dynamic_cast<const Engine::HeadlessAudioDevice*>(&Engine::AudioDevice::Current());
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  if (!device || !out) {
+    Engine::Log::Error("Recording: cannot write the sounds to {}", file);
+    return false;
+  }
+  for (const auto& start : device->started())
+    out << fmt::format("{:.4f}\t{}\n", start.time,
+                       (Engine::Resources::root() / (std::string(start.clip) + ".wav")).string());
+  return static_cast<bool>(out.flush());
+}
+
+// The exit status of a run whose frames or sounds, asked for on the command line, were not written.
+constexpr int RECORDING_NOT_WRITTEN = 1;
+
 // `screenshotAsked`: the screenshot was asked for on the command line, so a failure to write it
 // fails the run.
 int RunHeadless(const CommandLine& options, const Script& script, bool screenshotAsked = true) {
   const Engine::Vector2Int screen = options.window.value_or(Engine::Vector2Int{1080, 1920});
   Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
+  std::unique_ptr<FrameRecorder> recorder;
+  if (!options.recordFrames.empty()) {
+    recorder = std::make_unique<FrameRecorder>(options.recordFrames, screen);
+    if (!recorder->ok()) return RECORDING_NOT_WRITTEN;
+    backend.renderer = [&recorder](const Engine::Scene& scene) { recorder->Record(scene); };
+  }
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
-  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay);
+  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, true,
                 [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
   RunFrames(app, options, 3600);
   // The last frame is drawn once, in software, rather than every frame of the run.
   const int status = player ? player->status() : 0;
+  if (recorder && !recorder->ok()) return status == 0 ? RECORDING_NOT_WRITTEN : status;
+  if (!options.recordSounds.empty() && !WriteSoundRecord(options.recordSounds))
+    return status == 0 ? RECORDING_NOT_WRITTEN : status;
   if (!options.screenshot.empty() && !WriteSoftwareScreenshot(app.scene(), screen, options.screenshot) &&
       screenshotAsked && status == 0)
     return SCREENSHOT_NOT_WRITTEN;
@@ -149,7 +222,7 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay) {
-    AddAutoplay(app.scene(), *options.autoplay);
+    AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   } else {
     app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
   }

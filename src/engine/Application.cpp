@@ -5,6 +5,7 @@
 #include "engine/internal/HttpInternal.h"
 #include "engine/internal/Runtime.h"
 #include "engine/internal/SceneAccess.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace Engine {
 
@@ -13,6 +14,7 @@ using internal::SceneAccess;
 Application::Application(Backend& backend) : _backend(backend), _runtime(std::make_unique<internal::Runtime>()) {
   _runtime->scene = &_scene;
   _runtime->backend = &_backend;
+  VideoPlayer::WaitForPictures(_backend.deterministic());
   ReadScreen();
 }
 
@@ -52,6 +54,8 @@ bool Application::RunFrame() {
     SceneAccess::RunFixedUpdates(_scene);
   }
   time.deltaTime = delta;
+  // A video lies over the game and takes its touches before any component reads them.
+  VideoPlayer::Update(delta);
 
   SceneAccess::RunStarts(_scene);
   SceneAccess::RunUpdates(_scene);

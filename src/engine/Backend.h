@@ -28,6 +28,9 @@ class Backend {
   virtual void OpenURL(const std::string& /*url*/) {}
   // Hands a text and a picture file to the system's sharing; a backend without one does nothing.
   virtual void Share(const ShareRequest& /*request*/) {}
+  // Whether every frame must come out the same on any machine (tests, scripted runs): then a video
+  // waits for its pictures instead of skipping those its decoder did not have in time.
+  virtual bool deterministic() const { return false; }
 };
 
 }  // namespace Engine

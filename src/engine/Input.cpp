@@ -22,6 +22,9 @@ const std::string& Input::compositionString() { return internal::Runtime::Get().
 void Input::SetComposition(std::string_view utf8) { internal::Runtime::Get().input.composition = utf8; }
 const std::optional<Rect>& Input::textInputArea() { return internal::Runtime::Get().input.textInputArea; }
 void Input::SetTextInputArea(Rect area) { internal::Runtime::Get().input.textInputArea = area; }
+bool Input::anyKeyDown() { return internal::Runtime::Get().input.anyKeyDown(); }
+void Input::PushKey() { internal::Runtime::Get().input.PushKey(); }
+void Input::ForgetTouches() { internal::Runtime::Get().input.ForgetTouches(); }
 
 namespace internal {
 
@@ -43,6 +46,8 @@ void InputState::BeginFrame() {
   _scrollDelta = _pendingScroll;
   _pendingScroll = {};
   _mousePosition = _pendingMousePosition;
+  _anyKeyDown = _pendingKey;
+  _pendingKey = false;
   // Touches that ended last frame are gone; the others rest until an event moves them.
   int kept = 0;
   for (int i = 0; i < _touchCount; ++i) {

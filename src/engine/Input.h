@@ -50,6 +50,14 @@ class Input {
   // an input method's list of candidates beside it; empty in a frame in which no field has the focus.
   static const std::optional<Rect>& textInputArea();
   static void SetTextInputArea(Rect area);
+
+  // Whether a key was pressed this frame; keys pushed now are read in the next frame.
+  static bool anyKeyDown();
+  static void PushKey();
+
+  // Forgets every finger that is down, for this frame and the rest of its press: its later moves
+  // and lift reach no one. For something that lies over the game and takes its touches.
+  static void ForgetTouches();
 };
 
 }  // namespace Engine

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/CameraAndCanvas.h"
 #include "app/CommandLine.h"
+#include "app/DemoCaption.h"
 #include "app/ScriptPlayer.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -20,6 +23,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/GameHarness.h"
 #include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
@@ -116,9 +120,11 @@ TEST(ScriptParsing, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
       "until PanelRetry\n"
       "until buttonLater 12\n"
       "shot out/menu en.png\n"
+      "caption HELP_VIDEO_TAP\n"
+      "caption\n"
       "quit");
   using Kind = ScriptStep::Kind;
-  ASSERT_EQ(steps.size(), 8u);
+  ASSERT_EQ(steps.size(), 10u);
   const std::vector<std::tuple<Kind, int, std::string, std::string, double>> expected = {
       {Kind::Tap, 3, "PanelConfirm/UserTappedOK", "", 0},
       {Kind::Touch, 4, "", "", 0},
@@ -127,7 +133,9 @@ TEST(ScriptParsing, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
       {Kind::Until, 7, "PanelRetry", "", 5},
       {Kind::Until, 8, "buttonLater", "", 12},
       {Kind::Shot, 9, "out/menu en.png", "", 0},
-      {Kind::Quit, 10, "", "", 0}};
+      {Kind::Caption, 10, "HELP_VIDEO_TAP", "", 0},
+      {Kind::Caption, 11, "", "", 0},
+      {Kind::Quit, 12, "", "", 0}};
   for (std::size_t i = 0; i < steps.size(); ++i)
     EXPECT_EQ(std::make_tuple(steps[i].kind, steps[i].line, steps[i].name, steps[i].text, steps[i].seconds),
               expected[i])
@@ -152,6 +160,7 @@ TEST(ScriptParsing, AMalformedLineIsNamedWithItsNumber) {
       {"shot", "script line 1: shot needs a file: shot FILE"},
       {"# fine\nquit now", "script line 2: quit takes nothing after it"},
       {"Tap x", "script line 1: unknown step 'Tap'"},
+      {"caption A B", "script line 1: caption takes one text key, or none to hide it: caption [KEY]"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -267,4 +276,45 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
       ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + missing});
   EXPECT_EQ(unreadable.exitCode, 3);
   EXPECT_EQ(unreadable.err, "tolvu: cannot read the script " + missing + "\n");
+}
+
+TEST(ScriptRun, RecordsEveryFrameAsRawRgbAndTheSoundsWithTheirTimes) {
+  const ::Test::TempDir folder;
+  const std::string game = std::string(TOLVU_BIN_DIR) + "/tolvu --headless --assets " + TOLVU_TEST_ASSET_DIR +
+                           " --data-dir " + folder.path().string() + " --config-dir " + folder.path().string();
+  const std::string frames = (folder / "frames.rgb").string(), sounds = (folder / "sounds.txt").string();
+  const ::Test::ChildProcess::Result run = ::Test::ChildProcess::Run(
+      {"/bin/sh", "-c",
+       game + " --window 180x320 --frame-time 0.1 --seed 3 --autoplay chapter=0,levels=1,delay=0.3 --script - " +
+           "--record-frames " + frames + " --record-sounds " + sounds +
+           " <<'EOF'\ncaption HELP_VIDEO_WATCH\nwait 3.05\nquit\nEOF"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  // One picture of 180x320 a frame: the wait begins in the first frame of 0.1 s and ends in the 32nd.
+  EXPECT_EQ(std::filesystem::file_size(frames), 32u * 180 * 320 * 3);
+  // The level's start, the bot's three taps and the won level's sound, each with the file to mix.
+  const std::string blip = std::string(TOLVU_TEST_ASSET_DIR) + "/Sounds/ButtonBlip.wav";
+  const std::string record = ::Test::ReadText(sounds);
+  EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 5) << record;
+  EXPECT_NE(record.find("\t" + blip + "\n"), std::string::npos) << record;
+}
+
+TEST(ScriptCaption, ShowsTheTextOfItsKeyInThePlayersLanguageOverTheGameAndHidesWithoutOne) {
+  ::Test::GameHarness game;
+  game.Frames(2);
+  DemoCaption::Show(game.scene(), "HELP_VIDEO_WATCH");
+  game.Frames(1);
+  const Engine::GameObject* band = game.scene().Find("DemoCaption");
+  ASSERT_NE(band, nullptr);
+  const DemoCaption* caption = band->GetComponent<DemoCaption>();
+  EXPECT_EQ(caption->text->text, "Remember where each number is");
+  // The last child of the canvas, so drawn over everything else on it.
+  const auto& siblings = band->transform()->parent()->children();
+  EXPECT_EQ(siblings.back(), band->transform());
+  DemoCaption::Show(game.scene(), "");
+  game.Frames(1);
+  EXPECT_EQ(caption->text->text, "");
+  EXPECT_EQ(caption->band->color.a, 0);
+  DemoCaption::Show(game.scene(), "HELP_VIDEO_TAP");
+  EXPECT_EQ(caption->text->text, "Then tap the squares from the smallest number up");
+  EXPECT_EQ(game.scene().FindObjectsOfType<DemoCaption>().size(), 1u);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace Engine {
 
@@ -38,6 +40,22 @@ class AudioDevice {
   // True from Play until the clip has ended (never for a looping clip) or Stop was called.
   // A clip at volume 0 still counts as playing.
   virtual bool IsPlaying(int channel) const = 0;
+
+  // A stream of sound besides the channels, a video's: the device's own thread pulls interleaved
+  // signed 16-bit samples in streamFormat() as it plays them, and plays silence for what the reader
+  // did not have. A device that cannot stream reports a frequency of 0 and refuses StartStream.
+  struct StreamFormat {
+    int frequency = 0;
+    int channels = 0;
+  };
+  using StreamReader = std::function<std::size_t(std::int16_t* samples, std::size_t frames)>;
+  virtual StreamFormat streamFormat() const { return {}; }
+  virtual bool StartStream(StreamReader reader) {
+    (void)reader;
+    return false;
+  }
+  // Returns once the device's thread no longer calls the reader.
+  virtual void StopStream() {}
 
   // The device the audio components of the running Application use. Until a backend installs one,
   // a HeadlessAudioDevice of the Application serves, so headless runs need no set-up.

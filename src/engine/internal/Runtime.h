@@ -42,7 +42,10 @@ class InputState {
   void Push(int fingerId, TouchAction action, Vector2 screenPosition);
   void PushText(std::string_view utf8);
   void PushScroll(Vector2 notches, Vector2 screenPosition);
+  void PushKey() { _pendingKey = true; }
+  void ForgetTouches() { _touchCount = 0; }
   void BeginFrame();
+  bool anyKeyDown() const { return _anyKeyDown; }
   int touchCount() const { return _touchCount; }
   const Touch& touch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
   const std::string& inputString() const { return _inputString; }
@@ -70,6 +73,8 @@ class InputState {
   Vector2 _pendingScroll;
   Vector2 _mousePosition;
   Vector2 _pendingMousePosition;
+  bool _anyKeyDown = false;
+  bool _pendingKey = false;
 };
 
 // Per-run state a subsystem keeps in the runtime without the runtime knowing its type.

@@ -26,6 +26,7 @@ class HeadlessBackend : public Backend {
   bool PollEvents() override { return !_quit; }
   double NextFrameTime() override { return _config.frameTime; }
   void Render(const Scene& scene) override;
+  bool deterministic() const override { return true; }
 
   void RequestQuit() { _quit = true; }
   // Called in the render phase, for a software renderer or a screenshot.

@@ -15,6 +15,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace Engine {
 
@@ -107,8 +108,57 @@ TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& to
   return _textures.Get(texture, pixelsPerTexel);
 }
 
+SceneRenderer::~SceneRenderer() {
+  if (_video) SDL_DestroyTexture(_video);
+}
+
+bool SceneRenderer::PrepareVideo() {
+  _next.background = ToSdl(VideoPlayer::BACKGROUND);
+  _next.background.a = 255;
+  const VideoFrame* frame = VideoPlayer::frame();
+  if (!frame || frame->width <= 0 || frame->height <= 0 || _width <= 0 || _height <= 0) return false;
+  bool fresh = false;
+  if (!_video || _videoWidth != frame->width || _videoHeight != frame->height) {
+    if (_video) SDL_DestroyTexture(_video);
+    _video =
+        SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, frame->width, frame->height);
+    _videoWidth = frame->width;
+    _videoHeight = frame->height;
+    _videoSerial = 0;
+    if (!_video) return false;
+    SDL_SetTextureBlendMode(_video, SDL_BLENDMODE_NONE);
+  }
+  if (frame->serial != _videoSerial) {
+    SDL_UpdateTexture(_video, nullptr, frame->rgba.data(), frame->width * 4);
+    _videoSerial = frame->serial;
+    fresh = true;
+  }
+  // Letterboxed: the whole picture at the largest size that keeps its shape, centred.
+  const Rect area = FitAspect({0, 0, static_cast<float>(_width), static_cast<float>(_height)},
+                              static_cast<float>(frame->width) / static_cast<float>(frame->height));
+  Command copy;
+  copy.texture = _video;
+  copy.source = {0, 0, frame->width, frame->height};
+  copy.target = {static_cast<int>(std::lround(area.x)), static_cast<int>(std::lround(area.y)),
+                 static_cast<int>(std::lround(area.width)), static_cast<int>(std::lround(area.height))};
+  copy.tint = {255, 255, 255, 255};
+  _next.commands.push_back(copy);
+  return fresh;
+}
+
 bool SceneRenderer::Prepare(const Scene& scene) {
   SDL_GetRendererOutputSize(_renderer, &_width, &_height);
+  // The video covers the whole screen, so the scene under it is not drawn at all.
+  if (VideoPlayer::isShowing()) {
+    _next.width = _width;
+    _next.height = _height;
+    _next.commands.clear();
+    _clips.clear();
+    const bool fresh = PrepareVideo();
+    _texts.EndFrame();
+    _textures.EndFrame();
+    return fresh || !_submitted || !Same(_next, _shown);
+  }
   const GameObject* cameraObject = scene.FindWithTag("MainCamera");
   const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
   _next.background = ToSdl(camera ? camera->backgroundColor : Color::Black());

@@ -28,9 +28,13 @@ class FontChain;
 class SceneRenderer {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Works out what the scene shows, without drawing it yet; true when that differs from what the
-  // last Submit drew. A still screen costs a walk over the scene, not a picture.
+  // last Submit drew. A still screen costs a walk over the scene, not a picture. While a full-screen
+  // video shows, it is what is drawn instead of the scene, and each new picture of it is a change.
   bool Prepare(const Scene& scene);
   // Draws what Prepare worked out onto the renderer.
   void Submit();
@@ -50,6 +54,9 @@ class SceneRenderer {
     const WorldText* text = nullptr;
   };
 
+  // The video's picture letterboxed on its background over the whole output; true when the picture
+  // is new since the last call.
+  bool PrepareVideo();
   void CollectWorld(const Transform& node);
   void DrawCanvases(const Transform& node);
   void DrawCanvasTree(const Transform& node, float pixelsPerUnit);
@@ -109,6 +116,10 @@ class SceneRenderer {
   TextCache _texts;
   std::vector<WorldItem> _world;
   bool _exactCopies = false;  // the renderer scales slowly
+  SDL_Texture* _video = nullptr;  // the video's picture, uploaded when a new one is shown
+  int _videoWidth = 0;
+  int _videoHeight = 0;
+  long _videoSerial = 0;
   Affine _worldToScreen;
   float _pixelsPerWorldUnit = 1;
   int _width = 0;

@@ -20,6 +20,8 @@ struct SdlAudioDevice::Mixer {
   decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
   decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
   decltype(&::Mix_Playing) Playing = nullptr;
+  decltype(&::Mix_HookMusic) HookMusic = nullptr;
+  decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
 };
 
 namespace {
@@ -56,7 +58,8 @@ const SdlAudioDevice::Mixer* LoadMixer(std::string& error) {
              Find(library, "Mix_HaltChannel", mixer.HaltChannel) && Find(library, "Mix_Volume", mixer.Volume) &&
              Find(library, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) && Find(library, "Mix_FreeChunk", mixer.FreeChunk) &&
              Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
-             Find(library, "Mix_Playing", mixer.Playing);
+             Find(library, "Mix_Playing", mixer.Playing) && Find(library, "Mix_HookMusic", mixer.HookMusic) &&
+             Find(library, "Mix_QuerySpec", mixer.QuerySpec);
     if (!loaded) failure = std::string(MIXER_LIBRARY) + " lacks a function the game uses";
   });
   error = failure;
@@ -132,11 +135,17 @@ bool SdlAudioDevice::OpenOnWorker() {
     return false;
   }
   mixer->AllocateChannels(FIRST_MIXER_CHANNELS);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  // A stream is offered only in the sample format it is written in.
+  if (mixer->QuerySpec(&frequency, &format, &channels) != 0 && format == AUDIO_S16SYS && channels > 0)
+    _format = {frequency, channels};
   _mixer = mixer;
   return true;
 }
 
 void SdlAudioDevice::CloseOnWorker() {
+  _mixer->HookMusic(nullptr, nullptr);
   _mixer->HaltChannel(-1);
   for (auto& [clip, chunk] : _chunks)
     if (chunk) _mixer->FreeChunk(chunk);
@@ -212,6 +221,38 @@ void SdlAudioDevice::SetVolume(int channel, float volume) {
 
 bool SdlAudioDevice::IsPlaying(int channel) const {
   return IsOpen(channel) && Ready() && _mixer->Playing(channel) != 0;
+}
+
+AudioDevice::StreamFormat SdlAudioDevice::streamFormat() const { return Ready() ? _format : StreamFormat{}; }
+
+bool SdlAudioDevice::StartStream(StreamReader reader) {
+  if (!Ready() || _format.frequency <= 0 || !reader) return false;
+  SDL_LockAudio();
+  _stream = std::move(reader);
+  SDL_UnlockAudio();
+  _mixer->HookMusic(&SdlAudioDevice::MixStream, this);
+  return true;
+}
+
+void SdlAudioDevice::StopStream() {
+  if (!isOpen()) return;
+  // HookMusic takes the audio lock, so the hook is not running once it returns.
+  _mixer->HookMusic(nullptr, nullptr);
+  SDL_LockAudio();
+  _stream = nullptr;
+  SDL_UnlockAudio();
+}
+
+void SdlAudioDevice::MixStream(void* device, Uint8* bytes, int length) {
+  auto* self = static_cast<SdlAudioDevice*>(device);
+  const auto channels = static_cast<std::size_t>(self->_format.channels);
+  const std::size_t frames = static_cast<std::size_t>(length) / (sizeof(std::int16_t) * channels);
+  std::size_t got = 0;
+  if (self->_stream) got = self->_stream(reinterpret_cast<std::int16_t*>(bytes), frames);
+  // What the reader did not have is silence, not the buffer's old contents.
+  const std::size_t filled = got * channels * sizeof(std::int16_t);
+  if (filled < static_cast<std::size_t>(length))
+    SDL_memset(bytes + filled, 0, static_cast<std::size_t>(length) - filled);
 }
 
 }  // namespace Engine

@@ -38,6 +38,11 @@ class SdlAudioDevice : public AudioDevice {
   void Stop(int channel) override;
   void SetVolume(int channel, float volume) override;
   bool IsPlaying(int channel) const override;
+  // Nothing until the card is open.
+  StreamFormat streamFormat() const override;
+  // The stream plays through SDL_mixer's music hook, mixed with the channels.
+  bool StartStream(StreamReader reader) override;
+  void StopStream() override;
 
   // True once the card is open; false while it opens and when there is none.
   bool isOpen() const;
@@ -51,6 +56,7 @@ class SdlAudioDevice : public AudioDevice {
   enum class State { Opening, Open, Failed };
 
   SdlAudioDevice() = default;
+  static void MixStream(void* device, Uint8* bytes, int length);
   void Run();
   bool OpenOnWorker();
   void CloseOnWorker();
@@ -64,6 +70,8 @@ class SdlAudioDevice : public AudioDevice {
   std::string _failure;  // written by the worker before _state becomes Failed
   const Mixer* _mixer = nullptr;
   mutable bool _noted = false;
+  StreamFormat _format;  // written by the worker before _state becomes Open
+  StreamReader _stream;  // read on SDL's audio thread, changed only with the audio locked
   std::vector<bool> _open;
   std::unordered_map<const AudioClip*, Mix_Chunk*> _chunks;  // null: the file could not be read
   std::mutex _lock;

@@ -15,6 +15,7 @@
 #include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SdlTextInput.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace Engine {
 
@@ -285,7 +286,10 @@ bool SdlBackend::PollEvents() {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: _redraw = true; break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) quit = true;
+        Input::PushKey();
+        // Over a video the back key ends the video, as any key does.
+        if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !VideoPlayer::isPlaying())
+          quit = true;
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadOutputSize();

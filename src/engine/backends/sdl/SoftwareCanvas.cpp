@@ -48,4 +48,11 @@ bool SoftwareCanvas::SavePng(const std::filesystem::path& file) const {
   return PngFile::Write(file, _width, _height, _rgba.data(), _width * 4);
 }
 
+void SoftwareCanvas::CopyRgb(std::vector<std::uint8_t>& rgb) const {
+  rgb.resize(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 3);
+  if (!_surface) return;
+  SDL_ConvertPixels(_width, _height, SDL_PIXELFORMAT_ARGB8888, _surface->pixels, _surface->pitch, SDL_PIXELFORMAT_RGB24,
+                    rgb.data(), _width * 3);
+}
+
 }  // namespace Engine

@@ -31,6 +31,8 @@ class SoftwareCanvas {
   // Red, green, blue and alpha of the pixel x, y counted from the upper left corner.
   std::array<std::uint8_t, 4> PixelAt(int x, int y) const;
   bool SavePng(const std::filesystem::path& file) const;
+  // The pixels as RGB24 rows, top row first, into `rgb` (resized once, then reused).
+  void CopyRgb(std::vector<std::uint8_t>& rgb) const;
   SceneRenderer& renderer() { return *_scene; }
 
  private:

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Resources.h"
+#include "engine/Time.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/video/VideoPlayer.h"
+#include "support/Files.h"
+#include "support/TempDir.h"
+
+using namespace Engine;
+
+namespace {
+
+// The help video the build made from the game.
+const std::filesystem::path HELP_VIDEO = std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "ChimpTolvi.mp4";
+constexpr double FRAME = 1.0 / 30.0;
+
+// Counts the touches the game underneath sees.
+class TouchCounter : public Component {
+ public:
+  int touchesSeen = 0;
+
+ protected:
+  void Update() override { touchesSeen += Input::touchCount(); }
+};
+
+class VideoPlayback : public ::testing::Test {
+ protected:
+  VideoPlayback() : backend({{1080, 1080}, {}, FRAME}), app(backend) {
+    counter = app.scene().CreateGameObject("Counter")->AddComponent<TouchCounter>();
+  }
+
+  void Play(const std::filesystem::path& file) {
+    VideoPlayer::Play(file, [this] { completions.push_back(Time::timeAsDouble()); });
+  }
+  // Frames until the video ends, at most `seconds` of game time; the frames' serials are kept.
+  void RunUntilEnded(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / FRAME) && VideoPlayer::isPlaying(); ++i) {
+      app.RunFrame();
+      if (const VideoFrame* frame = VideoPlayer::frame()) serials.insert(frame->serial);
+    }
+  }
+
+  HeadlessBackend backend;
+  Application app;
+  TouchCounter* counter = nullptr;
+  std::vector<double> completions;
+  std::set<long> serials;
+  LogCapture log;
+};
+
+TEST_F(VideoPlayback, TheHelpVideoPlaysToItsEndFrameByFrameWithinAFixedPool) {
+  ASSERT_TRUE(std::filesystem::exists(HELP_VIDEO)) << "the build makes it";
+  Play(HELP_VIDEO);
+  app.RunFrame();
+  const VideoDecoder* decoder = VideoPlayer::decoder();
+  ASSERT_NE(decoder, nullptr);
+  ASSERT_EQ(decoder->state(), VideoDecoder::State::Open);
+  EXPECT_EQ(decoder->width(), 540);
+  EXPECT_EQ(decoder->height(), 960);
+  const double duration = decoder->duration();
+  EXPECT_GT(duration, 12);
+  EXPECT_LT(duration, 40);
+  const std::size_t pool = decoder->poolSize();
+  if (const VideoFrame* frame = VideoPlayer::frame()) serials.insert(frame->serial);
+
+  double peak = 0;
+  for (int i = 0; i < 3000 && VideoPlayer::isPlaying(); ++i) {
+    app.RunFrame();
+    if (const VideoDecoder* playing = VideoPlayer::decoder()) {
+      peak = std::max(peak, static_cast<double>(playing->peakQueuedFrames()));
+      EXPECT_EQ(playing->poolSize(), pool);
+    }
+    if (const VideoFrame* frame = VideoPlayer::frame()) serials.insert(frame->serial);
+  }
+  ASSERT_EQ(completions.size(), 1u);
+  // Ended by its own clock, which is game time headless: after its length, not before.
+  EXPECT_NEAR(completions[0], duration, 2 * FRAME);
+  // Every picture was shown, one per frame of 1/30 s.
+  EXPECT_NEAR(static_cast<double>(serials.size()), duration * 30, 2);
+  EXPECT_LE(peak, static_cast<double>(pool));
+  EXPECT_FALSE(VideoPlayer::isPlaying());
+  EXPECT_TRUE(log.lines().empty()) << log.Texts().front();
+}
+
+TEST_F(VideoPlayback, ItIsDrawnLetterboxedOnGreyOverTheGame) {
+  Play(HELP_VIDEO);
+  app.RunSeconds(1);
+  SoftwareCanvas canvas(1080, 1080);
+  ASSERT_TRUE(canvas.ok());
+  canvas.Render(app.scene());
+  // A 540x960 picture on a square screen: 607 pixels wide, centred, grey on either side.
+  const std::array<std::uint8_t, 4> grey{32, 32, 32, 255};
+  EXPECT_EQ(canvas.PixelAt(10, 540), grey);
+  EXPECT_EQ(canvas.PixelAt(1069, 540), grey);
+  EXPECT_EQ(canvas.PixelAt(230, 540), grey);
+  EXPECT_NE(canvas.PixelAt(250, 540), grey);
+  EXPECT_NE(canvas.PixelAt(829, 540), grey);
+  EXPECT_EQ(canvas.PixelAt(850, 540), grey);
+}
+
+TEST_F(VideoPlayback, ATouchOrAKeyEndsItEarlyAndTheGameSeesNeitherThePressNorItsLift) {
+  for (const bool key : {false, true}) {
+    SCOPED_TRACE(key ? "key" : "touch");
+    completions.clear();
+    counter->touchesSeen = 0;
+    Play(HELP_VIDEO);
+    app.RunSeconds(1);
+    ASSERT_TRUE(VideoPlayer::isPlaying());
+    const double pressedAt = Time::timeAsDouble();
+    if (key)
+      Input::PushKey();
+    else
+      Input::Push(0, TouchAction::Down, {500, 500});
+    app.RunFrame();
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_NEAR(completions[0], pressedAt + FRAME, 1e-6);
+    EXPECT_FALSE(VideoPlayer::isPlaying());
+    if (!key) Input::Push(0, TouchAction::Up, {500, 500});
+    app.RunFrames(3);
+    EXPECT_EQ(counter->touchesSeen, 0);
+  }
+  // The game takes touches again once the video is gone.
+  Input::Push(1, TouchAction::Down, {500, 500});
+  app.RunFrame();
+  EXPECT_EQ(counter->touchesSeen, 1);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(VideoPlayback, AFileThatIsMissingOrDoesNotDecodeLogsOneLineAndCompletes) {
+  ::Test::TempDir dir;
+  ::Test::WriteBytes(dir / "text.mp4", {'n', 'o', 't', ' ', 'a', ' ', 'v', 'i', 'd', 'e', 'o'});
+  ::Test::WriteBytes(dir / "empty.mp4", {});
+  // The help video cut in half: its header promises pictures that are not there.
+  std::vector<std::uint8_t> cut = ::Test::ReadBytes(HELP_VIDEO);
+  cut.resize(cut.size() / 2);
+  ::Test::WriteBytes(dir / "cut.mp4", cut);
+  struct Case {
+    std::string file;
+    std::string line;
+    bool atOnce;
+  };
+  const Case cases[] = {
+      {"missing.mp4", "Video: cannot play " + (dir / "missing.mp4").string() + ": there is no such file", true},
+      {"text.mp4",
+       "Video: cannot play " + (dir / "text.mp4").string() +
+           ": it does not decode as a video (Invalid data found when processing input)",
+       false},
+      {"empty.mp4",
+       "Video: cannot play " + (dir / "empty.mp4").string() +
+           ": it does not decode as a video (Invalid data found when processing input)",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    log.Clear();
+    completions.clear();
+    Play(dir / c.file);
+    EXPECT_EQ(completions.size(), c.atOnce ? 1u : 0u);
+    app.RunFrame();
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_FALSE(VideoPlayer::isPlaying());
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{c.line});
+  }
+  // A file cut short shows the pictures it has and ends; the game goes on either way.
+  log.Clear();
+  completions.clear();
+  const double started = Time::timeAsDouble();
+  Play(dir / "cut.mp4");
+  RunUntilEnded(60);
+  ASSERT_EQ(completions.size(), 1u);
+  EXPECT_GT(serials.size(), 30u);
+  EXPECT_LT(serials.size(), 500u);
+  EXPECT_LT(completions[0] - started, 20);
+  EXPECT_TRUE(log.lines().empty());
+  const long frames = app.scene().frame();
+  app.RunFrames(5);
+  EXPECT_EQ(app.scene().frame(), frames + 5);
+}
+
+TEST_F(VideoPlayback, TheCallbackDiesWithItsOwner) {
+  GameObject* owner = app.scene().CreateGameObject("Owner");
+  VideoPlayer::Play(
+      HELP_VIDEO, [this] { completions.push_back(Time::timeAsDouble()); }, owner);
+  app.RunFrame();
+  app.scene().Destroy(owner);
+  app.RunFrame();
+  VideoPlayer::Stop();
+  EXPECT_TRUE(completions.empty());
+  EXPECT_FALSE(VideoPlayer::isPlaying());
+}
+
+}  // namespace
