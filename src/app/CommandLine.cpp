@@ -78,6 +78,8 @@ const char* Usage() {
          "                          a step that cannot be done ends the game with status 3\n"
          "  --record-frames FILE    headless: write every frame to FILE as raw RGB24, top row first\n"
          "  --record-sounds FILE    headless: write each sound started as a line: seconds<TAB>file\n"
+         "  --play-video FILE       play a video full screen over the game (FILE under --assets,\n"
+         "                          or absolute); a touch or a key ends it\n"
          "  --help                  this text\n";
 }
 
@@ -344,6 +346,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!path(options.recordFrames, "a file name")) return result;
     } else if (option == "--record-sounds") {
       if (!path(options.recordSounds, "a file name")) return result;
+    } else if (option == "--play-video") {
+      if (!path(options.playVideo, "a video file")) return result;
     } else if (option == "--script") {
       if (!path(options.script, "a file name, or - for standard input")) return result;
     } else if (option == "--autoplay") {

@@ -48,6 +48,9 @@ struct CommandLine {
   // encoder); the sounds started go to the other, one "seconds<TAB>file" line each.
   std::string recordFrames;
   std::string recordSounds;
+  // A video played full screen over the game from its first frame: a file under the asset folder,
+  // or an absolute path.
+  std::string playVideo;
 };
 
 struct ParseResult {

@@ -23,6 +23,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/ServiceAddress.h"
+#include "engine/video/VideoPlayer.h"
 
 #if TOLVU_HAS_SDL
 #include "app/DesktopPlay.h"
@@ -53,6 +54,12 @@ void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan, bool withScript
 }
 
 using Script = std::optional<std::vector<ScriptStep>>;
+
+void PlayVideo(const CommandLine& options) {
+  if (options.playVideo.empty()) return;
+  Engine::VideoPlayer::Play(options.playVideo,
+                            [file = options.playVideo] { Engine::Log::Info("Video: {} is over", file); });
+}
 
 ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtEnd,
                         std::function<bool(const std::string&)> screenshot) {
@@ -200,6 +207,7 @@ int RunHeadless(const CommandLine& options, const Script& script, bool screensho
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
+  PlayVideo(options);
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, true,
                 [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
@@ -238,6 +246,8 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
   RunFrames(app, options, 1e9, [&] {
     audio = Engine::SdlAudioDevice::Start();
     Engine::AudioDevice::SetCurrent(audio.get());
+    // A video of the command line starts before the card is open, so it plays silent.
+    PlayVideo(options);
   });
   const int status = player ? player->status() : 0;
   if (!options.screenshot.empty()) {
