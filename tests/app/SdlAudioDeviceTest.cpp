@@ -6,10 +6,14 @@
 #include <memory>
 #include <thread>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace {
 
@@ -142,4 +146,33 @@ TEST_F(SdlAudioInBackground, NoSoundDeviceIsToldOnTheGameThreadAndEverySoundIsDr
     EXPECT_EQ(log.Count("Audio: no sound device"), 1);
   }
   EXPECT_EQ(log.Count("the game runs silent"), 1);
+}
+
+// The video's sound plays through the mixer, and its pictures follow the sound, not game time: here
+// frames of 1/10 s of game time come every 10 ms while the device plays in real time.
+TEST_F(SdlAudio, AVideosPicturesFollowItsSoundThroughTheDevice) {
+  Engine::HeadlessBackend backend({{540, 960}, {}, 0.1});
+  Engine::Application app(backend);
+  Engine::AudioDevice::SetCurrent(device.get());
+  ASSERT_GT(device->streamFormat().frequency, 0);
+  bool ended = false;
+  Engine::VideoPlayer::Play("ChimpTolvi.mp4", [&ended] { ended = true; });
+  app.RunFrame();
+  ASSERT_NE(Engine::VideoPlayer::decoder(), nullptr);
+  EXPECT_TRUE(Engine::VideoPlayer::decoder()->hasAudio());
+  const auto begun = std::chrono::steady_clock::now();
+  while (std::chrono::steady_clock::now() - begun < std::chrono::milliseconds(800)) {
+    app.RunFrame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const double played = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  EXPECT_GT(Engine::Time::timeAsDouble(), 2 * played);
+  EXPECT_GT(Engine::VideoPlayer::decoder()->audioFramesRead(), 0u);
+  // The device runs ahead of what is heard by its buffer at most.
+  EXPECT_NEAR(Engine::VideoPlayer::time(), played, 0.3);
+  const Engine::VideoFrame* frame = Engine::VideoPlayer::frame();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_NEAR(frame->time, Engine::VideoPlayer::time(), 0.1);
+  Engine::VideoPlayer::Stop();
+  EXPECT_TRUE(ended);
 }

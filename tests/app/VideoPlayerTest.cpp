@@ -13,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/Files.h"
@@ -108,6 +109,25 @@ TEST_F(VideoPlayback, ItIsDrawnLetterboxedOnGreyOverTheGame) {
   EXPECT_NE(canvas.PixelAt(250, 540), grey);
   EXPECT_NE(canvas.PixelAt(829, 540), grey);
   EXPECT_EQ(canvas.PixelAt(850, 540), grey);
+}
+
+TEST_F(VideoPlayback, EachNewPictureCountsAsAChangeOfTheScreenAndOnlyThat) {
+  SoftwareCanvas canvas(540, 960);
+  ASSERT_TRUE(canvas.ok());
+  SceneRenderer& renderer = canvas.renderer();
+  app.RunFrame();
+  renderer.Draw(app.scene());
+  EXPECT_FALSE(renderer.Prepare(app.scene())) << "a still screen";
+  // Frames of 1/60 s over pictures of 1/30 s: a new picture every other frame.
+  backend.config().frameTime = 1.0 / 60;
+  Play(HELP_VIDEO);
+  std::vector<bool> changes;
+  for (int i = 0; i < 7; ++i) {
+    app.RunFrame();
+    changes.push_back(renderer.Prepare(app.scene()));
+    renderer.Submit();
+  }
+  EXPECT_EQ(changes, (std::vector<bool>{true, false, true, false, true, false, true}));
 }
 
 TEST_F(VideoPlayback, ATouchOrAKeyEndsItEarlyAndTheGameSeesNeitherThePressNorItsLift) {

@@ -115,7 +115,7 @@ class SceneRenderer {
   TextureCache _textures;
   TextCache _texts;
   std::vector<WorldItem> _world;
-  bool _exactCopies = false;  // the renderer scales slowly
+  bool _exactCopies = false;      // the renderer scales slowly
   SDL_Texture* _video = nullptr;  // the video's picture, uploaded when a new one is shown
   int _videoWidth = 0;
   int _videoHeight = 0;
