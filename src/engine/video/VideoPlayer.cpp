@@ -15,6 +15,9 @@ namespace {
 
 // How long a run that waits for its pictures waits for one before it gives the video up.
 constexpr double LONGEST_WAIT = 10;
+// Longer than the device takes between two reads; a sound that stops for longer has ended, or its
+// decoder fell behind, and the pictures go on by game time rather than stop with it.
+constexpr double LONGEST_SOUND_STALL = 0.25;
 
 struct Playback {
   std::unique_ptr<VideoDecoder> decoder;
@@ -27,6 +30,7 @@ struct Playback {
   std::uint64_t streamSerial = 0;
   int streamFrequency = 0;
   double lastAudioClock = -1;
+  double audioStalled = 0;  // game time since the sound last moved on
 };
 
 void StopSound(Playback& playback) {
@@ -142,14 +146,17 @@ void VideoPlayer::Update(double deltaTime) {
     StartSound(playback);
     playback.lastAudioClock = 0;
   } else {
-    // While the sound plays it is the clock; where it stalls or has ended, game time goes on.
+    // While the sound plays it is the clock, and the pictures wait for it between the device's
+    // reads; where it has ended, or stalled for longer than a read takes, game time goes on.
     const double audioClock = playback.streamDevice ? static_cast<double>(decoder.audioFramesRead()) /
                                                           static_cast<double>(playback.streamFrequency)
                                                     : -1;
-    if (audioClock > playback.lastAudioClock)
+    if (audioClock > playback.lastAudioClock) {
       playback.clock = audioClock;
-    else
+      playback.audioStalled = 0;
+    } else if (!playback.streamDevice || (playback.audioStalled += deltaTime) > LONGEST_SOUND_STALL) {
       playback.clock += deltaTime;
+    }
     if (audioClock >= 0) playback.lastAudioClock = audioClock;
   }
 
