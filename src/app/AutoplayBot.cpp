@@ -11,6 +11,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
 #include "zv/events/EventManager.h"
@@ -18,9 +19,7 @@
 void AutoplayBot::Start() {
   ZV::Events::EventManager::StartListening(GameEvent::GAME_FAILED, {this, &AutoplayBot::OnGameFailed});
   // What a tap on the chapter's tile does.
-  ProgressManager::Instance()->lastSelectedChapter(plan.chapter);
-  GameController::Instance()->StartChapter(plan.chapter);
-  PanelLevelStart::Instance()->Show();
+  MenuController::Instance()->StartChapter(plan.chapter);
 }
 
 void AutoplayBot::OnDestroy() {

@@ -4,6 +4,7 @@
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
 #include "zv/events/EventManager.h"
@@ -26,15 +27,14 @@ void DesktopPlay::Schedule(Next next) {
 
 void DesktopPlay::StartRun() {
   // What a tap on the selected chapter's tile does.
-  GameController::Instance()->StartChapter(ProgressManager::Instance()->lastSelectedChapter());
-  PanelLevelStart::Instance()->Show();
+  MenuController::Instance()->StartChapter(ProgressManager::Instance()->lastSelectedChapter());
   Schedule(Next::PressOk);
 }
 
 void DesktopPlay::Update() {
   if (_next == Next::Nothing) {
     if (PanelChapterEnd::Instance()->isShown()) {
-      PanelChapterEnd::Instance()->Hide();
+      PanelChapterEnd::Instance()->TappedCancel();
       Schedule(Next::StartRun);
     } else if (PanelLevelStart::Instance()->isShown()) {
       Schedule(Next::PressOk);

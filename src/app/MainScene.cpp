@@ -5,15 +5,12 @@
 #include "app/CameraAndCanvas.h"
 #include "app/Catalogue.h"
 #include "app/SafeAreaAndAds.h"
+#include "app/ScreensScene.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/progress/ProgressManager.h"
-#include "game/screens/MenuController.h"
-#include "game/screens/PanelChapterEnd.h"
-#include "game/screens/PanelEarnedNuts.h"
-#include "game/screens/PanelLevelStart.h"
 #include "zv/events/EventManager.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/ZVGameList.h"
@@ -41,10 +38,7 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   BuildAudioAndLanguage(scene, *progress.store);
   BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
-  scene.CreateGameObject("MenuController")->AddComponent<MenuController>();
-  scene.CreateGameObject("PanelLevelStart")->AddComponent<PanelLevelStart>();
-  scene.CreateGameObject("PanelChapterEnd")->AddComponent<PanelChapterEnd>();
-  scene.CreateGameObject("PanelEarnedNuts")->AddComponent<PanelEarnedNuts>();
+  BuildScreens(scene, ui);
   // FIXME: the menu sets the game's catalogue id when it is created, once it has its other-games button.
   ZV::GameList::GameListParams::currentGameId = "tolvu";
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();

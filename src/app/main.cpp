@@ -11,6 +11,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/ScreenReporter.h"
 #include "app/ScriptPlayer.h"
 #include "app/Style.h"
 #include "engine/Application.h"
@@ -43,10 +44,17 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
   return TOLVU_DEFAULT_ASSET_DIR;
 }
 
+void PrintLine(const std::string& line) { std::cout << line << '\n' << std::flush; }
+
 void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan) {
   auto* bot = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
   bot->plan = plan;
-  bot->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+  bot->output = PrintLine;
+}
+
+// The screens' changes go to standard output as JSON lines in a scripted run.
+void AddScreenReporter(Engine::Scene& scene) {
+  scene.CreateGameObject("ScreenReporter")->AddComponent<ScreenReporter>()->output = PrintLine;
 }
 
 using Script = std::optional<std::vector<ScriptStep>>;
@@ -129,6 +137,7 @@ int RunHeadless(const CommandLine& options, const Script& script, bool screensho
   Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
+  AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay);
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, true,
@@ -148,6 +157,7 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
+  if (options.autoplay) AddScreenReporter(app.scene());
   if (options.autoplay) {
     AddAutoplay(app.scene(), *options.autoplay);
   } else {

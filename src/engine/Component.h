@@ -54,6 +54,9 @@ class Component : public Object {
   virtual void OnDestroy() {}
   // Runs in the layout phase for the engine components that register for it (canvas, layout groups).
   virtual void OnLayout() {}
+  // Runs once when the application ends, on every component of an active object, before anything
+  // is destroyed: the last moment to save what must not be lost.
+  virtual void OnApplicationQuit() {}
 
  private:
   friend class GameObject;

@@ -208,6 +208,14 @@ void Scene::RunStep(void (Component::*step)()) {
   }
 }
 
+void Scene::RunApplicationQuit() {
+  for (std::size_t i = 0; i < _components.size(); ++i) {
+    Component* component = _components[i];
+    if (component && component->_awoken && !component->_pendingDestroy && component->gameObject()->activeInHierarchy())
+      component->OnApplicationQuit();
+  }
+}
+
 void Scene::RunFixedUpdates() { RunStep(&Component::FixedUpdate); }
 
 void Scene::RunStarts() {

@@ -120,6 +120,8 @@ class Scene {
   void RunLayout();
   void RunEndOfFrameRoutines();
   void FlushDestroyed();
+  // Tells every component that the application ends; the application calls it once, last.
+  void RunApplicationQuit();
   void BeginFrame() { ++_frame; }
   void RegisterCollider(BoxCollider2D* collider);
   void UnregisterCollider(BoxCollider2D* collider);

@@ -24,6 +24,7 @@
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/screens/PanelLevelStart.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
@@ -161,6 +162,9 @@ TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
   EXPECT_GT(backend->frames(), 60);
   EXPECT_GE(backend->presentedFrames(), 6);
   EXPECT_GT(backend->firstPresentMilliseconds(), 0);
+  // The desktop driver presses OK on the level panel a moment later, uncovering the board.
+  while (PanelLevelStart::Instance()->isShown() && std::chrono::steady_clock::now() < limit)
+    ASSERT_TRUE(app.RunFrame());
 
   // The window shows the lit progress square of the completed level.
   const ::Test::TempDir folder;
@@ -278,7 +282,10 @@ TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
   ASSERT_NE(pixels, nullptr) << run.err;
   EXPECT_EQ(width, 360);
   EXPECT_EQ(height, 640);
-  EXPECT_NEAR(pixels[0], static_cast<int>(Style::BACKGROUND.r * 255 + 0.5f), 2);
+  // The corner shows the background, dimmed when the first level's panel is still up.
+  const int background = static_cast<int>(Style::BACKGROUND.r * 255 + 0.5f);
+  const int dimmed = static_cast<int>(Style::BACKGROUND.r * (1 - 0.62f) * 255 + 0.5f);
+  EXPECT_TRUE(std::abs(pixels[0] - background) <= 2 || std::abs(pixels[0] - dimmed) <= 2) << int{pixels[0]};
   stbi_image_free(pixels);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,8 @@ namespace {
 
 struct GameRun {
   int status = -1;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;    // the bot's level and summary lines
+  std::vector<std::string> screens;  // panels shown and hidden, balance changes
   std::string stderrText;
 };
 
@@ -32,8 +34,11 @@ GameRun RunGame(const std::string& arguments, const std::string& folderToKeep = 
   while (fgets(buffer.data(), buffer.size(), pipe)) pending += buffer.data();
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (std::size_t start = 0, end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
-    run.lines.push_back(pending.substr(start, end - start));
+  for (std::size_t start = 0, end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = pending.substr(start, end - start);
+    const bool screen = line.starts_with(R"({"event":"panel")") || line.starts_with(R"({"event":"balance")");
+    (screen ? run.screens : run.lines).push_back(std::move(line));
+  }
   if (FILE* err = fopen(errFile.c_str(), "r")) {
     while (fgets(buffer.data(), buffer.size(), err)) run.stderrText += buffer.data();
     fclose(err);
@@ -72,7 +77,14 @@ TEST(AutoplayScenario, ChapterZeroIsPlayedToTheEnd) {
   CheckLevels(run, 0, 20, 3);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
-  EXPECT_NE(run.stderrText.find("Chapter won: 20 levels, score 15000"), std::string::npos);
+  const auto shown = [&](const char* line) { return std::find(run.screens.begin(), run.screens.end(), line) != run.screens.end(); };
+  EXPECT_TRUE(shown(R"({"event":"panel","name":"MenuController","shown":true})"));
+  EXPECT_TRUE(shown(R"({"event":"panel","name":"PanelChapterEnd","shown":true})"));
+  // 57 hazelnuts have landed when the chapter ends; the last level's 3 are still flying and are
+  // credited when the game quits.
+  EXPECT_TRUE(shown(R"({"event":"balance","hazelnuts":57})"));
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.screens.back(), R"({"event":"balance","hazelnuts":60})");
 }
 
 TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {

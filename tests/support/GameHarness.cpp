@@ -11,6 +11,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/PanelLevelStart.h"
 
 namespace Test {
@@ -43,9 +44,7 @@ std::vector<std::string> GameHarness::TakeSounds() {
 }
 
 void GameHarness::StartChapter(int chapter) {
-  ProgressManager::Instance()->lastSelectedChapter(chapter);
-  GameController::Instance()->StartChapter(chapter);
-  PanelLevelStart::Instance()->Show();
+  MenuController::Instance()->StartChapter(chapter);
   PressOk();
 }
 
