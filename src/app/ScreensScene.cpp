@@ -36,7 +36,6 @@ namespace Look {
 constexpr Color TEXT_DARK{0.16f, 0.16f, 0.2f, 1};
 constexpr Color TEXT_MUTED{0.72f, 0.72f, 0.78f, 1};
 constexpr Color TEXT_ON_TILE_MUTED{0.42f, 0.42f, 0.5f, 1};
-constexpr Color BUTTON_GREY{0.36f, 0.36f, 0.4f, 1};
 constexpr Color BAR_BACK{0.86f, 0.86f, 0.9f, 1};
 constexpr Color RULE{1, 1, 1, 0.14f};
 constexpr Color DIM{0, 0, 0, 0.62f};
@@ -99,11 +98,11 @@ Text* LabelAt(Scene& scene, std::string name, Transform* parent, Vector2 box, fl
 void Caption(Text* text, const char* key) { text->gameObject()->AddComponent<LocalizedCaption>()->key = key; }
 
 // A rounded button with a caption; the caption is returned through `caption` when asked for.
-Button* Pill(Scene& scene, std::string name, Transform* parent, Vector2 size, float x, float y, Color color,
+Button* Pill(Scene& scene, std::string name, Transform* parent, Vector2 size, float x, float y, const char* art,
              const char* captionKey, std::function<void()> onTap, Text** caption = nullptr) {
   GameObject* object = Node(scene, std::move(name), parent);
   FromTop(object, size, x, y);
-  AddImage(object, Art("Images/button_back"), color, true);
+  AddImage(object, Art(art), Color::White(), true);
   auto* button = object->AddComponent<Button>();
   button->AddListener(object, std::move(onTap));
   Text* text = Label(scene, "Caption", object->transform(), Look::BODY, Color::White(), FontStyle::Bold);
@@ -149,6 +148,9 @@ PanelFrame Panel(Scene& scene, const char* className, Transform* ui, float heigh
   frame.card = card->transform();
   return frame;
 }
+
+constexpr const char* ACCENT_BUTTON = "Images/button_accent";
+constexpr const char* GREY_BUTTON = "Images/button_grey";
 
 // Two buttons side by side at the foot of a card: a grey one that goes back and an accent one.
 constexpr Vector2 FOOT_BUTTON{400, 150};
@@ -209,6 +211,13 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   root->rectTransform()->Stretch();
   auto* menu = root->AddComponent<MenuController>();
 
+  GameObject* buttons = Node(scene, "containerButtons", root->transform());
+  buttons->rectTransform()->Stretch();
+  // The menu covers the empty board; reaching past the safe area, it also takes every touch there.
+  GameObject* background = Node(scene, "Background", buttons->transform());
+  background->rectTransform()->Stretch(-4000, -4000, -4000, -4000);
+  AddImage(background, nullptr, Style::BACKGROUND);
+  menu->containerButtons = buttons;
   GameObject* levels = Node(scene, "containerLevels", root->transform());
   levels->rectTransform()->Stretch(Style::MARGIN - 12, 200, Style::MARGIN - 12, 200);
   auto* stack = levels->AddComponent<VerticalLayoutGroup>();
@@ -218,9 +227,6 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   menu->containerLevels = levels->rectTransform();
   menu->templateLevelItem = TileTemplate(scene);
 
-  GameObject* buttons = Node(scene, "containerButtons", root->transform());
-  buttons->rectTransform()->Stretch();
-  menu->containerButtons = buttons;
 
   // The video button with the reward it brings, at the top right.
   menu->buttonAddRewardedAds = RoundButton(scene, "buttonAddRewardedAds", buttons->transform(),
@@ -249,8 +255,8 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
 
 void BuildLevelStart(Scene& scene, Transform* ui) {
   constexpr int ROWS = 13;
-  constexpr float ROW_HEIGHT = 62;
-  const PanelFrame frame = Panel(scene, "PanelLevelStart", ui, 1560);
+  constexpr float ROW_HEIGHT = 58;
+  const PanelFrame frame = Panel(scene, "PanelLevelStart", ui, 1470);
   auto* panel = frame.root->AddComponent<PanelLevelStart>();
   panel->mainContainer = frame.mainContainer;
   panel->imageLevel = Picture(scene, "imageLevel", frame.card, nullptr, {190, 190}, 0, 56);
@@ -269,6 +275,7 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
     GameObject* object = Node(scene, fmt::format("LevelInfoPointRow_{}", i), list->transform());
     FromTop(object, {820, ROW_HEIGHT}, 0, static_cast<float>(i) * ROW_HEIGHT);
     auto* row = object->AddComponent<LevelInfoPointRow>();
+    panel->rowPointElements.push_back(row);
     const bool heading = i == 0;
     const Color color = heading ? Look::TEXT_MUTED : Color::White();
     row->textNumber = LabelAt(scene, "textNumber", object->transform(), {200, ROW_HEIGHT}, -300, 0, Look::BODY, color,
@@ -280,9 +287,9 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
     row->imageLine = Picture(scene, "imageLine", object->transform(), nullptr, {820, 3}, 0, ROW_HEIGHT / 2 - 1, Look::RULE);
     row->imageLine->preserveAspect = false;
   }
-  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 1370, Look::BUTTON_GREY, "BUTTON_MENU",
+  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 1290, GREY_BUTTON, "BUTTON_MENU",
        [panel] { panel->UserTappedCancel(); });
-  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 1370, Style::ACCENT, "BUTTON_PLAY",
+  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 1290, ACCENT_BUTTON, "BUTTON_PLAY",
        [panel] { panel->UserTappedOK(); });
 }
 
@@ -298,7 +305,7 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
   panel->textLevel = LabelAt(scene, "textLevel", frame.card, {800, 80}, 0, 530, Look::TITLE, Look::TEXT_MUTED);
   panel->textScore = LabelAt(scene, "textScore", frame.card, {800, 80}, 0, 630, Look::TITLE, Color::White(),
                              FontStyle::Bold);
-  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 850, Look::BUTTON_GREY, "BUTTON_MENU",
+  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 850, GREY_BUTTON, "BUTTON_MENU",
        [panel] { panel->TappedCancel(); });
   panel->buttonRight = RoundButton(scene, "buttonRight", frame.card, Art("Images/icon_forward"), 200,
                                    [panel] { panel->TappedRetryOrNext(); });
@@ -306,13 +313,13 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
 }
 
 void BuildRetry(Scene& scene, Transform* ui) {
-  const PanelFrame frame = Panel(scene, "PanelRetry", ui, 1120);
+  const PanelFrame frame = Panel(scene, "PanelRetry", ui, 960);
   auto* panel = frame.root->AddComponent<PanelRetry>();
   panel->mainContainer = frame.mainContainer;
   panel->textInfo = LabelAt(scene, "textInfo", frame.card, {820, 120}, 0, 70, Look::HEADLINE, Color::White(),
                             FontStyle::Bold);
 
-  panel->buttonRetryWithNuts = Pill(scene, "buttonRetryWithNuts", frame.card, {760, 210}, 0, 250, Style::ACCENT, nullptr,
+  panel->buttonRetryWithNuts = Pill(scene, "buttonRetryWithNuts", frame.card, {760, 210}, 0, 250, ACCENT_BUTTON, nullptr,
                                     [panel] { panel->TappedRetryWithHazelnut(); }, &panel->textRetryInfo);
   Transform* nuts = panel->buttonRetryWithNuts->transform();
   panel->textRetryInfo->rectTransform()->Stretch(40, 100, 40, 14);
@@ -321,12 +328,12 @@ void BuildRetry(Scene& scene, Transform* ui) {
                                   FontStyle::Bold);
   panel->textRetryPrice->alignment = TextAnchor::MiddleLeft;
 
-  panel->buttonRetryWithAds = Pill(scene, "buttonRetryWithAds", frame.card, {760, 170}, 0, 500, Style::ACCENT, nullptr,
+  panel->buttonRetryWithAds = Pill(scene, "buttonRetryWithAds", frame.card, {760, 170}, 0, 500, ACCENT_BUTTON, nullptr,
                                    [panel] { panel->TappedRetryWithAd(); }, &panel->textAdInfo);
   Picture(scene, "Video", panel->buttonRetryWithAds->transform(), Art("Images/icon_video"), {76, 76}, -300, 47);
   panel->textAdInfo->rectTransform()->Stretch(130, 12, 40, 12);
 
-  Pill(scene, "TappedCancel", frame.card, {460, 140}, 0, 780, Look::BUTTON_GREY, "BUTTON_CANCEL",
+  Pill(scene, "TappedCancel", frame.card, {460, 140}, 0, 780, GREY_BUTTON, "BUTTON_CANCEL",
        [panel] { panel->TappedCancel(); });
 }
 
@@ -337,10 +344,10 @@ void BuildNeedNuts(Scene& scene, Transform* ui) {
   Picture(scene, "Hazelnut", frame.card, Art("Images/hazelnut"), {170, 170}, 0, 50);
   panel->textTitle = LabelAt(scene, "textTitle", frame.card, {820, 170}, 0, 240, Look::TITLE, Color::White(), FontStyle::Bold);
   panel->textDetail = LabelAt(scene, "textDetail", frame.card, {800, 190}, 0, 420, Look::BODY, Look::TEXT_MUTED);
-  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 700, Look::BUTTON_GREY, "BUTTON_CANCEL",
+  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 700, GREY_BUTTON, "BUTTON_CANCEL",
        [panel] { panel->TappedCancel(); });
   Text* caption = nullptr;
-  panel->buttonWatchAds = Pill(scene, "buttonWatchAds", frame.card, FOOT_BUTTON, FOOT_GAP, 700, Style::ACCENT,
+  panel->buttonWatchAds = Pill(scene, "buttonWatchAds", frame.card, FOOT_BUTTON, FOOT_GAP, 700, ACCENT_BUTTON,
                                "BUTTON_INFO_RETRY_WITH_AD", [panel] { panel->TappedWatchAd(); }, &caption);
   Picture(scene, "Video", panel->buttonWatchAds->transform(), Art("Images/icon_video"), {64, 64}, -140, 43);
   caption->rectTransform()->Stretch(100, 12, 24, 12);
@@ -352,9 +359,9 @@ void BuildConfirm(Scene& scene, Transform* ui) {
   panel->mainContainer = frame.mainContainer;
   panel->textTitle = LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 60, Look::TITLE, Color::White(), FontStyle::Bold);
   panel->textDetail = LabelAt(scene, "textDetail", frame.card, {800, 230}, 0, 220, Look::BODY, Look::TEXT_MUTED);
-  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 540, Look::BUTTON_GREY, "BUTTON_CANCEL",
+  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 540, GREY_BUTTON, "BUTTON_CANCEL",
        [panel] { panel->UserTappedCancel(); });
-  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 540, Style::ACCENT, "BUTTON_OK",
+  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 540, ACCENT_BUTTON, "BUTTON_OK",
        [panel] { panel->UserTappedOK(); });
 }
 
