@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/LocalizedCaption.h"
+#include "app/ScreenLayout.h"
 #include "app/Style.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -161,8 +162,8 @@ constexpr float FOOT_GAP = 230;
 Prefab TileTemplate(Scene& scene) {
   return {[&scene](Transform* parent) {
     GameObject* tile = Node(scene, "MenuLevelItem", parent);
-    tile->rectTransform()->Place({0.5f, 0.5f}, {236, 300});
-    tile->AddComponent<ContentScaler>()->margin = 6;
+    tile->rectTransform()->Place({0.5f, 0.5f}, {ScreenLayout::TILE_WIDTH, ScreenLayout::TILE_HEIGHT});
+    tile->AddComponent<ContentScaler>()->margin = ScreenLayout::TILE_MARGIN;
     auto* item = tile->AddComponent<MenuLevelItem>();
     item->imageBack = AddImage(tile, Art("Images/tile_back"), Color::White(), true);
     tile->AddComponent<Button>()->AddListener(tile, [item] { item->UserTapped(); });
@@ -221,7 +222,7 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   GameObject* levels = Node(scene, "containerLevels", root->transform());
   levels->rectTransform()->Stretch(Style::MARGIN - 12, 200, Style::MARGIN - 12, 200);
   auto* stack = levels->AddComponent<VerticalLayoutGroup>();
-  stack->spacing = 8;
+  stack->spacing = ScreenLayout::ROW_SPACING;
   stack->childControlWidth = stack->childControlHeight = true;
   stack->childForceExpandWidth = stack->childForceExpandHeight = true;
   menu->containerLevels = levels->rectTransform();
@@ -229,12 +230,14 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
 
 
   // The video button with the reward it brings, at the top right.
-  menu->buttonAddRewardedAds = RoundButton(scene, "buttonAddRewardedAds", buttons->transform(),
+  GameObject* topRight = Node(scene, "TopRight", buttons->transform());
+  topRight->rectTransform()->Place({1, 1}, {440, 150}, {-Style::MARGIN, -30}, {1, 1});
+  menu->buttonAddRewardedAds = RoundButton(scene, "buttonAddRewardedAds", topRight->transform(),
                                            Art("Images/button_video"), 150, [menu] { menu->UserTappedRewardedVideo(); });
-  menu->buttonAddRewardedAds->rectTransform()->Place({1, 1}, {150, 150}, {-Style::MARGIN, -30}, {1, 1});
-  menu->textRewardInfo = Label(scene, "textRewardInfo", buttons->transform(), Look::BODY, Look::NUT_TEXT, FontStyle::Bold,
-                               TextAnchor::MiddleRight);
-  menu->textRewardInfo->rectTransform()->Place({1, 1}, {260, 80}, {-Style::MARGIN - 170, -65}, {1, 1});
+  menu->buttonAddRewardedAds->rectTransform()->Place({1, 1}, {150, 150}, {0, 0}, {1, 1});
+  menu->textRewardInfo = Label(scene, "textRewardInfo", topRight->transform(), Look::BODY, Look::NUT_TEXT,
+                               FontStyle::Bold, TextAnchor::MiddleRight);
+  menu->textRewardInfo->rectTransform()->Place({1, 1}, {260, 80}, {-170, -35}, {1, 1});
 
   // The row of extra buttons along the bottom.
   GameObject* bar = Node(scene, "ButtonBar", buttons->transform());
@@ -379,7 +382,7 @@ Image* BuildCounter(Scene& scene, Transform* ui, Text** balance) {
   return icon;
 }
 
-void BuildFlight(Scene& scene, Transform* ui) {
+PanelEarnedNuts* BuildFlight(Scene& scene, Transform* ui) {
   GameObject* root = Node(scene, "PanelEarnedNuts", ui);
   root->rectTransform()->Stretch();
   root->AddComponent<CanvasGroup>()->blocksRaycasts = false;
@@ -396,6 +399,11 @@ void BuildFlight(Scene& scene, Transform* ui) {
   flight->pos1 = start->rectTransform();
   flight->pos2 = scatter->rectTransform();
   flight->pos3 = gather->rectTransform();
+  return flight;
+}
+
+RectTransform* ParentRect(const Component* component) {
+  return dynamic_cast<RectTransform*>(component->transform()->parent());
 }
 
 }  // namespace
@@ -414,5 +422,15 @@ void BuildScreens(Scene& scene, RectTransform* ui) {
   flightRoot->rectTransform()->Stretch();
   menu->imageHazelnut = BuildCounter(scene, parent, &balance);
   menu->textHazelnuts = balance;
-  BuildFlight(scene, flightRoot->transform());
+  PanelEarnedNuts* flight = BuildFlight(scene, flightRoot->transform());
+
+  GameObject* layoutObject = Node(scene, "ScreenLayout", parent);
+  layoutObject->rectTransform()->Stretch();
+  auto* layout = layoutObject->AddComponent<ScreenLayout>();
+  layout->containerLevels = menu->containerLevels;
+  layout->topRight = ParentRect(menu->buttonAddRewardedAds);
+  layout->buttonBar = ParentRect(menu->buttonSound);
+  layout->counter = ParentRect(menu->imageHazelnut);
+  layout->flightStart = flight->pos1;
+  layout->flight = flight;
 }

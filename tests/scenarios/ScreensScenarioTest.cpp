@@ -213,7 +213,8 @@ TEST(Screens, HazelnutsStillFlyingWhenTheGameQuitsAreSaved) {
   game.Seconds(1.5);
   EXPECT_EQ(ProgressManager::Instance()->hazelnuts(), 10);
   game.Quit();
-  const auto* stored = ProgressFile::Load(file).record.intValues.Find("hazelnuts");
+  const ProgressRecord record = ProgressFile::Load(file).record;
+  const auto* stored = record.intValues.Find("hazelnuts");
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(*stored, 19);
 }
