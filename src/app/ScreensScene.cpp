@@ -51,7 +51,9 @@ constexpr float CARD_WIDTH = 940;
 
 const Sprite* Art(const char* path) { return Resources::Load<Sprite>(path); }
 
-GameObject* Node(Scene& scene, std::string name, Transform* parent) { return scene.CreateUIObject(std::move(name), parent); }
+GameObject* Node(Scene& scene, std::string name, Transform* parent) {
+  return scene.CreateUIObject(std::move(name), parent);
+}
 
 // Placed by its top centre, `y` units below the top of the parent, `x` right of its middle.
 void FromTop(GameObject* object, Vector2 size, float x, float y) {
@@ -67,8 +69,8 @@ Image* AddImage(GameObject* object, const Sprite* sprite, Color color, bool slic
   return image;
 }
 
-Image* Picture(Scene& scene, std::string name, Transform* parent, const Sprite* sprite, Vector2 size, float x,
-               float y, Color color = Color::White()) {
+Image* Picture(Scene& scene, std::string name, Transform* parent, const Sprite* sprite, Vector2 size, float x, float y,
+               Color color = Color::White()) {
   GameObject* object = Node(scene, std::move(name), parent);
   FromTop(object, size, x, y);
   Image* image = AddImage(object, sprite, color);
@@ -76,8 +78,8 @@ Image* Picture(Scene& scene, std::string name, Transform* parent, const Sprite* 
   return image;
 }
 
-Text* Label(Scene& scene, std::string name, Transform* parent, float size, Color color, FontStyle style = FontStyle::Normal,
-            TextAnchor alignment = TextAnchor::MiddleCenter) {
+Text* Label(Scene& scene, std::string name, Transform* parent, float size, Color color,
+            FontStyle style = FontStyle::Normal, TextAnchor alignment = TextAnchor::MiddleCenter) {
   GameObject* object = Node(scene, std::move(name), parent);
   auto* text = object->AddComponent<Text>();
   text->fontSize = size;
@@ -89,8 +91,8 @@ Text* Label(Scene& scene, std::string name, Transform* parent, float size, Color
   return text;
 }
 
-Text* LabelAt(Scene& scene, std::string name, Transform* parent, Vector2 box, float x, float y, float size,
-              Color color, FontStyle style = FontStyle::Normal) {
+Text* LabelAt(Scene& scene, std::string name, Transform* parent, Vector2 box, float x, float y, float size, Color color,
+              FontStyle style = FontStyle::Normal) {
   Text* text = Label(scene, std::move(name), parent, size, color, style);
   FromTop(text->gameObject(), box, x, y);
   return text;
@@ -175,8 +177,8 @@ Prefab TileTemplate(Scene& scene) {
     item->pa_imageChapter = Picture(scene, "pa_imageChapter", active->transform(), nullptr, {150, 150}, 0, 18);
     Image* barBack = Picture(scene, "Bar", active->transform(), Art("Images/bar"), {188, 18}, 0, 182, Look::BAR_BACK);
     barBack->preserveAspect = false;
-    item->pa_imageFront = Picture(scene, "pa_imageFront", barBack->transform(), Art("Images/bar"), {188, 18}, 0, 0,
-                                  Style::ACCENT_LIGHT);
+    item->pa_imageFront =
+        Picture(scene, "pa_imageFront", barBack->transform(), Art("Images/bar"), {188, 18}, 0, 0, Style::ACCENT_LIGHT);
     item->pa_imageFront->preserveAspect = false;
     item->pa_imageFront->type = Image::Type::Filled;
     Picture(scene, "Star", active->transform(), Art("Images/icon_star"), {34, 34}, -78, 214, Style::ACCENT);
@@ -184,8 +186,8 @@ Prefab TileTemplate(Scene& scene) {
                                      Look::TEXT_DARK, FontStyle::Bold);
     item->pa_textBestScore->alignment = TextAnchor::MiddleLeft;
     Picture(scene, "Clock", active->transform(), Art("Images/icon_time"), {30, 30}, -78, 256, Look::TEXT_ON_TILE_MUTED);
-    item->pa_textTime = LabelAt(scene, "pa_textTime", active->transform(), {150, 36}, 20, 253, 30,
-                                Look::TEXT_ON_TILE_MUTED);
+    item->pa_textTime =
+        LabelAt(scene, "pa_textTime", active->transform(), {150, 36}, 20, 253, 30, Look::TEXT_ON_TILE_MUTED);
     item->pa_textTime->alignment = TextAnchor::MiddleLeft;
 
     GameObject* ready = Node(scene, "panelReadyForUnlock", at);
@@ -228,12 +230,12 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   menu->containerLevels = levels->rectTransform();
   menu->templateLevelItem = TileTemplate(scene);
 
-
   // The video button with the reward it brings, at the top right.
   GameObject* topRight = Node(scene, "TopRight", buttons->transform());
   topRight->rectTransform()->Place({1, 1}, {440, 150}, {-Style::MARGIN, -30}, {1, 1});
-  menu->buttonAddRewardedAds = RoundButton(scene, "buttonAddRewardedAds", topRight->transform(),
-                                           Art("Images/button_video"), 150, [menu] { menu->UserTappedRewardedVideo(); });
+  menu->buttonAddRewardedAds =
+      RoundButton(scene, "buttonAddRewardedAds", topRight->transform(), Art("Images/button_video"), 150,
+                  [menu] { menu->UserTappedRewardedVideo(); });
   menu->buttonAddRewardedAds->rectTransform()->Place({1, 1}, {150, 150}, {0, 0}, {1, 1});
   menu->textRewardInfo = Label(scene, "textRewardInfo", topRight->transform(), Look::BODY, Look::NUT_TEXT,
                                FontStyle::Bold, TextAnchor::MiddleRight);
@@ -263,13 +265,14 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
   auto* panel = frame.root->AddComponent<PanelLevelStart>();
   panel->mainContainer = frame.mainContainer;
   panel->imageLevel = Picture(scene, "imageLevel", frame.card, nullptr, {190, 190}, 0, 56);
-  panel->textLevelName = LabelAt(scene, "textLevelName", frame.card, {820, 110}, 0, 258, Look::HEADLINE,
-                                 Color::White(), FontStyle::Bold);
+  panel->textLevelName =
+      LabelAt(scene, "textLevelName", frame.card, {820, 110}, 0, 258, Look::HEADLINE, Color::White(), FontStyle::Bold);
   Picture(scene, "Clock", frame.card, Art("Images/icon_time"), {44, 44}, -340, 388, Look::TEXT_MUTED);
-  panel->textLevelTime = LabelAt(scene, "textLevelTime", frame.card, {330, 60}, -145, 380, Look::BODY, Look::TEXT_MUTED);
+  panel->textLevelTime =
+      LabelAt(scene, "textLevelTime", frame.card, {330, 60}, -145, 380, Look::BODY, Look::TEXT_MUTED);
   panel->textLevelTime->alignment = TextAnchor::MiddleLeft;
-  panel->textScore = LabelAt(scene, "textScore", frame.card, {380, 60}, 200, 380, Look::BODY, Color::White(),
-                             FontStyle::Bold);
+  panel->textScore =
+      LabelAt(scene, "textScore", frame.card, {380, 60}, 200, 380, Look::BODY, Color::White(), FontStyle::Bold);
   panel->textScore->alignment = TextAnchor::MiddleRight;
 
   GameObject* list = Node(scene, "Rows", frame.card);
@@ -284,10 +287,11 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
     row->textNumber = LabelAt(scene, "textNumber", object->transform(), {200, ROW_HEIGHT}, -300, 0, Look::BODY, color,
                               FontStyle::Bold);
     row->textTime = LabelAt(scene, "textTime", object->transform(), {300, ROW_HEIGHT}, -20, 0, Look::BODY, color);
-    row->textPoint = LabelAt(scene, "textPoint", object->transform(), {250, ROW_HEIGHT}, 285, 0, Look::BODY, color,
-                             FontStyle::Bold);
+    row->textPoint =
+        LabelAt(scene, "textPoint", object->transform(), {250, ROW_HEIGHT}, 285, 0, Look::BODY, color, FontStyle::Bold);
     row->textPoint->alignment = TextAnchor::MiddleRight;
-    row->imageLine = Picture(scene, "imageLine", object->transform(), nullptr, {820, 3}, 0, ROW_HEIGHT / 2 - 1, Look::RULE);
+    row->imageLine =
+        Picture(scene, "imageLine", object->transform(), nullptr, {820, 3}, 0, ROW_HEIGHT / 2 - 1, Look::RULE);
     row->imageLine->preserveAspect = false;
   }
   Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 1290, GREY_BUTTON, "BUTTON_MENU",
@@ -302,12 +306,13 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
   panel->mainContainer = frame.mainContainer;
   panel->imageChapterLeft = Picture(scene, "imageChapterLeft", frame.card, nullptr, {170, 170}, -300, 60);
   panel->imageChapterRight = Picture(scene, "imageChapterRight", frame.card, nullptr, {170, 170}, 300, 60);
-  panel->textTitle = LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 250, Look::HEADLINE, Color::White(),
-                             FontStyle::Bold);
-  panel->textGameComplete = LabelAt(scene, "textGameComplete", frame.card, {800, 130}, 0, 380, Look::BODY, Look::NUT_TEXT);
+  panel->textTitle =
+      LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 250, Look::HEADLINE, Color::White(), FontStyle::Bold);
+  panel->textGameComplete =
+      LabelAt(scene, "textGameComplete", frame.card, {800, 130}, 0, 380, Look::BODY, Look::NUT_TEXT);
   panel->textLevel = LabelAt(scene, "textLevel", frame.card, {800, 80}, 0, 530, Look::TITLE, Look::TEXT_MUTED);
-  panel->textScore = LabelAt(scene, "textScore", frame.card, {800, 80}, 0, 630, Look::TITLE, Color::White(),
-                             FontStyle::Bold);
+  panel->textScore =
+      LabelAt(scene, "textScore", frame.card, {800, 80}, 0, 630, Look::TITLE, Color::White(), FontStyle::Bold);
   Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 850, GREY_BUTTON, "BUTTON_MENU",
        [panel] { panel->TappedCancel(); });
   panel->buttonRight = RoundButton(scene, "buttonRight", frame.card, Art("Images/icon_forward"), 200,
@@ -319,20 +324,22 @@ void BuildRetry(Scene& scene, Transform* ui) {
   const PanelFrame frame = Panel(scene, "PanelRetry", ui, 960);
   auto* panel = frame.root->AddComponent<PanelRetry>();
   panel->mainContainer = frame.mainContainer;
-  panel->textInfo = LabelAt(scene, "textInfo", frame.card, {820, 120}, 0, 70, Look::HEADLINE, Color::White(),
-                            FontStyle::Bold);
+  panel->textInfo =
+      LabelAt(scene, "textInfo", frame.card, {820, 120}, 0, 70, Look::HEADLINE, Color::White(), FontStyle::Bold);
 
-  panel->buttonRetryWithNuts = Pill(scene, "buttonRetryWithNuts", frame.card, {760, 210}, 0, 250, ACCENT_BUTTON, nullptr,
-                                    [panel] { panel->TappedRetryWithHazelnut(); }, &panel->textRetryInfo);
+  panel->buttonRetryWithNuts = Pill(
+      scene, "buttonRetryWithNuts", frame.card, {760, 210}, 0, 250, ACCENT_BUTTON, nullptr,
+      [panel] { panel->TappedRetryWithHazelnut(); }, &panel->textRetryInfo);
   Transform* nuts = panel->buttonRetryWithNuts->transform();
   panel->textRetryInfo->rectTransform()->Stretch(40, 100, 40, 14);
   Picture(scene, "Hazelnut", nuts, Art("Images/hazelnut"), {80, 80}, -70, 112);
-  panel->textRetryPrice = LabelAt(scene, "textRetryPrice", nuts, {200, 86}, 70, 110, Look::TITLE, Look::NUT_TEXT,
-                                  FontStyle::Bold);
+  panel->textRetryPrice =
+      LabelAt(scene, "textRetryPrice", nuts, {200, 86}, 70, 110, Look::TITLE, Look::NUT_TEXT, FontStyle::Bold);
   panel->textRetryPrice->alignment = TextAnchor::MiddleLeft;
 
-  panel->buttonRetryWithAds = Pill(scene, "buttonRetryWithAds", frame.card, {760, 170}, 0, 500, ACCENT_BUTTON, nullptr,
-                                   [panel] { panel->TappedRetryWithAd(); }, &panel->textAdInfo);
+  panel->buttonRetryWithAds = Pill(
+      scene, "buttonRetryWithAds", frame.card, {760, 170}, 0, 500, ACCENT_BUTTON, nullptr,
+      [panel] { panel->TappedRetryWithAd(); }, &panel->textAdInfo);
   Picture(scene, "Video", panel->buttonRetryWithAds->transform(), Art("Images/icon_video"), {76, 76}, -300, 47);
   panel->textAdInfo->rectTransform()->Stretch(130, 12, 40, 12);
 
@@ -345,13 +352,15 @@ void BuildNeedNuts(Scene& scene, Transform* ui) {
   auto* panel = frame.root->AddComponent<PanelNeedNuts>();
   panel->mainContainer = frame.mainContainer;
   Picture(scene, "Hazelnut", frame.card, Art("Images/hazelnut"), {170, 170}, 0, 50);
-  panel->textTitle = LabelAt(scene, "textTitle", frame.card, {820, 170}, 0, 240, Look::TITLE, Color::White(), FontStyle::Bold);
+  panel->textTitle =
+      LabelAt(scene, "textTitle", frame.card, {820, 170}, 0, 240, Look::TITLE, Color::White(), FontStyle::Bold);
   panel->textDetail = LabelAt(scene, "textDetail", frame.card, {800, 190}, 0, 420, Look::BODY, Look::TEXT_MUTED);
   Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 700, GREY_BUTTON, "BUTTON_CANCEL",
        [panel] { panel->TappedCancel(); });
   Text* caption = nullptr;
-  panel->buttonWatchAds = Pill(scene, "buttonWatchAds", frame.card, FOOT_BUTTON, FOOT_GAP, 700, ACCENT_BUTTON,
-                               "BUTTON_INFO_RETRY_WITH_AD", [panel] { panel->TappedWatchAd(); }, &caption);
+  panel->buttonWatchAds = Pill(
+      scene, "buttonWatchAds", frame.card, FOOT_BUTTON, FOOT_GAP, 700, ACCENT_BUTTON, "BUTTON_INFO_RETRY_WITH_AD",
+      [panel] { panel->TappedWatchAd(); }, &caption);
   Picture(scene, "Video", panel->buttonWatchAds->transform(), Art("Images/icon_video"), {64, 64}, -140, 43);
   caption->rectTransform()->Stretch(100, 12, 24, 12);
 }
@@ -360,7 +369,8 @@ void BuildConfirm(Scene& scene, Transform* ui) {
   const PanelFrame frame = Panel(scene, "PanelConfirm", ui, 760);
   auto* panel = frame.root->AddComponent<PanelConfirm>();
   panel->mainContainer = frame.mainContainer;
-  panel->textTitle = LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 60, Look::TITLE, Color::White(), FontStyle::Bold);
+  panel->textTitle =
+      LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 60, Look::TITLE, Color::White(), FontStyle::Bold);
   panel->textDetail = LabelAt(scene, "textDetail", frame.card, {800, 230}, 0, 220, Look::BODY, Look::TEXT_MUTED);
   Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 540, GREY_BUTTON, "BUTTON_CANCEL",
        [panel] { panel->UserTappedCancel(); });
@@ -390,8 +400,7 @@ PanelEarnedNuts* BuildFlight(Scene& scene, Transform* ui) {
   // The hazelnuts rest under the counter, burst out of it to the middle of the screen, gather a
   // little higher and fly back into it.
   GameObject* start = Node(scene, "pos1", root->transform());
-  start->rectTransform()->Place({0, 1}, {360, 360},
-                                {Style::MARGIN + 20 + 48, -45 - 60});  // the counter's icon
+  start->rectTransform()->Place({0, 1}, {360, 360}, {Style::MARGIN + 20 + 48, -45 - 60});  // the counter's icon
   GameObject* scatter = Node(scene, "pos2", root->transform());
   scatter->rectTransform()->Place({0.5f, 0.5f}, {260, 260}, {0, -60});
   GameObject* gather = Node(scene, "pos3", root->transform());

@@ -68,11 +68,11 @@ void SetBalance(int hazelnuts) {
 // Waits out the memorizing time and taps the second square first.
 void FailLevel(::Test::GameHarness& game) {
   game.Seconds(ProgressManager::chapterMemorizeTimeList[static_cast<std::size_t>(
-                   ProgressManager::Instance()->lastSelectedChapter())] + 0.1);
+                   ProgressManager::Instance()->lastSelectedChapter())] +
+               0.1);
   game.Tap(game.CellShowing(2));
   game.Seconds(2.1);
 }
-
 
 }  // namespace
 

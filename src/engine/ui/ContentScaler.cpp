@@ -16,9 +16,9 @@ void ContentScaler::OnLayout() {
   const auto* parent = self && self->parent() ? dynamic_cast<const RectTransform*>(self->parent()) : nullptr;
   if (!parent || self->sizeDelta.x <= 0 || self->sizeDelta.y <= 0) return;
   const Rect room = parent->rect();
-  const float scale = std::clamp(std::min((room.width - 2 * margin) / self->sizeDelta.x,
-                                          (room.height - 2 * margin) / self->sizeDelta.y),
-                                 0.01f, maxScale);
+  const float scale = std::clamp(
+      std::min((room.width - 2 * margin) / self->sizeDelta.x, (room.height - 2 * margin) / self->sizeDelta.y), 0.01f,
+      maxScale);
   self->localScale({scale, scale, scale});
 }
 

@@ -36,8 +36,7 @@ void LevelInfoPointRow::ShowTotal(const std::string& totalText) {
   ShowLine(false);
 }
 
-void LevelInfoPointRow::Show(const std::string& numberText, const std::string& timeText,
-                             const std::string& pointText) {
+void LevelInfoPointRow::Show(const std::string& numberText, const std::string& timeText, const std::string& pointText) {
   textNumber->text = numberText;
   textTime->text = timeText;
   textPoint->text = pointText;

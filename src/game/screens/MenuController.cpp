@@ -130,9 +130,8 @@ void MenuController::GiveVideoPrize() {
 void MenuController::ShowSoundState() {
   auto* image = buttonSound ? buttonSound->GetComponent<Engine::Image>() : nullptr;
   if (!image) return;
-  image->sprite = Engine::Resources::Load<Engine::Sprite>(AudioManager::Instance()->isSoundOn()
-                                                              ? "Images/button_sound_on"
-                                                              : "Images/button_sound_off");
+  image->sprite = Engine::Resources::Load<Engine::Sprite>(
+      AudioManager::Instance()->isSoundOn() ? "Images/button_sound_on" : "Images/button_sound_off");
 }
 
 void MenuController::TappedSoundToggle() {
@@ -140,7 +139,9 @@ void MenuController::TappedSoundToggle() {
   ShowSoundState();
 }
 
-void MenuController::TappedHelp() { Engine::Log::Info("Help: the help video \"ChimpTolvi.mp4\" is missing, so nothing is played"); }
+void MenuController::TappedHelp() {
+  Engine::Log::Info("Help: the help video \"ChimpTolvi.mp4\" is missing, so nothing is played");
+}
 
 void MenuController::TappedRateGame() { Engine::Log::Info("Rate: the rating flow is not built yet"); }
 

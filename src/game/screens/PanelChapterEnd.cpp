@@ -6,8 +6,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/ads/AdsController.h"
 #include "game/Constants.h"
+#include "game/ads/AdsController.h"
 #include "game/audio/AudioManager.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/ImageOnMemory.h"
@@ -41,7 +41,8 @@ void PanelChapterEnd::Show() {
   const bool gameComplete = won && _chapterPlayed == ProgressManager::CHAPTER_COUNT - 1;
   Utility::UpdateText(textTitle, won ? TextType::TITLE_WIN : TextType::TITLE_LOST);
   if (auto* image = buttonRight->GetComponent<Engine::Image>())
-    image->sprite = Engine::Resources::Load<Engine::Sprite>(won && !gameComplete ? "Images/icon_forward" : "Images/icon_R");
+    image->sprite =
+        Engine::Resources::Load<Engine::Sprite>(won && !gameComplete ? "Images/icon_forward" : "Images/icon_R");
   if (game->currentLevel != 0) {
     Utility::UpdateText(textLevel, TextType::LEVEL_X, {game->currentLevel});
   } else {
@@ -52,7 +53,8 @@ void PanelChapterEnd::Show() {
     textGameComplete->gameObject()->SetActive(gameComplete);
     if (gameComplete) Utility::UpdateText(textGameComplete, TextType::DESC_GAME_COMPLETE);
   }
-  const Engine::Sprite* icon = ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, progress->lastSelectedChapter());
+  const Engine::Sprite* icon =
+      ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, progress->lastSelectedChapter());
   imageChapterLeft->sprite = icon;
   imageChapterRight->sprite = icon;
   SetPanelShown(mainContainer, "PanelChapterEnd", true);
