@@ -5,7 +5,7 @@
 #include "app/CameraAndCanvas.h"
 #include "app/Catalogue.h"
 #include "app/SafeAreaAndAds.h"
-#include "app/ScreensScene.h"
+#include "app/Screens.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/EventSystem.h"

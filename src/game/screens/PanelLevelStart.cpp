@@ -29,6 +29,10 @@ void PanelLevelStart::Show() {
                       {ProgressManager::chapterMemorizeTimeList[static_cast<std::size_t>(chapter)] * 1000.0f});
   Utility::UpdateText(textScore, TextType::SCORE_X, {game->chapterScore});
   imageLevel->sprite = ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, chapter);
+  if (textHint) {
+    textHint->gameObject()->SetActive(game->currentLevel == 0);
+    if (game->currentLevel == 0) Utility::UpdateText(textHint, TextType::DESC_HOW_TO_PLAY);
+  }
   SetPanelShown(mainContainer, "PanelLevelStart", true);
   if (game->currentLevel == 0) return;
 

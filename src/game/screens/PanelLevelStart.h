@@ -20,6 +20,8 @@ class PanelLevelStart : public ZV::Singleton::Singleton<PanelLevelStart> {
   Engine::Text* textLevelTime = nullptr;
   Engine::Text* textScore = nullptr;
   Engine::Image* imageLevel = nullptr;
+  // How to play, in the room of the tap list while the list is empty (before a run's first level).
+  Engine::Text* textHint = nullptr;
   // Top to bottom; at least the most taps of a level plus four (13).
   std::vector<LevelInfoPointRow*> rowPointElements;
 

@@ -1,4 +1,4 @@
-#include "app/ScreensScene.h"
+#include "app/Screens.h"
 
 #include <fmt/format.h>
 
@@ -275,6 +275,7 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
       LabelAt(scene, "textScore", frame.card, {380, 60}, 200, 380, Look::BODY, Color::White(), FontStyle::Bold);
   panel->textScore->alignment = TextAnchor::MiddleRight;
 
+  panel->textHint = LabelAt(scene, "textHint", frame.card, {760, 420}, 0, 560, Look::BODY, Look::TEXT_MUTED);
   GameObject* list = Node(scene, "Rows", frame.card);
   FromTop(list, {820, ROWS * ROW_HEIGHT}, 0, 476);
   for (int i = 0; i < ROWS; ++i) {
