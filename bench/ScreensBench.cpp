@@ -8,6 +8,7 @@
 #include "BenchGame.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/tween/Tween.h"
+#include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelEarnedNuts.h"
 
@@ -55,27 +56,35 @@ void BM_MenuFrameSoftware540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_MenuFrameSoftware540x960)->Unit(benchmark::kMillisecond);
 
-// A flight of 9 after a first one has made the images: what it allocates from SendNuts to the end
-// of the counter, beside the tweens it starts (a sequence and a rotation per image per half).
+// A flight of 9 after a first one has made the images: what starting it allocates (the tweens of
+// its first half), what the rest of it allocates (the tweens of the second half, the counter's
+// tweens and the save of the new balance), and what a save alone allocates, for comparison.
 void BM_FlightAllocations(benchmark::State& state) {
   MenuUp game;
   onGameThread = true;
   PanelEarnedNuts::Instance()->SendNuts(9);
   game.app->RunSeconds(4);
-  long total = 0, flights = 0, imagesBefore = 0, imagesAfter = 0;
+  long start = 0, rest = 0, save = 0, flights = 0, newImages = 0;
   for (auto _ : state) {
-    imagesBefore = static_cast<long>(PanelEarnedNuts::Instance()->nuts.size());
+    const long images = static_cast<long>(PanelEarnedNuts::Instance()->nuts.size());
     const long before = allocations.load();
     PanelEarnedNuts::Instance()->SendNuts(9);
+    const long started = allocations.load();
     game.app->RunSeconds(4);
-    total += allocations.load() - before;
-    imagesAfter = static_cast<long>(PanelEarnedNuts::Instance()->nuts.size());
+    const long ended = allocations.load();
+    ProgressManager::Instance()->Save();
+    save += allocations.load() - ended;
+    start += started - before;
+    rest += ended - started;
+    newImages += static_cast<long>(PanelEarnedNuts::Instance()->nuts.size()) - images;
     ++flights;
   }
   onGameThread = false;
-  state.counters["allocations_per_flight"] = static_cast<double>(total) / static_cast<double>(flights);
-  state.counters["tweens_per_flight"] = 9 * 2 + 9 * 2 + 2;  // sequences, rotations, punch and counter
-  state.counters["new_images"] = static_cast<double>(imagesAfter - imagesBefore);
+  const auto perFlight = [&](long total) { return static_cast<double>(total) / static_cast<double>(flights); };
+  state.counters["start_allocations"] = perFlight(start);
+  state.counters["rest_allocations"] = perFlight(rest);
+  state.counters["save_allocations"] = perFlight(save);
+  state.counters["new_images"] = perFlight(newImages);
 }
 BENCHMARK(BM_FlightAllocations)->Iterations(5)->Unit(benchmark::kMillisecond);
 

@@ -170,7 +170,10 @@ void SceneRenderer::Submit() {
       SDL_RenderGeometry(_renderer, command.texture, command.vertices, 4, INDICES, 6);
     } else if (!command.texture) {
       SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
+      // An opaque rectangle is copied, not blended: the same pixels, much faster in software.
+      if (tint.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(_renderer, &command.target);
+      if (tint.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     } else {
       SDL_SetTextureColorMod(command.texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(command.texture, tint.a);
