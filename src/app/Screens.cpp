@@ -182,12 +182,12 @@ Prefab TileTemplate(Scene& scene) {
     item->pa_imageFront->preserveAspect = false;
     item->pa_imageFront->type = Image::Type::Filled;
     Picture(scene, "Star", active->transform(), Art("Images/icon_star"), {34, 34}, -78, 214, Style::ACCENT);
-    item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {150, 40}, 20, 211, Look::SMALL,
+    item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {150, 48}, 20, 207, Look::SMALL,
                                      Look::TEXT_DARK, FontStyle::Bold);
     item->pa_textBestScore->alignment = TextAnchor::MiddleLeft;
     Picture(scene, "Clock", active->transform(), Art("Images/icon_time"), {30, 30}, -78, 256, Look::TEXT_ON_TILE_MUTED);
     item->pa_textTime =
-        LabelAt(scene, "pa_textTime", active->transform(), {150, 36}, 20, 253, 30, Look::TEXT_ON_TILE_MUTED);
+        LabelAt(scene, "pa_textTime", active->transform(), {150, 42}, 20, 250, 30, Look::TEXT_ON_TILE_MUTED);
     item->pa_textTime->alignment = TextAnchor::MiddleLeft;
 
     GameObject* ready = Node(scene, "panelReadyForUnlock", at);
@@ -198,7 +198,7 @@ Prefab TileTemplate(Scene& scene) {
     item->pr_upgradeCost = LabelAt(scene, "pr_upgradeCost", ready->transform(), {130, 54}, 34, 188, Look::BODY,
                                    Color::White(), FontStyle::Bold);
     item->pr_upgradeCost->alignment = TextAnchor::MiddleLeft;
-    Text* unlock = LabelAt(scene, "Unlock", ready->transform(), {210, 36}, 0, 248, 30, Color::White());
+    Text* unlock = LabelAt(scene, "Unlock", ready->transform(), {210, 42}, 0, 245, 30, Color::White());
     Caption(unlock, "MENU_UNLOCK");
 
     GameObject* locked = Node(scene, "panelLocked", at);

@@ -400,8 +400,11 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect, Col
   DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint);
 }
 
-void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) {
+void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float canvasPixelsPerUnit, Color color) {
   const Rect area = rect.rect();
+  // Laid out at the size it shows, so text inside a scaled rectangle stays sharp.
+  const Affine toScreen = _worldToScreen * rect.localToWorld();
+  const float pixelsPerUnit = IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
@@ -417,7 +420,7 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float 
   const float unitsPerPixel = 1 / pixelsPerUnit;
   const Vector2 topLeft = PlaceBlock(text.alignment, area, static_cast<float>(block.width) * unitsPerPixel,
                                      static_cast<float>(block.height) * unitsPerPixel);
-  DrawTextBlock(block, _worldToScreen * rect.localToWorld(), topLeft, unitsPerPixel, color);
+  DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, color);
 }
 
 void SceneRenderer::DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft,
