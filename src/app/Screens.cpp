@@ -322,7 +322,7 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
 }
 
 void BuildRetry(Scene& scene, Transform* ui) {
-  const PanelFrame frame = Panel(scene, "PanelRetry", ui, 960);
+  const PanelFrame frame = Panel(scene, "PanelRetry", ui, 880);
   auto* panel = frame.root->AddComponent<PanelRetry>();
   panel->mainContainer = frame.mainContainer;
   panel->textInfo =
@@ -344,7 +344,7 @@ void BuildRetry(Scene& scene, Transform* ui) {
   Picture(scene, "Video", panel->buttonRetryWithAds->transform(), Art("Images/icon_video"), {76, 76}, -300, 47);
   panel->textAdInfo->rectTransform()->Stretch(130, 12, 40, 12);
 
-  Pill(scene, "TappedCancel", frame.card, {460, 140}, 0, 780, GREY_BUTTON, "BUTTON_CANCEL",
+  Pill(scene, "TappedCancel", frame.card, {460, 140}, 0, 700, GREY_BUTTON, "BUTTON_CANCEL",
        [panel] { panel->TappedCancel(); });
 }
 
