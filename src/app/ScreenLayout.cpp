@@ -13,10 +13,7 @@ float ScreenLayout::ScaleFor(float width, float height) {
   return std::clamp(std::min(height / 1500.0f, width / 1000.0f), 0.3f, 1.0f);
 }
 
-void ScreenLayout::OnEnable() { scene().RegisterLayout(this); }
-void ScreenLayout::OnDisable() { scene().UnregisterLayout(this); }
-
-void ScreenLayout::OnLayout() {
+void ScreenLayout::LateUpdate() {
   const Rect area = rectTransform()->rect();
   const float s = ScaleFor(area.width, area.height);
   const Vector3 scale{s, s, s};

@@ -8,8 +8,8 @@ class RectTransform;
 class PanelEarnedNuts;
 
 // Fits the menu's bars, the hazelnut counter and the flight's resting point to the safe area's
-// shape in every layout phase: on a short (landscape) screen they shrink together, and the tiles
-// get the room between the bars.
+// shape every frame, before the layout phase: on a short (landscape) screen they shrink together,
+// and the tiles get the room between the bars.
 class ScreenLayout : public Engine::Component {
  public:
   Engine::RectTransform* containerLevels = nullptr;
@@ -37,7 +37,6 @@ class ScreenLayout : public Engine::Component {
   static float ScaleFor(float width, float height);
 
  protected:
-  void OnEnable() override;
-  void OnDisable() override;
-  void OnLayout() override;
+  // Runs every frame after the updates, so the layout phase that follows places the rest.
+  void LateUpdate() override;
 };

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "app/BackButton.h"
 #include "app/LocalizedCaption.h"
 #include "app/ScreenLayout.h"
 #include "app/Style.h"
@@ -443,4 +444,5 @@ void BuildScreens(Scene& scene, RectTransform* ui) {
   layout->counter = ParentRect(menu->imageHazelnut);
   layout->flightStart = flight->pos1;
   layout->flight = flight;
+  scene.CreateGameObject("BackButton")->AddComponent<BackButton>();
 }

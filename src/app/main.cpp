@@ -25,7 +25,6 @@
 #include "engine/services/ServiceAddress.h"
 
 #if TOLVU_HAS_SDL
-#include "app/DesktopPlay.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
@@ -157,12 +156,8 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
-  if (options.autoplay) AddScreenReporter(app.scene());
-  if (options.autoplay) {
-    AddAutoplay(app.scene(), *options.autoplay);
-  } else {
-    app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
-  }
+  if (options.autoplay || script) AddScreenReporter(app.scene());
+  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay);
   // In a window the player takes over where the script ends.
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {

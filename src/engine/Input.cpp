@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/internal/Runtime.h"
 
@@ -18,6 +19,8 @@ Vector2 Input::mousePosition() { return internal::Runtime::Get().input.mousePosi
 void Input::PushScroll(Vector2 notches, Vector2 screenPosition) {
   internal::Runtime::Get().input.PushScroll(notches, screenPosition);
 }
+bool Input::backPressed() { return internal::Runtime::Get().input.backPressed(); }
+void Input::PushBack() { internal::Runtime::Get().input.PushBack(); }
 
 namespace internal {
 
@@ -31,6 +34,7 @@ void InputState::PushScroll(Vector2 notches, Vector2 screenPosition) {
   _pendingScroll += notches;
   _pendingMousePosition = screenPosition;
 }
+void InputState::PushBack() { _pendingBack = true; }
 
 void InputState::BeginFrame() {
   _inputString.swap(_pendingText);
@@ -38,6 +42,7 @@ void InputState::BeginFrame() {
   _scrollDelta = _pendingScroll;
   _pendingScroll = {};
   _mousePosition = _pendingMousePosition;
+  _backPressed = std::exchange(_pendingBack, false);
   // Touches that ended last frame are gone; the others rest until an event moves them.
   int kept = 0;
   for (int i = 0; i < _touchCount; ++i) {

@@ -41,6 +41,10 @@ class Input {
   static Vector2 mouseScrollDelta();
   static Vector2 mousePosition();
   static void PushScroll(Vector2 notches, Vector2 screenPosition);
+  // The back key (Escape on a desktop, the system's back button on a phone) was pressed this frame.
+  // A press pushed now is read in the next frame.
+  static bool backPressed();
+  static void PushBack();
 };
 
 }  // namespace Engine

@@ -38,11 +38,10 @@ namespace {
 // The whole game drawn in software at half the reference size, in one language.
 struct DrawnGame {
   explicit DrawnGame(const char* locale) {
-    SettingsStore::ResetMain();
-    SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, locale);
     Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
     Random::InitState(1);
     app = std::make_unique<Application>(backend);
+    SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, locale);
     BuildMainScene(app->scene());
     app->RunFrames(2);
   }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/ads/AdSimulation.h"
-#include "engine/services/nrbf/ProgressFile.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -24,6 +24,7 @@
 #include "support/GameHarness.h"
 #include "zv/events/EventManager.h"
 #include "zv/gameprogress/GameProgress.h"
+#include "zv/gameprogress/ProgressFile.h"
 
 using namespace Engine;
 
@@ -53,8 +54,11 @@ ScreenLog* Listen(::Test::GameHarness& game) {
   return game.scene().CreateGameObject("ScreenLog")->AddComponent<ScreenLog>();
 }
 
+// What the file on disk holds once the saves on their way are written.
 int StoredHazelnuts() {
-  const auto record = ProgressFile::Load(ZV::Progress::GameProgress::Instance()->path()).record;
+  ZV::Progress::GameProgress* store = ZV::Progress::GameProgress::Instance();
+  store->file()->Flush();
+  const auto record = ZV::Progress::ProgressFile::Read(store->path()).record;
   const auto* value = record.intValues.Find("hazelnuts");
   return value ? *value : -1;
 }
@@ -213,7 +217,7 @@ TEST(Screens, HazelnutsStillFlyingWhenTheGameQuitsAreSaved) {
   game.Seconds(1.5);
   EXPECT_EQ(ProgressManager::Instance()->hazelnuts(), 10);
   game.Quit();
-  const ProgressRecord record = ProgressFile::Load(file).record;
+  const ZV::Progress::ProgressRecord record = ZV::Progress::ProgressFile::Read(file).record;
   const auto* stored = record.intValues.Find("hazelnuts");
   ASSERT_NE(stored, nullptr);
   EXPECT_EQ(*stored, 19);
@@ -245,4 +249,27 @@ TEST(Screens, TheFlightLandsAfterItsTimeAndTheCounterCountsForOneSecond) {
   flight->SendNuts(9);
   EXPECT_EQ(flight->nuts.size(), 9u);
   EXPECT_EQ(flight->nuts[0], first);
+}
+
+TEST(Screens, TheBackKeyAnswersTheTopmostPanelAndQuitsFromTheMenu) {
+  ::Test::GameHarness game(8, {}, NO_VIDEOS);
+  const auto back = [&] {
+    Input::PushBack();
+    game.Frames(2);
+  };
+  SetBalance(150);
+  game.TapNamed("Row_0_Col_1");
+  ASSERT_TRUE(PanelConfirm::Instance()->isShown());
+  back();
+  EXPECT_FALSE(PanelConfirm::Instance()->isShown());
+  EXPECT_EQ(ProgressManager::Instance()->lastUnlockedChapter(), 0) << "back is the cancel answer";
+  EXPECT_TRUE(MenuController::Instance()->isShown());
+
+  game.TapNamed("Row_0_Col_0");
+  back();
+  EXPECT_FALSE(PanelLevelStart::Instance()->isShown());
+  EXPECT_TRUE(MenuController::Instance()->isShown());
+  EXPECT_FALSE(game.app().quitRequested());
+  back();
+  EXPECT_TRUE(game.app().quitRequested());
 }

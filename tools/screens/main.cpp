@@ -40,13 +40,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "tolvu-screens";
   std::filesystem::remove_all(data);
   AppFolders::Configure(data, data);
-  SettingsStore::ResetMain();
-  SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, argv[1]);
   Random::InitState(4);
   Log::SetConsoleLevel(LogLevel::Warning);
 
   HeadlessBackend backend({{width, height}, {}, 1.0 / 60});
   Application app(backend);
+  // The settings of this run: the language asked for, nothing of the player's.
+  SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, argv[1]);
   BuildMainScene(app.scene());
   app.RunFrame();
   SoftwareCanvas canvas(width, height);

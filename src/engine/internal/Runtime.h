@@ -41,12 +41,14 @@ class InputState {
   void Push(int fingerId, TouchAction action, Vector2 screenPosition);
   void PushText(std::string_view utf8);
   void PushScroll(Vector2 notches, Vector2 screenPosition);
+  void PushBack();
   void BeginFrame();
   int touchCount() const { return _touchCount; }
   const Touch& touch(int index) const { return _touches.at(static_cast<std::size_t>(index)); }
   const std::string& inputString() const { return _inputString; }
   Vector2 scrollDelta() const { return _scrollDelta; }
   Vector2 mousePosition() const { return _mousePosition; }
+  bool backPressed() const { return _backPressed; }
 
  private:
   struct Event {
@@ -64,6 +66,8 @@ class InputState {
   Vector2 _pendingScroll;
   Vector2 _mousePosition;
   Vector2 _pendingMousePosition;
+  bool _backPressed = false;
+  bool _pendingBack = false;
 };
 
 // Per-run state a subsystem keeps in the runtime without the runtime knowing its type.

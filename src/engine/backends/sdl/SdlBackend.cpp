@@ -282,7 +282,8 @@ bool SdlBackend::PollEvents() {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: _redraw = true; break;
       case SDL_KEYDOWN:
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) quit = true;
+        // The game decides what the back key does: close the topmost panel, or quit from the menu.
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) Input::PushBack();
         if (event.key.keysym.sym == SDLK_BACKSPACE) Input::PushText("\b");
         break;
       // FIXME: the composition of an input method (SDL_TEXTEDITING) is not shown; only committed text arrives.
