@@ -110,9 +110,42 @@ TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
 
 TEST(AutoplayScenario, ChapterElevenShowsOneToNineEveryLevel) {
   const GameRun run = RunGame("--headless --seed 4 --autoplay chapter=11,levels=5");
+  EXPECT_NE(run.stderrText.find("Autoplay: chapter 11 is not open yet (the last unlocked is 0), so it is started directly"),
+            std::string::npos);
   CheckLevels(run, 11, 5, 9);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":11,"levelsCompleted":5,"chapterScore":11250,"failed":false})");
+}
+
+TEST(AutoplayScenario, ARetryByVideoGoesOnAndNextStartsTheNewChapterFromItsPanel) {
+  const GameRun run =
+      RunGame("--headless --seed 4 --ads fill,latency=0.5,length=5 --autoplay chapter=0,failAt=2,retry=video,end=next");
+  CheckLevels(run, 0, 20, 3);
+  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
+  const auto at = [&](const char* line) {
+    return std::find(run.screens.begin(), run.screens.end(), line) - run.screens.begin();
+  };
+  const auto retryShown = at(R"({"event":"panel","name":"PanelRetry","shown":true})");
+  const auto endHidden = at(R"({"event":"panel","name":"PanelChapterEnd","shown":false})");
+  ASSERT_LT(retryShown, static_cast<std::ptrdiff_t>(run.screens.size()));
+  ASSERT_LT(endHidden, static_cast<std::ptrdiff_t>(run.screens.size()));
+  EXPECT_EQ(run.screens[static_cast<std::size_t>(retryShown + 1)], R"({"event":"panel","name":"PanelRetry","shown":false})");
+  EXPECT_EQ(run.screens[static_cast<std::size_t>(endHidden + 1)],
+            R"({"event":"panel","name":"PanelLevelStart","shown":true})")
+      << "next opens the level panel of the new chapter";
+}
+
+TEST(AutoplayScenario, ARetryForHazelnutsIsPaidWhenTheyAreThereAndEndsTheRunWhenNot) {
+  const GameRun paid = RunGame("--headless --seed 4 --ads nofill --autoplay chapter=0,failAt=9,retry=nuts,end=menu");
+  CheckLevels(paid, 0, 20, 3);
+  EXPECT_NE(std::find(paid.screens.begin(), paid.screens.end(), R"({"event":"balance","hazelnuts":2})"),
+            paid.screens.end())
+      << "27 hazelnuts less the price of 25";
+  EXPECT_EQ(paid.screens.back(), R"({"event":"balance","hazelnuts":35})") << "2 and the 11 levels after the retry";
+
+  const GameRun refused = RunGame("--headless --seed 4 --ads nofill --autoplay chapter=0,failAt=1,retry=nuts");
+  ASSERT_EQ(refused.status, 0) << refused.stderrText;
+  EXPECT_EQ(refused.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":1,"chapterScore":750,"failed":true})");
 }
 
 TEST(AutoplayScenario, AWrongTapEndsTheRunAtThePlannedLevel) {
@@ -137,6 +170,8 @@ TEST(AutoplayScenario, MalformedCommandLinesExitWithStatusTwo) {
       {"--headless --autoplay levels=3", "chapter=C is required"},
       {"--headless --autoplay chapter=1,speed=2", "unknown key 'speed'"},
       {"--headless --autoplay chapter=1,delay=-1", "delay '-1'"},
+      {"--headless --autoplay chapter=1,retry=maybe", "retry 'maybe' is not nuts, video or no"},
+      {"--headless --autoplay chapter=1,end=later", "end 'later' is not menu or next"},
       {"--seed", "option --seed needs a value"},
       {"--window 10x", "bad --window '10x'"},
   };

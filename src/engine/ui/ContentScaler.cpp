@@ -8,7 +8,11 @@
 
 namespace Engine {
 
-void ContentScaler::OnEnable() { internal::SceneAccess::RegisterLayout(scene(), this); }
+void ContentScaler::OnEnable() {
+  internal::SceneAccess::RegisterLayout(scene(), this);
+  // Fitted at once, so a panel just shown can be touched where it is drawn in this very frame.
+  OnLayout();
+}
 void ContentScaler::OnDisable() { internal::SceneAccess::UnregisterLayout(scene(), this); }
 
 void ContentScaler::OnLayout() {
