@@ -133,6 +133,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<GameObject*> _roots;
   std::vector<Component*> _components;
+  std::vector<Component*> _stepping;  // the components the frame steps visit
   std::vector<Component*> _pendingAwake;
   std::vector<Component*> _pendingStart;
   std::vector<Ref<GameObject>> _destroyQueue;

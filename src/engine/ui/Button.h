@@ -37,6 +37,7 @@ class Button : public Component, public IPointerClickHandler {
 
  protected:
   void OnDisable() override { OnPointerPressed(false); }
+  bool hasFrameSteps() const override { return false; }
 
  private:
   struct Entry {

@@ -11,6 +11,9 @@ class CanvasGroup : public Component {
  public:
   float alpha = 1;
   bool blocksRaycasts = true;
+
+ protected:
+  bool hasFrameSteps() const override { return false; }
 };
 
 }  // namespace Engine

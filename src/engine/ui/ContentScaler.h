@@ -16,6 +16,7 @@ class ContentScaler : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLayout() override;
+  bool hasFrameSteps() const override { return false; }
 };
 
 }  // namespace Engine

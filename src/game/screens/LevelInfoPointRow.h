@@ -25,6 +25,9 @@ class LevelInfoPointRow : public Engine::Component {
   void ShowTotal(const std::string& totalText);
   void Show(const std::string& numberText, const std::string& timeText, const std::string& pointText);
 
+ protected:
+  bool hasFrameSteps() const override { return false; }
+
  private:
   void ShowLine(bool shown);
 };

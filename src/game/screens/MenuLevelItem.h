@@ -31,4 +31,7 @@ class MenuLevelItem : public Engine::Component {
   void UserTapped();
   // The progress bar's fill for a best level: empty, full, or between the bar's two round ends.
   static float FillAmount(int bestLevel);
+
+ protected:
+  bool hasFrameSteps() const override { return false; }
 };
