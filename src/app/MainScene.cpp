@@ -12,7 +12,6 @@
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/progress/ProgressManager.h"
 #include "zv/events/EventManager.h"
-#include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/ZVGameList.h"
 #include "zv/gameprogress/GameProgress.h"
 
@@ -39,8 +38,6 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
   BuildScreens(scene, ui);
-  // FIXME: the menu sets the game's catalogue id when it is created, once it has its other-games button.
-  ZV::GameList::GameListParams::currentGameId = "tolvu";
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
   BuildCatalogue(scene, ui);
   scene.EndBuild();

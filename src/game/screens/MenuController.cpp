@@ -21,12 +21,14 @@
 #include "game/screens/PanelLevelStart.h"
 #include "game/screens/PanelVisibility.h"
 #include "zv/events/EventManager.h"
+#include "zv/gamelist/GameListParams.h"
 
 using ZV::Events::EventManager;
 
 void MenuController::Awake() {
-  // FIXME: the language panel, the feedback panel and the catalogue are configured here once they
-  // exist: row aspect, colours, the feedback record's fixed fields and the catalogue's game id.
+  // FIXME: the language and feedback panels are configured here once they exist: the language
+  // panel's row aspect and colours, the feedback record's fixed fields and the feedback colours.
+  ZV::GameList::GameListParams::currentGameId = "tolvu";
   // Closed until its tiles are built, so opening it at the start is seen like any later opening.
   if (containerLevels) containerLevels->gameObject()->SetActive(false);
   if (containerButtons) containerButtons->SetActive(false);
