@@ -121,7 +121,8 @@ void AutoplayBot::LateUpdate() {
       break;
     case Phase::Memorizing: {
       bool whitened = false;
-      for (NumberItem* cell : _cellOfNumber) whitened = whitened || (cell && cell->state == NumberItem::State::whiteRect);
+      for (NumberItem* cell : _cellOfNumber)
+        whitened = whitened || (cell && cell->state == NumberItem::State::whiteRect);
       if (!whitened) break;
       _whitenedAt = Engine::Time::timeAsDouble();
       PlanTaps();
@@ -172,9 +173,10 @@ void AutoplayBot::ReportLevel() {
   for (const float time : game->tapDurations)
     points += fmt::format("{}{}", points.empty() ? "" : ",", GameController::CalculatePoint(time));
   if (output)
-    output(fmt::format(R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
-                       plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","),
-                       fmt::join(game->tapDurations, ","), points, game->chapterScore));
+    output(fmt::format(
+        R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
+        plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","), fmt::join(game->tapDurations, ","),
+        points, game->chapterScore));
   if (PanelChapterEnd::Instance()->isShown() && plan.end != AutoplayPlan::End::Stop) {
     Tap(plan.end == AutoplayPlan::End::Menu ? "PanelChapterEnd/TappedCancel" : "buttonRight");
     Enter(Phase::Ending);

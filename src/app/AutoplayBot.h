@@ -33,7 +33,17 @@ class AutoplayBot : public Engine::Component {
   void OnDestroy() override;
 
  private:
-  enum class Phase { OpeningChapter, WaitingForPanel, WaitingForBoard, Memorizing, Tapping, Failing, Retrying, Ending, Done };
+  enum class Phase {
+    OpeningChapter,
+    WaitingForPanel,
+    WaitingForBoard,
+    Memorizing,
+    Tapping,
+    Failing,
+    Retrying,
+    Ending,
+    Done
+  };
 
   void OnGameFailed();
   void ReadBoard();

@@ -17,6 +17,7 @@
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/localization/LocalizationSettings.h"
+#include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -29,7 +30,6 @@
 #include "game/screens/PanelLevelStart.h"
 #include "game/screens/PanelRetry.h"
 #include "support/ScopedAppFolders.h"
-#include "engine/services/SettingsStore.h"
 
 using namespace Engine;
 
@@ -64,10 +64,12 @@ struct DrawnGame {
       ++checked;
       const Rect area = text->rectTransform()->rect();
       const float unitsToPixels = text->transform()->lossyScale().x * pixelsPerWorldUnit;
-      const int width = static_cast<int>(area.width * unitsToPixels), height = static_cast<int>(area.height * unitsToPixels);
+      const int width = static_cast<int>(area.width * unitsToPixels),
+                height = static_cast<int>(area.height * unitsToPixels);
       TextCache& texts = canvas.renderer().texts();
-      TextCache::Style style{static_cast<int>(std::lround(text->fontSize * unitsToPixels)), text->fontStyle == FontStyle::Bold,
-                             std::max(1, width), TextCache::Align::Center, text->lineSpacing};
+      TextCache::Style style{static_cast<int>(std::lround(text->fontSize * unitsToPixels)),
+                             text->fontStyle == FontStyle::Bold, std::max(1, width), TextCache::Align::Center,
+                             text->lineSpacing};
       style.pixelSize = texts.FitSize(text->text, style, width, height,
                                       static_cast<int>(std::lround(text->minFontSize * unitsToPixels)));
       const TextCache::Rendered& block = texts.Get(text->text, style);
