@@ -338,7 +338,9 @@ TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
   ASSERT_NE(backend, nullptr) << error;
   Engine::Application app(*backend);
   BuildMainScene(app.scene());
-  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>()->pause = 0.1f;
+  app.RunFrame();
+  MenuController::Instance()->StartChapter(0);
+  PanelLevelStart::Instance()->UserTappedOK();
   // The level's numbers are shown, then hidden; the board then waits for a tap that never comes.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   const auto white = [] {
