@@ -15,6 +15,7 @@
 #include "engine/services/AppFolders.h"
 #include "game/gameplay/GameController.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/PanelLevelStart.h"
 
 struct BenchGame {
@@ -32,8 +33,8 @@ struct BenchGame {
     Engine::AudioDevice::SetCurrent(&audio);
     BuildMainScene(app->scene());
     app->RunFrame();
-    ProgressManager::Instance()->lastSelectedChapter(0);
-    GameController::Instance()->StartChapter(0);
+    MenuController::Instance()->StartChapter(0);
+    PanelLevelStart::Instance()->Hide();
   }
 
   // Announces the next level and presses OK, as a player does.

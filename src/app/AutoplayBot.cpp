@@ -2,32 +2,53 @@
 
 #include <fmt/format.h>
 
+#include "app/ScriptPlayer.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
+#include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelRetry.h"
 #include "zv/events/EventManager.h"
 
 void AutoplayBot::Start() {
   ZV::Events::EventManager::StartListening(GameEvent::GAME_FAILED, {this, &AutoplayBot::OnGameFailed});
-  // What a tap on the chapter's tile does.
-  ProgressManager::Instance()->lastSelectedChapter(plan.chapter);
-  GameController::Instance()->StartChapter(plan.chapter);
-  PanelLevelStart::Instance()->Show();
+  Enter(Phase::OpeningChapter);
+  const int unlocked = ProgressManager::Instance()->lastUnlockedChapter();
+  if (plan.chapter > unlocked) {
+    Engine::Log::Info("Autoplay: chapter {} is not open yet (the last unlocked is {}), so it is started directly",
+                      plan.chapter, unlocked);
+    MenuController::Instance()->StartChapter(plan.chapter);
+    Enter(Phase::WaitingForPanel);
+  }
 }
 
 void AutoplayBot::OnDestroy() {
   ZV::Events::EventManager::StopListening(GameEvent::GAME_FAILED, {this, &AutoplayBot::OnGameFailed});
 }
 
-void AutoplayBot::OnGameFailed() { Finish(true); }
+void AutoplayBot::OnGameFailed() {
+  if (plan.retry == AutoplayPlan::Retry::No) {
+    Finish(true);
+    return;
+  }
+  // The retry panel opens now, or the run ends in the menu when no retry is possible.
+  Enter(Phase::Retrying);
+}
+
+void AutoplayBot::Enter(Phase phase) {
+  _phase = phase;
+  _phaseStart = Engine::Time::timeAsDouble();
+}
 
 void AutoplayBot::ReadBoard() {
   _cellOfNumber.fill(nullptr);
@@ -40,79 +61,136 @@ void AutoplayBot::PlanTaps() {
   _tapCount = 0;
   for (NumberItem* cell : _cellOfNumber)
     if (cell) _tapOrder[static_cast<std::size_t>(_tapCount++)] = cell;
-  // At the planned level the bot touches the second square first, which is always wrong.
-  if (GameController::Instance()->currentLevel == plan.failAt && _tapCount > 1) std::swap(_tapOrder[0], _tapOrder[1]);
+  // At the planned level the bot touches the second square first, which is always wrong; once, so a
+  // retried level is played right.
+  if (GameController::Instance()->currentLevel == plan.failAt && !_failedOnce && _tapCount > 1) {
+    std::swap(_tapOrder[0], _tapOrder[1]);
+    _failedOnce = true;
+  }
   _nextTap = 0;
 }
 
-void AutoplayBot::Touch(const NumberItem* cell, bool down) {
-  const Engine::Camera* camera = Engine::Camera::main();
-  const Engine::Vector3 screen = camera->WorldToScreenPoint(cell->transform()->position());
-  Engine::Input::Push(0, down ? Engine::TouchAction::Down : Engine::TouchAction::Up, screen.xy());
+void AutoplayBot::Press(Engine::Vector2 screen) {
+  Engine::Input::Push(0, Engine::TouchAction::Down, screen);
+  _fingerAt = screen;
+  _fingerDown = true;
+}
+
+void AutoplayBot::Touch(const NumberItem* cell) {
+  Press(Engine::Camera::main()->WorldToScreenPoint(cell->transform()->position()).xy());
+}
+
+bool AutoplayBot::Tap(std::string_view name) {
+  const Engine::GameObject* object = ScriptPlayer::Find(scene(), name);
+  Engine::Vector2 centre;
+  if (!object || !ScriptPlayer::ScreenCentre(*object, centre)) return false;
+  Press(centre);
+  return true;
 }
 
 void AutoplayBot::LateUpdate() {
   if (_finished) return;
   GameController* game = GameController::Instance();
   if (_fingerDown) {
-    Touch(_tapOrder[static_cast<std::size_t>(_nextTap - 1)], false);
+    // A press goes out one frame, its release the next: one tap.
+    Engine::Input::Push(0, Engine::TouchAction::Up, _fingerAt);
     _fingerDown = false;
+    return;
   }
   if (game->currentLevel > _levelsCompleted) ReportLevel();
   if (_finished) return;
+  const double waited = Engine::Time::timeAsDouble() - _phaseStart;
 
   switch (_phase) {
-    case Phase::WaitingForPanel:
-      if (PanelLevelStart::Instance()->isShown()) {
-        PanelLevelStart::Instance()->UserTappedOK();
-        ReadBoard();
-        _phase = Phase::Memorizing;
+    case Phase::OpeningChapter:
+      // The tiles have their places once the menu has been laid out, after its first frame.
+      if (Engine::Time::frameCount() < 2) break;
+      for (const MenuLevelItem* tile : MenuController::Instance()->menuLevelItems) {
+        Engine::Vector2 centre;
+        if (tile->itemChapter == plan.chapter && ScriptPlayer::ScreenCentre(*tile->gameObject(), centre)) Press(centre);
       }
+      Enter(Phase::WaitingForPanel);
+      break;
+    case Phase::WaitingForPanel:
+      if (PanelLevelStart::Instance()->isShown() && Tap("PanelLevelStart/UserTappedOK")) Enter(Phase::WaitingForBoard);
+      break;
+    case Phase::WaitingForBoard:
+      ReadBoard();
+      if (std::any_of(_cellOfNumber.begin(), _cellOfNumber.end(), [](const NumberItem* c) { return c != nullptr; }))
+        Enter(Phase::Memorizing);
       break;
     case Phase::Memorizing: {
       bool whitened = false;
-      for (NumberItem* cell : _cellOfNumber) whitened = whitened || (cell && cell->state == NumberItem::State::whiteRect);
+      for (NumberItem* cell : _cellOfNumber)
+        whitened = whitened || (cell && cell->state == NumberItem::State::whiteRect);
       if (!whitened) break;
       _whitenedAt = Engine::Time::timeAsDouble();
       PlanTaps();
-      _phase = Phase::Tapping;
+      Enter(Phase::Tapping);
       break;
     }
     case Phase::Tapping: {
       if (_nextTap >= _tapCount) {
-        _phase = Phase::WaitingForPanel;
+        Enter(Phase::WaitingForPanel);
         break;
       }
       // A touch pushed now lands in the next frame, so it goes out one frame early.
       const double due = _whitenedAt + plan.delay * (_nextTap + 1);
       if (Engine::Time::timeAsDouble() + Engine::Time::deltaTime() + 1e-9 < due) break;
-      Touch(_tapOrder[static_cast<std::size_t>(_nextTap++)], true);
-      _fingerDown = true;
+      Touch(_tapOrder[static_cast<std::size_t>(_nextTap++)]);
       break;
     }
-    case Phase::Failing: break;
+    case Phase::Retrying: {
+      const auto* retry = scene().FindObjectOfType<PanelRetry>();
+      if (PanelLevelStart::Instance()->isShown()) {
+        Enter(Phase::WaitingForPanel);
+      } else if (MenuController::Instance()->isShown() || waited > SCREEN_TIME_LIMIT) {
+        Finish(true);  // no retry was possible, or the video never came
+      } else if (retry && retry->isShown() && waited < 1) {
+        // Answered once; a video then plays until its reward reopens the level.
+        Tap(plan.retry == AutoplayPlan::Retry::Nuts ? "buttonRetryWithNuts" : "buttonRetryWithAds");
+        _phaseStart -= 1;
+      } else if (retry && retry->isShown() && plan.retry == AutoplayPlan::Retry::Nuts && waited > 2) {
+        Finish(true);  // the panel refused: too few hazelnuts
+      }
+      break;
+    }
+    case Phase::Ending:
+      if (plan.end == AutoplayPlan::End::Menu && MenuController::Instance()->isShown()) Finish(false);
+      if (plan.end == AutoplayPlan::End::Next && PanelLevelStart::Instance()->isShown()) Finish(false);
+      if (waited > SCREEN_TIME_LIMIT) Finish(false);
+      break;
+    case Phase::Failing:
+    case Phase::Done: break;
   }
 }
 
 void AutoplayBot::ReportLevel() {
   const GameController* game = GameController::Instance();
   _levelsCompleted = game->currentLevel;
+  _chapterScore = game->chapterScore;
   std::string points;
   for (const float time : game->tapDurations)
     points += fmt::format("{}{}", points.empty() ? "" : ",", GameController::CalculatePoint(time));
   if (output)
-    output(fmt::format(R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
-                       plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","),
-                       fmt::join(game->tapDurations, ","), points, game->chapterScore));
+    output(fmt::format(
+        R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
+        plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","), fmt::join(game->tapDurations, ","),
+        points, game->chapterScore));
+  if (PanelChapterEnd::Instance()->isShown() && plan.end != AutoplayPlan::End::Stop) {
+    Tap(plan.end == AutoplayPlan::End::Menu ? "PanelChapterEnd/TappedCancel" : "buttonRight");
+    Enter(Phase::Ending);
+    return;
+  }
   if (_levelsCompleted >= plan.levels || PanelChapterEnd::Instance()->isShown()) Finish(false);
 }
 
 void AutoplayBot::Finish(bool failed) {
   if (_finished) return;
   _finished = true;
-  _phase = Phase::Failing;
+  Enter(Phase::Done);
   if (output)
     output(fmt::format(R"({{"event":"summary","chapter":{},"levelsCompleted":{},"chapterScore":{},"failed":{}}})",
-                       plan.chapter, _levelsCompleted, GameController::Instance()->chapterScore, failed));
+                       plan.chapter, _levelsCompleted, _chapterScore, failed));
   if (quitAtEnd) Engine::Application::Quit();
 }

@@ -62,8 +62,11 @@ const char* Usage() {
          "  --frame-time S          length of a headless frame, 0.0001 to 1 s (default 1/60 s)\n"
          "  --screenshot FILE       write the last frame to a PNG file\n"
          "  --autoplay PLAN         a bot plays: chapter=C[,levels=K][,delay=S][,failAt=L]\n"
+         "                          [,retry=nuts|video|no][,end=menu|next]\n"
          "                          C chapter 0-11, K levels 1-20, S seconds between taps,\n"
-         "                          L level index 0-19 at which it taps a wrong square;\n"
+         "                          L level index 0-19 at which it taps a wrong square once,\n"
+         "                          retry: its answer on the retry panel, end: its button on the\n"
+         "                          chapter end panel (without it the bot stops there);\n"
          "                          one JSON line per level and a summary go to standard output\n"
          "  --ads MODE              simulated ad network: fill|nofill|failshow|failinit|unsupported\n"
          "                          [,latency=S][,length=S]\n"
@@ -118,6 +121,26 @@ std::optional<AutoplayPlan> ParseAutoplayPlan(const std::string& plan, std::stri
     } else if (key == "failAt") {
       if (!ParseNumber(value, result.failAt) || result.failAt < 0 || result.failAt > 19) {
         error = fmt::format("bad --autoplay plan: failAt '{}' is not a level index between 0 and 19", value);
+        return std::nullopt;
+      }
+    } else if (key == "retry") {
+      if (value == "nuts") {
+        result.retry = AutoplayPlan::Retry::Nuts;
+      } else if (value == "video") {
+        result.retry = AutoplayPlan::Retry::Video;
+      } else if (value == "no") {
+        result.retry = AutoplayPlan::Retry::No;
+      } else {
+        error = fmt::format("bad --autoplay plan: retry '{}' is not nuts, video or no", value);
+        return std::nullopt;
+      }
+    } else if (key == "end") {
+      if (value == "menu") {
+        result.end = AutoplayPlan::End::Menu;
+      } else if (value == "next") {
+        result.end = AutoplayPlan::End::Next;
+      } else {
+        error = fmt::format("bad --autoplay plan: end '{}' is not menu or next", value);
         return std::nullopt;
       }
     } else {

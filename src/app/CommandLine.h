@@ -13,6 +13,12 @@ struct AutoplayPlan {
   int levels = 20;
   float delay = 0.5f;
   int failAt = -1;  // no wrong tap
+  // What the bot answers on the retry panel: pay with hazelnuts, watch a video, or cancel.
+  enum class Retry { No, Nuts, Video };
+  Retry retry = Retry::No;
+  // What it taps on the chapter end panel; without a choice the bot stops there.
+  enum class End { Stop, Menu, Next };
+  End end = End::Stop;
 };
 
 // One line of a script of play (--script).

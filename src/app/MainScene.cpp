@@ -6,17 +6,15 @@
 #include "app/Catalogue.h"
 #include "app/RatingAndLanguage.h"
 #include "app/SafeAreaAndAds.h"
+#include "app/Screens.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
-#include "game/screens/PanelChapterEnd.h"
-#include "game/screens/PanelEarnedNuts.h"
-#include "game/screens/PanelLevelStart.h"
+#include "engine/ui/Button.h"
 #include "zv/events/EventManager.h"
-#include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/ZVGameList.h"
 #include "zv/gameprogress/GameProgress.h"
 
@@ -42,14 +40,9 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   BuildAudioAndLanguage(scene, *progress.store);
   BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
-  scene.CreateGameObject("MenuController")->AddComponent<MenuController>();
-  scene.CreateGameObject("PanelLevelStart")->AddComponent<PanelLevelStart>();
-  scene.CreateGameObject("PanelChapterEnd")->AddComponent<PanelChapterEnd>();
-  scene.CreateGameObject("PanelEarnedNuts")->AddComponent<PanelEarnedNuts>();
-  // FIXME: the menu sets the game's catalogue id when it is created, once it has its other-games button.
-  ZV::GameList::GameListParams::currentGameId = "tolvu";
+  MenuController* menu = BuildScreens(scene, ui);
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
-  BuildCatalogue(scene, ui);
-  BuildRatingAndLanguage(scene, ui);
+  menu->panelZVGameList = BuildCatalogue(scene, ui);
+  menu->feedbackPanel = BuildRatingAndLanguage(scene, ui, menu->buttonSound->transform()->parent());
   scene.EndBuild();
 }

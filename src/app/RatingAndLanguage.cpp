@@ -129,7 +129,7 @@ Card MakeCard(Scene& scene, const char* name, Transform* parent, float height, f
   return card;
 }
 
-void BuildFeedback(Scene& scene, RectTransform* ui) {
+Feedback* BuildFeedback(Scene& scene, RectTransform* ui) {
   GameObject* root = Node(scene, "Feedback", ui);
   root->rectTransform()->Stretch();
   auto* feedback = root->AddComponent<Feedback>();
@@ -215,6 +215,7 @@ void BuildFeedback(Scene& scene, RectTransform* ui) {
   Feedback::SetColorForKey(ColorType::ButtonTextNo, {0.8f, 0.8f, 0.8f, 1});
   Feedback::SetColorForKey(ColorType::ButtonTextOK, {1, 1, 1, 1});
   Feedback::SetColorForKey(ColorType::TextDefault, {1, 1, 1, 1});
+  return feedback;
 }
 
 // One row: the flag at the left, the language's name beside it, on a rounded background.
@@ -325,12 +326,11 @@ void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
   PanelLanguageSelection::SetColorForKey(ColorType::TextTitle, {1, 1, 1, 1});
 }
 
-// The flag of the selected language in the upper left corner; it opens the language panel. Its
+// The flag of the selected language, beside the menu's other buttons; it opens the language panel. Its
 // component is added once the panel exists, so that it starts after the panel has its flags.
-// FIXME: belongs in the menu's row of buttons once the menu has one.
-GameObject* BuildLanguageButtonFrame(Scene& scene, RectTransform* ui) {
-  GameObject* object = Node(scene, "ButtonChangeLanguage", ui);
-  object->rectTransform()->Place({0, 1}, {150, 100}, {Style::MARGIN, -Style::TOP_BAR_HEIGHT - Style::MARGIN}, {0, 1});
+GameObject* BuildLanguageButtonFrame(Scene& scene, Transform* parent) {
+  GameObject* object = Node(scene, "ButtonChangeLanguage", parent);
+  object->rectTransform()->sizeDelta = {150, 150};
   AddImage(object, Art("Images/frame_back"), Color{1, 1, 1, 0.9f});
   GameObject* flag = Node(scene, "imageFlag", object->transform());
   flag->rectTransform()->Stretch(10, 10, 10, 10);
@@ -350,10 +350,11 @@ void AddLanguageButton(GameObject* object) {
 
 }  // namespace
 
-void BuildRatingAndLanguage(Scene& scene, RectTransform* ui) {
+ZV::Rate::Feedback* BuildRatingAndLanguage(Scene& scene, RectTransform* ui, Transform* languageButtonParent) {
   scene.CreateGameObject("FeedbackManager")->AddComponent<FeedbackManager>();
-  GameObject* languageButton = BuildLanguageButtonFrame(scene, ui);
-  BuildFeedback(scene, ui);
+  GameObject* languageButton = BuildLanguageButtonFrame(scene, languageButtonParent);
+  Feedback* feedback = BuildFeedback(scene, ui);
   BuildLanguagePanel(scene, ui);
   AddLanguageButton(languageButton);
+  return feedback;
 }

@@ -11,6 +11,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/ScreenReporter.h"
 #include "app/ScriptPlayer.h"
 #include "app/Style.h"
 #include "engine/Application.h"
@@ -26,7 +27,6 @@
 #include "engine/video/VideoPlayer.h"
 
 #if TOLVU_HAS_SDL
-#include "app/DesktopPlay.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
@@ -45,12 +45,19 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
   return TOLVU_DEFAULT_ASSET_DIR;
 }
 
+void PrintLine(const std::string& line) { std::cout << line << '\n' << std::flush; }
+
 // With a script beside it, the game ends with the script rather than with the bot's run.
 void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan, bool withScript) {
   auto* bot = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
   bot->plan = plan;
   bot->quitAtEnd = !withScript;
-  bot->output = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+  bot->output = PrintLine;
+}
+
+// The screens' changes go to standard output as JSON lines in a scripted run.
+void AddScreenReporter(Engine::Scene& scene) {
+  scene.CreateGameObject("ScreenReporter")->AddComponent<ScreenReporter>()->output = PrintLine;
 }
 
 using Script = std::optional<std::vector<ScriptStep>>;
@@ -206,6 +213,7 @@ int RunHeadless(const CommandLine& options, const Script& script, bool screensho
   }
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
+  AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   PlayVideo(options);
   const Engine::Ref<ScriptPlayer> player =
@@ -229,11 +237,8 @@ int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const S
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   Engine::Application app(backend);
   BuildMainScene(app.scene(), options.ads);
-  if (options.autoplay) {
-    AddAutoplay(app.scene(), *options.autoplay, script.has_value());
-  } else {
-    app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
-  }
+  if (options.autoplay || script) AddScreenReporter(app.scene());
+  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   // In a window the player takes over where the script ends.
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {

@@ -18,7 +18,7 @@ Application::Application(Backend& backend) : _backend(backend), _runtime(std::ma
   ReadScreen();
 }
 
-Application::~Application() = default;
+Application::~Application() { internal::SceneAccess::RunApplicationQuit(_scene); }
 
 bool Application::quitRequested() const { return _runtime->quitRequested; }
 

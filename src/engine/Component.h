@@ -54,6 +54,13 @@ class Component : public Object {
   virtual void OnDestroy() {}
   // Runs in the layout phase for the engine components that register for it (canvas, layout groups).
   virtual void OnLayout() {}
+  // Runs once when the application ends, on every component of an active object, before anything
+  // is destroyed: the last moment to save what must not be lost.
+  virtual void OnApplicationQuit() {}
+  // False for components without Start, Update, FixedUpdate or LateUpdate of their own (pictures,
+  // texts, rectangles, layouts): the frame loop then never visits them, which keeps a scene of many
+  // UI objects as cheap per frame as one of few. Asked once, when the component is added.
+  virtual bool hasFrameSteps() const { return true; }
 
  private:
   friend class GameObject;

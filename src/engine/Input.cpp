@@ -1,6 +1,7 @@
 #include "engine/Input.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/internal/Runtime.h"
 
@@ -25,6 +26,8 @@ void Input::SetTextInputArea(Rect area) { internal::Runtime::Get().input.textInp
 bool Input::anyKeyDown() { return internal::Runtime::Get().input.anyKeyDown(); }
 void Input::PushKey() { internal::Runtime::Get().input.PushKey(); }
 void Input::ForgetTouches() { internal::Runtime::Get().input.ForgetTouches(); }
+bool Input::backPressed() { return internal::Runtime::Get().input.backPressed(); }
+void Input::PushBack() { internal::Runtime::Get().input.PushBack(); }
 
 namespace internal {
 
@@ -38,6 +41,7 @@ void InputState::PushScroll(Vector2 notches, Vector2 screenPosition) {
   _pendingScroll += notches;
   _pendingMousePosition = screenPosition;
 }
+void InputState::PushBack() { _pendingBack = true; }
 
 void InputState::BeginFrame() {
   textInputArea.reset();
@@ -48,6 +52,7 @@ void InputState::BeginFrame() {
   _mousePosition = _pendingMousePosition;
   _anyKeyDown = _pendingKey;
   _pendingKey = false;
+  _backPressed = std::exchange(_pendingBack, false);
   // Touches that ended last frame are gone; the others rest until an event moves them.
   int kept = 0;
   for (int i = 0; i < _touchCount; ++i) {

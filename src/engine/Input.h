@@ -58,6 +58,11 @@ class Input {
   // Forgets every finger that is down, for this frame and the rest of its press: its later moves
   // and lift reach no one. For something that lies over the game and takes its touches.
   static void ForgetTouches();
+
+  // The back key (Escape on a desktop, the system's back button on a phone) was pressed this frame.
+  // A press pushed now is read in the next frame.
+  static bool backPressed();
+  static void PushBack();
 };
 
 }  // namespace Engine

@@ -27,6 +27,7 @@ Scene::~Scene() {
   _layoutComponents.clear();
   _colliders.clear();
   _components.clear();
+  _stepping.clear();
   _roots.clear();
   _objects.clear();
   if (internal::Runtime* runtime = internal::Runtime::TryGet(); runtime && runtime->scene == this)
@@ -77,6 +78,7 @@ void Scene::EndBuild() {
 
 void Scene::Register(Component* component) {
   _components.push_back(component);
+  if (component->hasFrameSteps()) _stepping.push_back(component);
   if (_building) {
     _pendingAwake.push_back(component);
   } else {
@@ -88,7 +90,7 @@ void Scene::Activate(Component* component) {
   if (_building || component->_pendingDestroy || !component->gameObject()->activeInHierarchy()) return;
   if (!component->_awoken) {
     component->_awoken = true;
-    _pendingStart.push_back(component);
+    if (component->hasFrameSteps()) _pendingStart.push_back(component);
     component->Awake();
   }
   if (component->_enabled && !component->_enabledCalled && !component->_pendingDestroy) {
@@ -172,6 +174,7 @@ void Scene::FlushDestroyed() {
 void Scene::RemoveDestroyed() {
   const auto gone = [](const Component* component) { return component->_pendingDestroy; };
   std::erase_if(_components, gone);
+  std::erase_if(_stepping, gone);
   std::erase_if(_pendingStart, gone);
   std::erase_if(_pendingAwake, gone);
   std::erase_if(_layoutComponents, gone);
@@ -202,9 +205,17 @@ int Scene::Depth(const Component* component) {
 
 // Components added during the walk are appended and wait for their Start, so indexes stay valid.
 void Scene::RunStep(void (Component::*step)()) {
+  for (std::size_t i = 0; i < _stepping.size(); ++i) {
+    Component* component = _stepping[i];
+    if (component->_started && !component->_pendingDestroy && component->isActiveAndEnabled()) (component->*step)();
+  }
+}
+
+void Scene::RunApplicationQuit() {
   for (std::size_t i = 0; i < _components.size(); ++i) {
     Component* component = _components[i];
-    if (component->_started && !component->_pendingDestroy && component->isActiveAndEnabled()) (component->*step)();
+    if (component && component->_awoken && !component->_pendingDestroy && component->gameObject()->activeInHierarchy())
+      component->OnApplicationQuit();
   }
 }
 

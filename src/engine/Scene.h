@@ -120,6 +120,8 @@ class Scene {
   void RunLayout();
   void RunEndOfFrameRoutines();
   void FlushDestroyed();
+  // Tells every component that the application ends; the application calls it once, last.
+  void RunApplicationQuit();
   void BeginFrame() { ++_frame; }
   void RegisterCollider(BoxCollider2D* collider);
   void UnregisterCollider(BoxCollider2D* collider);
@@ -131,6 +133,7 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> _objects;
   std::vector<GameObject*> _roots;
   std::vector<Component*> _components;
+  std::vector<Component*> _stepping;  // the components the frame steps visit
   std::vector<Component*> _pendingAwake;
   std::vector<Component*> _pendingStart;
   std::vector<Ref<GameObject>> _destroyQueue;

@@ -35,6 +35,9 @@ class Transform : public Component {
   Vector3 TransformPoint(Vector3 local) const { return localToWorld().Map(local); }
   Vector3 InverseTransformPoint(Vector3 world) const { return localToWorld().Inverse().Map(world); }
 
+ protected:
+  bool hasFrameSteps() const override { return false; }
+
  private:
   friend class GameObject;
   friend class Scene;

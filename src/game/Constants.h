@@ -10,4 +10,9 @@ struct GameEvent {
   static constexpr std::string_view SELECTED_CHAPTER_STARTED = "SELECTED_CHAPTER_STARTED";
   static constexpr std::string_view GAME_FAILED = "GAME_FAILED";
   static constexpr std::string_view AD_BANNER_LOADED = "AD_BANNER_LOADED";
+  // What the player sees change, for whoever reports it (the scripted player): a panel or the menu
+  // shown or hidden, with its class name, and the stored balance after each change.
+  static constexpr std::string_view PANEL_SHOWN = "PANEL_SHOWN";
+  static constexpr std::string_view PANEL_HIDDEN = "PANEL_HIDDEN";
+  static constexpr std::string_view HAZELNUTS_CHANGED = "HAZELNUTS_CHANGED";
 };

@@ -112,6 +112,7 @@ TEST_F(BoardScreenshot, ShownNumbersWhiteSquaresAndProgressSquaresHaveTheirColou
 
   for (int number = 1; number <= 3; ++number) game.Tap(game.CellShowing(number));
   ASSERT_EQ(GameController::Instance()->currentLevel, 1);
+  game.PressOk();  // the level panel and its backdrop leave the board in view
   canvas.Render(game.scene());
   EXPECT_TRUE(Near(ProgressSquare(0), Rgb(GameController::PROGRESS_DONE)));
   EXPECT_TRUE(Near(ProgressSquare(1), Rgb(GameController::PROGRESS_DARK)));

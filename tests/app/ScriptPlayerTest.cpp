@@ -287,15 +287,17 @@ TEST(ScriptRun, RecordsEveryFrameAsRawRgbAndTheSoundsWithTheirTimes) {
       {"/bin/sh", "-c",
        game + " --window 180x320 --frame-time 0.1 --seed 3 --autoplay chapter=0,levels=1,delay=0.3 --script - " +
            "--record-frames " + frames + " --record-sounds " + sounds +
-           " <<'EOF'\ncaption HELP_VIDEO_WATCH\nwait 3.05\nquit\nEOF"});
+           " <<'EOF'\ncaption HELP_VIDEO_WATCH\nwait 4.45\nquit\nEOF"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  // One picture of 180x320 a frame: the wait begins in the first frame of 0.1 s and ends in the 32nd.
-  EXPECT_EQ(std::filesystem::file_size(frames), 32u * 180 * 320 * 3);
-  // The level's start, the bot's three taps and the won level's sound, each with the file to mix.
+  // One picture of 180x320 a frame: the wait begins in the first frame of 0.1 s and ends in the 46th.
+  EXPECT_EQ(std::filesystem::file_size(frames), 46u * 180 * 320 * 3);
+  // The chapter tile and OK, the bot's three taps and the won level's sound, each with the file to mix.
   const std::string blip = std::string(TOLVU_TEST_ASSET_DIR) + "/Sounds/ButtonBlip.wav";
   const std::string record = ::Test::ReadText(sounds);
-  EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 5) << record;
-  EXPECT_NE(record.find("\t" + blip + "\n"), std::string::npos) << record;
+  EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 6) << record;
+  EXPECT_NE(record.find("0.4000\t" + blip + "\n"), std::string::npos) << record;
+  EXPECT_NE(record.find("3.6000\t" + std::string(TOLVU_TEST_ASSET_DIR) + "/Sounds/WonGame.wav\n"), std::string::npos)
+      << record;
 }
 
 TEST(ScriptCaption, ShowsTheTextOfItsKeyInThePlayersLanguageOverTheGameAndHidesWithoutOne) {

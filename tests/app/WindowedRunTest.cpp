@@ -11,7 +11,6 @@
 #include <string_view>
 #include <thread>
 
-#include "app/DesktopPlay.h"
 #include "app/MainScene.h"
 #include "app/Style.h"
 #include "engine/Application.h"
@@ -24,6 +23,8 @@
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/screens/MenuController.h"
+#include "game/screens/PanelLevelStart.h"
 #include "support/ChildProcess.h"
 #include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
@@ -46,8 +47,9 @@ std::vector<::Test::ChildProcess::Variable> GameEnvironment(const ::Test::TempDi
   return variables;
 }
 
-// Clicks the white squares in ascending order the way a player's mouse does: it remembers where
-// each number was shown, then pushes button events at those places of the window into SDL's queue.
+// Plays as a player's mouse does: it clicks chapter 0's tile in the menu and OK on the level panel,
+// remembers where each number was shown and clicks the white squares in ascending order, pushing
+// button events at those places of the window into SDL's queue.
 class MouseClicker : public Engine::Component {
  public:
   Engine::SdlBackend* backend = nullptr;
@@ -55,23 +57,42 @@ class MouseClicker : public Engine::Component {
 
  protected:
   void LateUpdate() override {
+    if (_rest-- > 0) return;
+    if (MenuController::Instance()->isShown()) {
+      ClickRect(*scene().Find("Row_0_Col_0")->rectTransform());
+      return;
+    }
+    if (PanelLevelStart::Instance()->isShown()) {
+      ClickRect(*FindChild(PanelLevelStart::Instance()->mainContainer->transform(), "UserTappedOK"));
+      return;
+    }
     for (auto& column : GameController::Instance()->numberGrid)
       for (NumberItem* cell : column)
         if (cell->state == NumberItem::State::visibleNumber) _cellOf[static_cast<std::size_t>(cell->number)] = cell;
-    if (_rest-- > 0) return;
     for (NumberItem*& cell : _cellOf) {
       if (!cell || cell->state != NumberItem::State::whiteRect) continue;
-      Click(*cell);
+      Click(cell->transform()->position());
+      ++clicks;
       cell = nullptr;
-      _rest = 3;
       return;
     }
   }
 
  private:
-  void Click(const NumberItem& cell) {
+  static Engine::RectTransform* FindChild(Engine::Transform* node, std::string_view name) {
+    if (node->gameObject()->name() == name) return node->gameObject()->rectTransform();
+    for (Engine::Transform* child : node->children())
+      if (Engine::RectTransform* found = FindChild(child, name)) return found;
+    return nullptr;
+  }
+  void ClickRect(const Engine::RectTransform& rect) {
+    const auto corners = rect.GetWorldCorners();
+    Click((corners[0] + corners[2]) * 0.5f);
+  }
+  void Click(Engine::Vector3 world) {
+    _rest = 3;
     // Screen pixels have their origin at the lower left; window points at the upper left.
-    const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(cell.transform()->position());
+    const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(world);
     const Engine::Vector2Int size = backend->ScreenSize();
     int windowWidth = 0, windowHeight = 0;
     SDL_GetWindowSize(backend->window(), &windowWidth, &windowHeight);
@@ -89,7 +110,6 @@ class MouseClicker : public Engine::Component {
       event.button.y = y;
       SDL_PushEvent(&event);
     }
-    ++clicks;
   }
 
   std::array<NumberItem*, 10> _cellOf{};
@@ -145,7 +165,6 @@ TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
 
   Engine::Application app(*backend);
   BuildMainScene(app.scene());
-  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>()->pause = 0.2f;
   auto* clicker = app.scene().CreateGameObject("MouseClicker")->AddComponent<MouseClicker>();
   clicker->backend = backend.get();
 
@@ -161,6 +180,9 @@ TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
   EXPECT_GT(backend->frames(), 60);
   EXPECT_GE(backend->presentedFrames(), 6);
   EXPECT_GT(backend->firstPresentMilliseconds(), 0);
+  // OK on the next level's panel uncovers the board.
+  while (PanelLevelStart::Instance()->isShown() && std::chrono::steady_clock::now() < limit)
+    ASSERT_TRUE(app.RunFrame());
 
   // The window shows the lit progress square of the completed level.
   const ::Test::TempDir folder;
@@ -187,8 +209,10 @@ TEST_F(WindowedRun, AResizedWindowGetsTheBoardFittedBetweenTheBarsAgain) {
   ASSERT_NE(backend, nullptr) << error;
   Engine::Application app(*backend);
   BuildMainScene(app.scene());
-  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
   app.RunFrames(3);
+  MenuController::Instance()->StartChapter(0);
+  PanelLevelStart::Instance()->UserTappedOK();
+  app.RunFrames(2);
 
   // Wider: the canvas keeps its width, so the world shows fewer canvas units of height.
   SDL_SetWindowSize(backend->window(), 720, 960);
@@ -278,7 +302,10 @@ TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
   ASSERT_NE(pixels, nullptr) << run.err;
   EXPECT_EQ(width, 360);
   EXPECT_EQ(height, 640);
-  EXPECT_NEAR(pixels[0], static_cast<int>(Style::BACKGROUND.r * 255 + 0.5f), 2);
+  // The corner shows the background, dimmed when the first level's panel is still up.
+  const int background = static_cast<int>(Style::BACKGROUND.r * 255 + 0.5f);
+  const int dimmed = static_cast<int>(Style::BACKGROUND.r * (1 - 0.62f) * 255 + 0.5f);
+  EXPECT_TRUE(std::abs(pixels[0] - background) <= 2 || std::abs(pixels[0] - dimmed) <= 2) << int{pixels[0]};
   stbi_image_free(pixels);
 }
 
@@ -311,7 +338,9 @@ TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
   ASSERT_NE(backend, nullptr) << error;
   Engine::Application app(*backend);
   BuildMainScene(app.scene());
-  app.scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>()->pause = 0.1f;
+  app.RunFrame();
+  MenuController::Instance()->StartChapter(0);
+  PanelLevelStart::Instance()->UserTappedOK();
   // The level's numbers are shown, then hidden; the board then waits for a tap that never comes.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   const auto white = [] {

@@ -94,6 +94,24 @@ TEST_F(SceneLifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
   EXPECT_TRUE(scene.roots().empty());
 }
 
+// A recorder that says it has no frame steps: the loop skips its Start and updates, nothing else.
+class StillRecorder : public Recorder {
+ protected:
+  bool hasFrameSteps() const override { return false; }
+};
+
+TEST_F(SceneLifecycle, AComponentWithoutFrameStepsIsWokenAndEnabledButNeverUpdated) {
+  auto* still = scene.CreateGameObject("still")->AddComponent<StillRecorder>();
+  still->label = "still";
+  AddRecorder(scene, "moving");
+  journal.clear();
+  app.RunFrame();
+  still->gameObject()->SetActive(false);
+  app.RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"moving.Start", "moving.Update", "moving.LateUpdate", "still.OnDisable",
+                                               "moving.Update", "moving.LateUpdate"}));
+}
+
 TEST_F(SceneLifecycle, UnloadKeepsObjectsMarkedToSurvive) {
   GameObject* kept = scene.CreateGameObject("Kept");
   kept->keepAcrossLoads = true;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,8 @@ namespace {
 
 struct GameRun {
   int status = -1;
-  std::vector<std::string> lines;
+  std::vector<std::string> lines;    // the bot's level and summary lines
+  std::vector<std::string> screens;  // panels shown and hidden, balance changes
   std::string stderrText;
 };
 
@@ -32,8 +34,11 @@ GameRun RunGame(const std::string& arguments, const std::string& folderToKeep = 
   while (fgets(buffer.data(), buffer.size(), pipe)) pending += buffer.data();
   const int status = pclose(pipe);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  for (std::size_t start = 0, end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1)
-    run.lines.push_back(pending.substr(start, end - start));
+  for (std::size_t start = 0, end; (end = pending.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string line = pending.substr(start, end - start);
+    const bool screen = line.starts_with(R"({"event":"panel")") || line.starts_with(R"({"event":"balance")");
+    (screen ? run.screens : run.lines).push_back(std::move(line));
+  }
   if (FILE* err = fopen(errFile.c_str(), "r")) {
     while (fgets(buffer.data(), buffer.size(), err)) run.stderrText += buffer.data();
     fclose(err);
@@ -72,7 +77,14 @@ TEST(AutoplayScenario, ChapterZeroIsPlayedToTheEnd) {
   CheckLevels(run, 0, 20, 3);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
-  EXPECT_NE(run.stderrText.find("Chapter won: 20 levels, score 15000"), std::string::npos);
+  const auto shown = [&](const char* line) { return std::find(run.screens.begin(), run.screens.end(), line) != run.screens.end(); };
+  EXPECT_TRUE(shown(R"({"event":"panel","name":"MenuController","shown":true})"));
+  EXPECT_TRUE(shown(R"({"event":"panel","name":"PanelChapterEnd","shown":true})"));
+  // 57 hazelnuts have landed when the chapter ends; the last level's 3 are still flying and are
+  // credited when the game quits.
+  EXPECT_TRUE(shown(R"({"event":"balance","hazelnuts":57})"));
+  ASSERT_FALSE(run.screens.empty());
+  EXPECT_EQ(run.screens.back(), R"({"event":"balance","hazelnuts":60})");
 }
 
 TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
@@ -98,9 +110,42 @@ TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
 
 TEST(AutoplayScenario, ChapterElevenShowsOneToNineEveryLevel) {
   const GameRun run = RunGame("--headless --seed 4 --autoplay chapter=11,levels=5");
+  EXPECT_NE(run.stderrText.find("Autoplay: chapter 11 is not open yet (the last unlocked is 0), so it is started directly"),
+            std::string::npos);
   CheckLevels(run, 11, 5, 9);
   ASSERT_FALSE(run.lines.empty());
   EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":11,"levelsCompleted":5,"chapterScore":11250,"failed":false})");
+}
+
+TEST(AutoplayScenario, ARetryByVideoGoesOnAndNextStartsTheNewChapterFromItsPanel) {
+  const GameRun run =
+      RunGame("--headless --seed 4 --ads fill,latency=0.5,length=5 --autoplay chapter=0,failAt=2,retry=video,end=next");
+  CheckLevels(run, 0, 20, 3);
+  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
+  const auto at = [&](const char* line) {
+    return std::find(run.screens.begin(), run.screens.end(), line) - run.screens.begin();
+  };
+  const auto retryShown = at(R"({"event":"panel","name":"PanelRetry","shown":true})");
+  const auto endHidden = at(R"({"event":"panel","name":"PanelChapterEnd","shown":false})");
+  ASSERT_LT(retryShown, static_cast<std::ptrdiff_t>(run.screens.size()));
+  ASSERT_LT(endHidden, static_cast<std::ptrdiff_t>(run.screens.size()));
+  EXPECT_EQ(run.screens[static_cast<std::size_t>(retryShown + 1)], R"({"event":"panel","name":"PanelRetry","shown":false})");
+  EXPECT_EQ(run.screens[static_cast<std::size_t>(endHidden + 1)],
+            R"({"event":"panel","name":"PanelLevelStart","shown":true})")
+      << "next opens the level panel of the new chapter";
+}
+
+TEST(AutoplayScenario, ARetryForHazelnutsIsPaidWhenTheyAreThereAndEndsTheRunWhenNot) {
+  const GameRun paid = RunGame("--headless --seed 4 --ads nofill --autoplay chapter=0,failAt=9,retry=nuts,end=menu");
+  CheckLevels(paid, 0, 20, 3);
+  EXPECT_NE(std::find(paid.screens.begin(), paid.screens.end(), R"({"event":"balance","hazelnuts":2})"),
+            paid.screens.end())
+      << "27 hazelnuts less the price of 25";
+  EXPECT_EQ(paid.screens.back(), R"({"event":"balance","hazelnuts":35})") << "2 and the 11 levels after the retry";
+
+  const GameRun refused = RunGame("--headless --seed 4 --ads nofill --autoplay chapter=0,failAt=1,retry=nuts");
+  ASSERT_EQ(refused.status, 0) << refused.stderrText;
+  EXPECT_EQ(refused.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":1,"chapterScore":750,"failed":true})");
 }
 
 TEST(AutoplayScenario, AWrongTapEndsTheRunAtThePlannedLevel) {
@@ -125,6 +170,8 @@ TEST(AutoplayScenario, MalformedCommandLinesExitWithStatusTwo) {
       {"--headless --autoplay levels=3", "chapter=C is required"},
       {"--headless --autoplay chapter=1,speed=2", "unknown key 'speed'"},
       {"--headless --autoplay chapter=1,delay=-1", "delay '-1'"},
+      {"--headless --autoplay chapter=1,retry=maybe", "retry 'maybe' is not nuts, video or no"},
+      {"--headless --autoplay chapter=1,end=later", "end 'later' is not menu or next"},
       {"--seed", "option --seed needs a value"},
       {"--window 10x", "bad --window '10x'"},
   };

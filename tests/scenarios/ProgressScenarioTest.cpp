@@ -76,8 +76,10 @@ TEST(ProgressScenario, TwoGamesOnOneFolderLeaveBothGenerationsWholeAndNoBestValu
 
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
-  const auto summary =
-      nlohmann::json::parse(first.out.substr(first.out.rfind("{\"event\":\"summary\"")), nullptr, false);
+  // The summary line; the balance of hazelnuts still flying at the end may follow it.
+  const std::size_t at = first.out.rfind("{\"event\":\"summary\"");
+  const auto summary = nlohmann::json::parse(
+      at == std::string::npos ? std::string() : first.out.substr(at, first.out.find('\n', at) - at), nullptr, false);
   ASSERT_FALSE(summary.is_discarded()) << first.out;
   EXPECT_EQ(summary.value("levelsCompleted", 0), 20) << first.out;
   EXPECT_NE(second.out.find("\"levelsCompleted\":3,"), std::string::npos) << second.out;

@@ -1,6 +1,9 @@
 #include "support/GameHarness.h"
 
+#include <gtest/gtest.h>
+
 #include "app/MainScene.h"
+#include "engine/GameObject.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
@@ -11,11 +14,14 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/PanelLevelStart.h"
 
 namespace Test {
 
-GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config config) : _backend(config) {
+GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config config,
+                         std::optional<Engine::AdSimulation> ads)
+    : _backend(config) {
   Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   // Settings and progress go to a folder of this test alone.
   Engine::AppFolders::Configure(_folder.path(), _folder.path());
@@ -25,12 +31,47 @@ GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config con
   // Texts compare in English whatever the machine's language.
   Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
   Engine::AudioDevice::SetCurrent(&_audio);
-  BuildMainScene(_app->scene());
+  BuildMainScene(_app->scene(), ads);
   _app->RunFrame();
 }
 
 void GameHarness::Tap(const NumberItem* cell) {
   const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint(cell->transform()->position());
+  Engine::Input::Push(0, Engine::TouchAction::Down, screen.xy());
+  Engine::Input::Push(0, Engine::TouchAction::Up, screen.xy());
+  _app->RunFrames(2);
+}
+
+namespace {
+
+Engine::GameObject* FindIn(Engine::Transform* node, std::string_view name, bool underPrefix, std::string_view prefix) {
+  Engine::GameObject* object = node->gameObject();
+  if (!object->activeInHierarchy()) return nullptr;
+  const bool inside = underPrefix || prefix.empty() || object->name() == prefix;
+  if (inside && object->name() == name && (underPrefix || prefix.empty())) return object;
+  for (Engine::Transform* child : node->children())
+    if (Engine::GameObject* found = FindIn(child, name, inside, prefix)) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+Engine::GameObject* GameHarness::FindActive(std::string_view name) const {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view prefix = slash == std::string_view::npos ? std::string_view() : name.substr(0, slash);
+  const std::string_view own = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  for (Engine::GameObject* root : _app->scene().roots())
+    if (!root->transform()->parent())
+      if (Engine::GameObject* found = FindIn(root->transform(), own, false, prefix)) return found;
+  return nullptr;
+}
+
+void GameHarness::TapNamed(std::string_view name) {
+  Engine::GameObject* object = FindActive(name);
+  ASSERT_NE(object, nullptr) << "no active object named " << name;
+  ASSERT_NE(object->rectTransform(), nullptr) << name << " is not a UI object";
+  const auto corners = object->rectTransform()->GetWorldCorners();
+  const Engine::Vector3 screen = Engine::Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
   Engine::Input::Push(0, Engine::TouchAction::Down, screen.xy());
   Engine::Input::Push(0, Engine::TouchAction::Up, screen.xy());
   _app->RunFrames(2);
@@ -43,9 +84,7 @@ std::vector<std::string> GameHarness::TakeSounds() {
 }
 
 void GameHarness::StartChapter(int chapter) {
-  ProgressManager::Instance()->lastSelectedChapter(chapter);
-  GameController::Instance()->StartChapter(chapter);
-  PanelLevelStart::Instance()->Show();
+  MenuController::Instance()->StartChapter(chapter);
   PressOk();
 }
 

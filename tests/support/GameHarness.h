@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 
 #include "engine/Application.h"
 #include "engine/Log.h"
+#include "engine/ads/AdSimulation.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 
@@ -18,7 +21,8 @@ namespace Test {
 // The game's real scene on the headless backend, with a few player actions on top.
 class GameHarness {
  public:
-  explicit GameHarness(std::uint64_t seed = 1, Engine::HeadlessBackend::Config config = {});
+  explicit GameHarness(std::uint64_t seed = 1, Engine::HeadlessBackend::Config config = {},
+                       std::optional<Engine::AdSimulation> ads = std::nullopt);
 
   Engine::Application& app() { return *_app; }
   Engine::Scene& scene() { return _app->scene(); }
@@ -31,10 +35,18 @@ class GameHarness {
   const std::filesystem::path& folder() const { return _folder.path(); }
 
   void Frames(long count) { _app->RunFrames(count); }
+  // Ends the game as closing it does; only the files in folder() remain.
+  void Quit() { _app.reset(); }
   void Seconds(double seconds) { _app->RunSeconds(seconds); }
   // Presses a finger on the cell's centre; the press is handled in the first of the two frames this
   // runs, the release in the second.
   void Tap(const NumberItem* cell);
+  // The active object of this name, optionally prefixed by an ancestor's name ("PanelConfirm/UserTappedOK");
+  // null when none is active.
+  Engine::GameObject* FindActive(std::string_view name) const;
+  // Touches the centre of the named active object's rectangle through the real touch input, press and
+  // release in two frames. Fails the test when no such object is active.
+  void TapNamed(std::string_view name);
   // Chooses the chapter and starts a run as the chapter's tile does, then presses OK on the level panel.
   void StartChapter(int chapter);
   void PressOk();

@@ -14,6 +14,8 @@ struct Plate {
   float shadowSigma;  // 0 for no shadow
   int shadowDrop;     // how far the shadow falls below the shape
   int border;         // nine-slice border on every side: margin, corner and shadow fit inside
+  Color top = Palette::WHITE;     // the shape's colour, a gradient from top to bottom
+  Color bottom = Palette::WHITE;
 };
 
 void WritePlate(AssetWriter& writer, const Plate& plate) {
@@ -23,7 +25,7 @@ void WritePlate(AssetWriter& writer, const Plate& plate) {
   const Mask shape =
       Mask::FromShape(plate.size, plate.size, Sdf::RoundedBox({half, half}, extent, extent, plate.corner));
   if (plate.shadowSigma > 0.0f) canvas.Shadow(shape, 0, plate.shadowDrop, plate.shadowSigma, 0.35f);
-  canvas.Paint(shape, Palette::WHITE);
+  canvas.Paint(shape, VerticalGradient(plate.top, plate.bottom, plate.margin, static_cast<float>(plate.size) - plate.margin));
   writer.Image(plate.path, canvas);
   writer.SliceBorders(plate.path, plate.border, plate.border, plate.border, plate.border);
 }
@@ -36,6 +38,10 @@ void BackgroundArt::Generate(AssetWriter& writer) {
       {"Images/tile_back", 128, 12.0f, 28.0f, 5.0f, 5, 48},
       {"Images/button_back", 128, 10.0f, 30.0f, 4.0f, 4, 48},
       {"Images/frame_back", 96, 0.0f, 24.0f, 0.0f, 0, 32},
+      // Buttons that carry their own colour, so that a tint of 0.5 dims them and a tint of 1 shows
+      // them as they are.
+      {"Images/button_accent", 128, 10.0f, 30.0f, 4.0f, 4, 48, Palette::INDIGO_LIGHT, Palette::INDIGO},
+      {"Images/button_grey", 128, 10.0f, 30.0f, 4.0f, 4, 48, Palette::MID_GREY.Scaled(1.15f), Palette::MID_GREY},
   };
   for (const Plate& plate : plates) WritePlate(writer, plate);
 

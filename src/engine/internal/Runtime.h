@@ -43,7 +43,12 @@ class InputState {
   void PushText(std::string_view utf8);
   void PushScroll(Vector2 notches, Vector2 screenPosition);
   void PushKey() { _pendingKey = true; }
-  void ForgetTouches() { _touchCount = 0; }
+  void PushBack();
+  // A back press seen while touches were forgotten (a video over the game) must not reach it either.
+  void ForgetTouches() {
+    _touchCount = 0;
+    _backPressed = false;
+  }
   void BeginFrame();
   bool anyKeyDown() const { return _anyKeyDown; }
   int touchCount() const { return _touchCount; }
@@ -51,6 +56,7 @@ class InputState {
   const std::string& inputString() const { return _inputString; }
   Vector2 scrollDelta() const { return _scrollDelta; }
   Vector2 mousePosition() const { return _mousePosition; }
+  bool backPressed() const { return _backPressed; }
 
   // The input method's uncommitted text, as the backend last reported it.
   std::string composition;
@@ -75,6 +81,8 @@ class InputState {
   Vector2 _pendingMousePosition;
   bool _anyKeyDown = false;
   bool _pendingKey = false;
+  bool _backPressed = false;
+  bool _pendingBack = false;
 };
 
 // Per-run state a subsystem keeps in the runtime without the runtime knowing its type.

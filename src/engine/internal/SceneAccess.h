@@ -18,6 +18,7 @@ struct SceneAccess {
   static void RunLayout(Scene& scene) { scene.RunLayout(); }
   static void RunEndOfFrameRoutines(Scene& scene) { scene.RunEndOfFrameRoutines(); }
   static void FlushDestroyed(Scene& scene) { scene.FlushDestroyed(); }
+  static void RunApplicationQuit(Scene& scene) { scene.RunApplicationQuit(); }
 
   static void RegisterCollider(Scene& scene, BoxCollider2D* collider) { scene.RegisterCollider(collider); }
   static void UnregisterCollider(Scene& scene, BoxCollider2D* collider) { scene.UnregisterCollider(collider); }

@@ -153,6 +153,11 @@ std::shared_ptr<detail::TweenCore> NewSequenceCore(Object* owner) {
 
 Sequence::Sequence(Object* owner) : _core(NewSequenceCore(owner)) {}
 
+Sequence& Sequence::SetDelay(float seconds) {
+  _core->delay = std::max(seconds, 0.0f);
+  return *this;
+}
+
 Sequence& Sequence::Append(const Tween& tween) {
   if (!tween._core || tween._core == _core) return *this;
   tween._core->inSequence = true;

@@ -44,6 +44,8 @@ class Tween {
 class Sequence {
  public:
   explicit Sequence(Object* owner);
+  // Waits this long before its first step.
+  Sequence& SetDelay(float seconds);
   Sequence& Append(const Tween& tween);
   Sequence& AppendInterval(float seconds);
   Sequence& AppendCallback(std::function<void()> callback);

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/Transform.h"
+
 namespace Engine {
 
 void Button::AddListener(Object* owner, std::function<void()> listener) {
@@ -17,6 +19,19 @@ void Button::OnPointerClick() {
   const std::vector<Entry> listeners = _listeners;
   for (const Entry& listener : listeners)
     if (!listener.owner.expired()) listener.call();
+}
+
+void Button::OnPointerPressed(bool pressed) {
+  if (pressed == _pressed) return;
+  _pressed = pressed;
+  Transform* own = transform();
+  if (!own) return;
+  if (pressed) {
+    _releasedScale = own->localScale();
+    own->localScale(_releasedScale * pressedScale);
+  } else {
+    own->localScale(_releasedScale);
+  }
 }
 
 }  // namespace Engine

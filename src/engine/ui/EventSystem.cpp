@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DragHandler.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -18,6 +19,7 @@ namespace {
 // last child back, children before the object itself.
 Graphic* Topmost(Transform* node, Vector3 world) {
   if (!node->gameObject()->activeInHierarchy()) return nullptr;
+  if (const auto* group = node->gameObject()->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return nullptr;
   auto* rect = node->gameObject()->rectTransform();
   const bool inside = rect && rect->rect().Contains(rect->InverseTransformPoint(world).xy());
   // What a mask hides cannot be touched either.
@@ -76,6 +78,8 @@ bool EventSystem::UpdateDrag(const Touch& touch) {
     const Vector2 moved = touch.position - _pressPosition;
     if (moved.x * moved.x + moved.y * moved.y <= DRAG_THRESHOLD * DRAG_THRESHOLD) return false;
     _dragging = true;
+    // A drag is no tap: the button under the finger lets go.
+    if (auto* held = dynamic_cast<IPointerClickHandler*>(_pressed.get())) held->OnPointerPressed(false);
     _pressed = nullptr;
     handler->OnBeginDrag(_pressPosition);
   }
@@ -97,15 +101,24 @@ void EventSystem::Update() {
   const Touch touch = Input::GetTouch(0);
   if (UpdateDrag(touch)) return;
   if (touch.phase == TouchPhase::Began) {
-    _pressed = dynamic_cast<Component*>(HandlerOf(RaycastUI(touch.position)));
+    IPointerClickHandler* handler = HandlerOf(RaycastUI(touch.position));
+    _pressed = dynamic_cast<Component*>(handler);
+    if (handler) handler->OnPointerPressed(true);
+    return;
+  }
+  Component* pressed = _pressed.get();
+  auto* handler = dynamic_cast<IPointerClickHandler*>(pressed);
+  if (touch.phase == TouchPhase::Moved && handler) {
+    // Held down only while the finger stays on it, as a phone's buttons do.
+    handler->OnPointerPressed(dynamic_cast<Component*>(HandlerOf(RaycastUI(touch.position))) == pressed);
     return;
   }
   if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled) return;
-  Component* pressed = _pressed.get();
   _pressed = nullptr;
-  if (!pressed || touch.phase == TouchPhase::Canceled) return;
-  auto* handler = dynamic_cast<IPointerClickHandler*>(pressed);
-  if (handler && dynamic_cast<Component*>(HandlerOf(RaycastUI(touch.position))) == pressed) handler->OnPointerClick();
+  if (!handler) return;
+  handler->OnPointerPressed(false);
+  if (touch.phase == TouchPhase::Canceled) return;
+  if (dynamic_cast<Component*>(HandlerOf(RaycastUI(touch.position))) == pressed) handler->OnPointerClick();
 }
 
 }  // namespace Engine

@@ -10,6 +10,9 @@ class Graphic : public Component {
  public:
   Color color = Color::White();
   bool raycastTarget = true;
+
+ protected:
+  bool hasFrameSteps() const override { return false; }
 };
 
 }  // namespace Engine

@@ -30,6 +30,7 @@ class LayoutGroup : public Component {
   void OnEnable() override;
   void OnDisable() override;
   void OnLayout() override;
+  bool hasFrameSteps() const override { return false; }
 
  private:
   bool _horizontal;

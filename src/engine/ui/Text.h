@@ -10,8 +10,8 @@ namespace Engine {
 enum class FontStyle { Normal, Bold };
 
 // A string drawn in its UI rectangle: size in canvas units, colour, alignment inside the rectangle,
-// wrapped at the rectangle's width when wrap is on. The font is the desktop font chain (a Latin
-// font with a CJK fallback), so any of the game's languages renders.
+// wrapped at the rectangle's width when wrap is on, optionally shrunk to fit. The font is the
+// desktop font chain (a Latin font with a CJK fallback), so any of the game's languages renders.
 class Text : public Graphic {
  public:
   std::string text;
@@ -20,6 +20,10 @@ class Text : public Graphic {
   TextAnchor alignment = TextAnchor::MiddleCenter;
   bool wrap = true;
   float lineSpacing = 1;
+  // Shrinks the text, never below minFontSize, until it fits its rectangle; a caption in a long
+  // language then stays inside its button.
+  bool resizeTextForBestFit = false;
+  float minFontSize = 24;
 
   Text() { raycastTarget = false; }
 };

@@ -1,8 +1,165 @@
 #include "game/screens/MenuController.h"
 
+#include <fmt/format.h>
+
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/Text.h"
+#include "game/Constants.h"
+#include "game/ads/AdsController.h"
+#include "game/audio/AudioManager.h"
+#include "game/gameplay/GameController.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/MenuLevelItem.h"
+#include "game/screens/PanelEarnedNuts.h"
+#include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelVisibility.h"
+#include "zv/events/EventManager.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/tween/Tween.h"
+#include "game/screens/HelpVideo.h"
+#include "zv/gamelist/GameListParams.h"
+#include "zv/gamelist/PanelZVGameList.h"
+#include "zv/rating/Feedback.h"
+
+using ZV::Events::EventManager;
+
+void MenuController::Awake() {
+  // FIXME: the language and feedback panels are configured here once they exist: the language
+  // panel's row aspect and colours, the feedback record's fixed fields and the feedback colours.
+  ZV::GameList::GameListParams::currentGameId = "tolvu";
+  // Closed until its tiles are built, so opening it at the start is seen like any later opening.
+  if (containerLevels) containerLevels->gameObject()->SetActive(false);
+  if (containerButtons) containerButtons->SetActive(false);
+  EventManager::StartListening(GameEvent::REWARD_VIDEO_LOADED, {this, &MenuController::RefreshRewardButton});
+  EventManager::StartListening(GameEvent::REWARD_VIDEO_WATCHED, {this, &MenuController::GiveVideoPrize});
+  ShowSoundState();
+}
+
+void MenuController::OnDestroy() {
+  EventManager::StopListening(GameEvent::REWARD_VIDEO_LOADED, {this, &MenuController::RefreshRewardButton});
+  EventManager::StopListening(GameEvent::REWARD_VIDEO_WATCHED, {this, &MenuController::GiveVideoPrize});
+}
+
+void MenuController::Start() {
+  // Hidden until there is a catalogue of other games to show.
+  if (buttonZVGames) {
+    buttonZVGames->gameObject()->SetActive(false);
+    if (auto* image = buttonZVGames->GetComponent<Engine::Image>()) image->color.a = 0;
+  }
+  if (panelZVGameList)
+    panelZVGameList->SetGamesLoadingCallback([menu = Engine::Ref<MenuController>(this)] {
+      if (!menu || !menu->buttonZVGames) return;
+      menu->buttonZVGames->gameObject()->SetActive(true);
+      if (auto* image = menu->buttonZVGames->GetComponent<Engine::Image>()) Engine::Tweens::DOFade(image, 1, 0.5f);
+    });
+  RefreshRewardButton();
+  BuildTiles();
+  ShowMenu();
+}
+
+void MenuController::BuildTiles() {
+  if (!containerLevels || !templateLevelItem) return;
+  const Engine::Rect area = containerLevels->rect();
+  const int rows = area.width > 0 && area.height / area.width > aspectRatioForRowCount ? 3 : 2;
+  const int columns = ProgressManager::CHAPTER_COUNT / rows;
+  for (int r = 0; r < rows; ++r) {
+    Engine::GameObject* row = scene().CreateUIObject(fmt::format("Row_{}", r), containerLevels);
+    row->transform()->localScale({1, 1, 1});
+    auto* layout = row->AddComponent<Engine::HorizontalLayoutGroup>();
+    layout->childControlWidth = layout->childControlHeight = true;
+    layout->childForceExpandWidth = layout->childForceExpandHeight = true;
+    if (const auto* stack = containerLevels->gameObject()->GetComponent<Engine::LayoutGroup>())
+      layout->spacing = stack->spacing;
+    for (int c = 0; c < columns; ++c) {
+      Engine::GameObject* cell = scene().CreateUIObject(fmt::format("Row_{}_Col_{}", r, c), row->transform());
+      cell->transform()->localScale({1, 1, 1});
+      Engine::GameObject* tile = scene().Instantiate(templateLevelItem, cell->transform());
+      tile->transform()->localScale({1, 1, 1});
+      auto* item = tile->GetComponent<MenuLevelItem>();
+      item->SetChapterIndex(r * columns + c);
+      menuLevelItems.push_back(item);
+    }
+  }
+}
+
+bool MenuController::isShown() const { return containerLevels && containerLevels->gameObject()->activeSelf(); }
 
 void MenuController::ShowMenu() {
-  _shown = true;
-  Engine::Log::Info("Menu shown");
+  for (MenuLevelItem* item : menuLevelItems) item->LoadChapterData();
+  if (textHazelnuts) textHazelnuts->text = fmt::format("{0}", ProgressManager::Instance()->hazelnuts());
+  if (textRewardInfo)
+    textRewardInfo->text = fmt::format("+{}~{}", ProgressManager::MIN_REWARD_NUTS, ProgressManager::MAX_REWARD_NUTS);
+  if (containerButtons) containerButtons->SetActive(true);
+  if (containerLevels) SetPanelShown(containerLevels->gameObject(), "MenuController", true);
 }
+
+void MenuController::HideMenu() {
+  if (containerButtons) containerButtons->SetActive(false);
+  if (containerLevels) SetPanelShown(containerLevels->gameObject(), "MenuController", false);
+}
+
+void MenuController::StartChapter(int chapter) {
+  ProgressManager::Instance()->lastSelectedChapter(chapter);
+  GameController::Instance()->StartChapter(chapter);
+  PanelLevelStart::Instance()->Show();
+  HideMenu();
+}
+
+void MenuController::UpdateNutsWithAnimation(int previousValue, int change) {
+  // A change that lands while the last one still plays starts from where the count now stands.
+  _punch.Kill(true);
+  _counter.Kill();
+  if (imageHazelnut) _punch = Engine::Tweens::DOPunchScale(imageHazelnut->transform(), {0.25f, 0.25f, 0.25f}, 1, 10, 1);
+  AudioManager::Instance()->PlaySoundNutsIncrease();
+  _counter = Engine::Tweens::DOInt(this, previousValue, previousValue + change, 1, [this](int value) {
+    if (textHazelnuts) textHazelnuts->text = fmt::format("{0}", value);
+  });
+  ProgressManager* progress = ProgressManager::Instance();
+  progress->hazelnuts(previousValue + change);
+  progress->Save();
+  EventManager::TriggerEvent(GameEvent::HAZELNUTS_CHANGED, previousValue + change);
+}
+
+Engine::Vector3 MenuController::hazelnutImagePosition() const {
+  return imageHazelnut ? imageHazelnut->transform()->position() : Engine::Vector3{};
+}
+
+void MenuController::RefreshRewardButton() {
+  if (buttonAddRewardedAds) buttonAddRewardedAds->gameObject()->SetActive(true);
+}
+
+void MenuController::GiveVideoPrize() {
+  PanelEarnedNuts::Instance()->SendNuts(
+      Engine::Random::Range(ProgressManager::MIN_REWARD_NUTS, ProgressManager::MAX_REWARD_NUTS));
+}
+
+void MenuController::ShowSoundState() {
+  auto* image = buttonSound ? buttonSound->GetComponent<Engine::Image>() : nullptr;
+  if (!image) return;
+  image->sprite = Engine::Resources::Load<Engine::Sprite>(
+      AudioManager::Instance()->isSoundOn() ? "Images/button_sound_on" : "Images/button_sound_off");
+}
+
+void MenuController::TappedSoundToggle() {
+  AudioManager::Instance()->toggleAudio();
+  ShowSoundState();
+}
+
+void MenuController::TappedHelp() { HelpVideo::Play(this); }
+
+void MenuController::TappedRateGame() {
+  if (feedbackPanel) feedbackPanel->Show();
+}
+
+void MenuController::TappedShowGames() {
+  if (panelZVGameList) panelZVGameList->ShowGames(Engine::LocalizationSettings::SelectedLocale().code, nullptr);
+}
+
+void MenuController::UserTappedRewardedVideo() { AdsController::Instance()->showRewardAdd(); }

@@ -2,14 +2,41 @@
 
 #include "zv/singleton/Singleton.h"
 
-// The result of a finished or lost run.
-// FIXME: has no visible content yet; it records that it was opened.
+namespace Engine {
+class Button;
+class GameObject;
+class Image;
+class Text;
+}  // namespace Engine
+
+// The outcome of a run: won or lost, levels reached, score; back to the menu, or on to the next
+// chapter after a win and the same chapter again after a loss.
 class PanelChapterEnd : public ZV::Singleton::Singleton<PanelChapterEnd> {
  public:
+  Engine::GameObject* mainContainer = nullptr;
+  Engine::Text* textTitle = nullptr;
+  Engine::Text* textLevel = nullptr;
+  Engine::Text* textScore = nullptr;
+  // Shown only when the last chapter was won: there is no chapter left to play.
+  Engine::Text* textGameComplete = nullptr;
+  Engine::Image* imageChapterLeft = nullptr;
+  Engine::Image* imageChapterRight = nullptr;
+  Engine::Button* buttonRight = nullptr;
+
   void Show();
-  void Hide() { _shown = false; }
-  bool isShown() const { return _shown; }
+  bool isShown() const;
+  void TappedCancel();
+  void TappedRetryOrNext();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
-  bool _shown = false;
+  void RememberChapterPlayed();
+  void Hide();
+  void ShowInterstitialAfterCompletedChapter();
+
+  // The chapter of the run, which the selection no longer names once a win has unlocked the next.
+  int _chapterPlayed = 0;
 };

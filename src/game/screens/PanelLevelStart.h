@@ -1,17 +1,37 @@
 #pragma once
 
+#include <vector>
+
 #include "zv/singleton/Singleton.h"
 
-// Between two levels: announces the next level; OK lays it out, cancel ends the run.
-// FIXME: has no visible content yet; only its flow is here.
+namespace Engine {
+class GameObject;
+class Image;
+class Text;
+}  // namespace Engine
+class LevelInfoPointRow;
+
+// Between two levels: announces the next level (number, memorizing time, score so far, chapter
+// icon) and lists the taps of the level just played. OK lays the level out; cancel ends the run.
 class PanelLevelStart : public ZV::Singleton::Singleton<PanelLevelStart> {
  public:
+  Engine::GameObject* mainContainer = nullptr;
+  Engine::Text* textLevelName = nullptr;
+  Engine::Text* textLevelTime = nullptr;
+  Engine::Text* textScore = nullptr;
+  Engine::Image* imageLevel = nullptr;
+  // How to play, in the room of the tap list while the list is empty (before a run's first level).
+  Engine::Text* textHint = nullptr;
+  // Top to bottom; at least the most taps of a level plus four (13).
+  std::vector<LevelInfoPointRow*> rowPointElements;
+
   void Show();
   void Hide();
-  bool isShown() const { return _shown; }
+  bool isShown() const;
   void UserTappedOK();
-  void TappedCancel();
+  void UserTappedCancel();
 
- private:
-  bool _shown = false;
+ protected:
+  // Runs before the panel's first frame: the panel starts hidden.
+  void Start() override;
 };

@@ -84,7 +84,7 @@ TEST(ChapterEnd, CancelOnTheLevelPanelOpensTheMenuAndPublishesNothing) {
   ZV::Events::EventManager::StartListening(GameEvent::GAME_FAILED, {counter, &EventCounter::Count});
   game.StartChapter(0);
   game.PlayLevel(15);
-  PanelLevelStart::Instance()->TappedCancel();
+  PanelLevelStart::Instance()->UserTappedCancel();
   EXPECT_TRUE(MenuController::Instance()->isShown());
   EXPECT_EQ(counter->count, 0);
   for (const auto& column : GameController::Instance()->numberGrid)

@@ -99,7 +99,7 @@ TEST(LevelFlow, FirstTapIsTimedFromWhiteningAndALevelScoresItsTaps) {
   EXPECT_EQ(controller->tappedNumbers, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(controller->chapterScore, 750);
   EXPECT_EQ(controller->currentLevel, 1);
-  EXPECT_EQ(PanelEarnedNuts::Instance()->sentNuts(), 3);
+  EXPECT_EQ(PanelEarnedNuts::Instance()->nutsInFlight(), 3) << "the level's hazelnuts are on their way";
   EXPECT_TRUE(PanelLevelStart::Instance()->isShown());
   EXPECT_EQ(controller->levelProgressSprites[0]->color, GameController::PROGRESS_DONE);
   EXPECT_EQ(controller->levelProgressSprites[1]->color, GameController::PROGRESS_DARK);
@@ -173,7 +173,7 @@ TEST(LevelFlow, TwentiethLevelCompletesTheChapterAndANewRunStartsDark) {
   EXPECT_TRUE(PanelChapterEnd::Instance()->isShown());
   EXPECT_FALSE(PanelLevelStart::Instance()->isShown()) << "the last level leads to the chapter end, not the next level";
   EXPECT_EQ(controller->chapterScore, 20 * 3 * 400);
-  EXPECT_EQ(PanelEarnedNuts::Instance()->sentNuts(), 60);
+  EXPECT_EQ(ProgressManager::Instance()->hazelnuts() + PanelEarnedNuts::Instance()->nutsInFlight(), 60);
   EXPECT_EQ(ProgressManager::Instance()->lastUnlockedChapter(), 1);
   EXPECT_EQ(ProgressManager::Instance()->lastSelectedChapter(), 1);
   for (const Image* square : controller->levelProgressSprites) EXPECT_EQ(square->color, GameController::PROGRESS_DONE);

@@ -53,6 +53,7 @@ class LanguagePanel : public testing::Test {
 
 TEST_F(LanguagePanel, OneRowPerLocaleWithItsFlagAndOwnNameAndTheSelectedOneHighlighted) {
   EXPECT_FALSE(panel()->mainContainer->activeSelf()) << "hidden from its start";
+  game.Frames(1);  // the flag button sits in the menu's row, which opens in the first frame
   EXPECT_EQ(ButtonFlag(), Flag("en"));
   Tap("ButtonChangeLanguage");
   game.Frames(1);

@@ -10,7 +10,9 @@
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/WorldText.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask2D.h"
@@ -218,7 +220,10 @@ void SceneRenderer::Submit() {
       SDL_RenderGeometry(_renderer, command.texture, command.vertices, 4, INDICES, 6);
     } else if (!command.texture) {
       SDL_SetRenderDrawColor(_renderer, tint.r, tint.g, tint.b, tint.a);
+      // An opaque rectangle is copied, not blended: the same pixels, much faster in software.
+      if (tint.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
       SDL_RenderFillRect(_renderer, &command.target);
+      if (tint.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
     } else {
       SDL_SetTextureColorMod(command.texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(command.texture, tint.a);
@@ -251,25 +256,37 @@ void SceneRenderer::DrawCanvases(const Transform& node) {
   const auto* canvas = object->GetComponent<Canvas>();
   const RectTransform* rect = object->rectTransform();
   if (canvas && canvas->enabled() && rect) {
-    DrawCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()));
+    DrawCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()), 1);
     return;
   }
   for (const Transform* child : node.children()) DrawCanvases(*child);
 }
 
-void SceneRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit) {
+void SceneRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit, float alpha) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return;
+  if (const auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+  if (alpha <= 0) return;
   if (const RectTransform* rect = object->rectTransform()) {
     const auto* image = object->GetComponent<Image>();
-    if (image && image->enabled() && image->color.a > 0) DrawImage(*image, *rect);
+    if (image && image->enabled() && image->color.a > 0) {
+      Color color = image->color;
+      color.a *= alpha;
+      if (const auto* button = object->GetComponent<Button>(); button && button->isPressed())
+        color = color * button->pressedTint;
+      DrawImage(*image, *rect, color);
+    }
     const auto* text = object->GetComponent<Text>();
-    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) DrawText(*text, *rect, pixelsPerUnit);
+    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) {
+      Color color = text->color;
+      color.a *= alpha;
+      DrawText(*text, *rect, pixelsPerUnit, color);
+    }
   }
   const auto* mask = object->GetComponent<RectMask2D>();
   const bool clipped = mask && mask->enabled() && object->rectTransform();
   if (clipped && !PushClip(*object->rectTransform())) return;
-  for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit);
+  for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit, alpha);
   if (clipped) PopClip();
   // The caret goes over the field's own texts.
   const auto* field = object->GetComponent<InputField>();
@@ -358,14 +375,14 @@ void SceneRenderer::DrawWorldText(const WorldText& text) {
   DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, text.color);
 }
 
-void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
+void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect, Color color) {
   const Affine toScreen = _worldToScreen * rect.localToWorld();
   Rect area = rect.rect();
   if (area.width <= 0 || area.height <= 0) return;
   const Sprite* sprite = image.sprite;
   if (!sprite || !sprite->texture) {
     // Without a sprite an image is a plain rectangle of its colour.
-    DrawQuad(nullptr, 0, 0, toScreen, area, {0, 0, 1, 1}, image.color);
+    DrawQuad(nullptr, 0, 0, toScreen, area, {0, 0, 1, 1}, color);
     return;
   }
   const Texture& texture = *sprite->texture;
@@ -393,7 +410,7 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
       for (int i = 0; i < 4; ++i) slices.target[i] = static_cast<int>(std::lround(sides[i]));
       const int width = static_cast<int>(std::lround(area.width * scaleX));
       const int height = static_cast<int>(std::lround(area.height * scaleY));
-      const TextureCache::Level whole = _textures.GetExact(texture, width, height, ToSdl(image.color), &slices);
+      const TextureCache::Level whole = _textures.GetExact(texture, width, height, ToSdl(color), &slices);
       if (whole.texture) {
         DrawQuad(whole.texture, whole.width, whole.height, toScreen, area, {0, 0, 1, 1}, Color::White());
         return;
@@ -410,7 +427,7 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
         const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
         if (piece.width <= 0 || piece.height <= 0) continue;
         DrawQuad(level.texture, level.width, level.height, toScreen, piece,
-                 {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}, image.color);
+                 {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}, color);
       }
     }
     return;
@@ -419,7 +436,7 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
   if (image.preserveAspect) area = FitAspect(area, textureWidth / textureHeight);
   const float pixelsPerTexel = std::max(Length(toScreen.MapVector({area.width, 0})) / textureWidth,
                                         Length(toScreen.MapVector({0, area.height})) / textureHeight);
-  Color tint = image.color;
+  Color tint = color;
   const TextureCache::Level level = Pick(texture, toScreen, area.size(), pixelsPerTexel, tint);
   if (!level.texture) return;
   Rect uv{0, 0, 1, 1};
@@ -433,18 +450,27 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect) {
   DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint);
 }
 
-void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit) {
+void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float canvasPixelsPerUnit, Color color) {
   const Rect area = rect.rect();
+  // Laid out at the size it shows, so text inside a scaled rectangle stays sharp.
+  const Affine toScreen = _worldToScreen * rect.localToWorld();
+  const float pixelsPerUnit = IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-  const TextCache::Rendered& block = _texts.Get(
-      text.text, {pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment), text.lineSpacing});
+  TextCache::Style style{pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment),
+                         text.lineSpacing};
+  if (text.resizeTextForBestFit) {
+    const int smallest = std::max(1, static_cast<int>(std::lround(text.minFontSize * pixelsPerUnit)));
+    style.pixelSize = _texts.FitSize(text.text, style, static_cast<int>(std::floor(area.width * pixelsPerUnit)),
+                                     static_cast<int>(std::floor(area.height * pixelsPerUnit)), smallest);
+  }
+  const TextCache::Rendered& block = _texts.Get(text.text, style);
   if (!block.texture) return;
   const float unitsPerPixel = 1 / pixelsPerUnit;
   const Vector2 topLeft = PlaceBlock(text.alignment, area, static_cast<float>(block.width) * unitsPerPixel,
                                      static_cast<float>(block.height) * unitsPerPixel);
-  DrawTextBlock(block, _worldToScreen * rect.localToWorld(), topLeft, unitsPerPixel, text.color);
+  DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, color);
 }
 
 void SceneRenderer::DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft,

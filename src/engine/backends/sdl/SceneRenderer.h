@@ -59,11 +59,12 @@ class SceneRenderer {
   bool PrepareVideo();
   void CollectWorld(const Transform& node);
   void DrawCanvases(const Transform& node);
-  void DrawCanvasTree(const Transform& node, float pixelsPerUnit);
+  // `alpha`: the product of the canvas groups above the node.
+  void DrawCanvasTree(const Transform& node, float pixelsPerUnit, float alpha);
   void DrawSprite(const SpriteRenderer& sprite);
   void DrawWorldText(const WorldText& text);
-  void DrawImage(const Image& image, const RectTransform& rect);
-  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit);
+  void DrawImage(const Image& image, const RectTransform& rect, Color color);
+  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color);
   void DrawCaret(const InputField& field, float pixelsPerUnit);
   // A block of rendered text whose upper left corner is at `topLeft`, in units of which one screen
   // pixel is `unitsPerPixel` at the block's own scale.

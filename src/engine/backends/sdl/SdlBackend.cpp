@@ -287,9 +287,8 @@ bool SdlBackend::PollEvents() {
       case SDL_RENDER_DEVICE_RESET: _redraw = true; break;
       case SDL_KEYDOWN:
         Input::PushKey();
-        // Over a video the back key ends the video, as any key does.
-        if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !VideoPlayer::isPlaying())
-          quit = true;
+        // The game decides what the back key does: close the topmost panel, or quit from the menu.
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) Input::PushBack();
         break;
       case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) ReadOutputSize();

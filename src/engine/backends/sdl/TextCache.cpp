@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include "engine/Log.h"
@@ -32,7 +33,7 @@ TextCache::~TextCache() {
     if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
 }
 
-const TextCache::Rendered& TextCache::Get(std::string_view text, const Style& style) {
+void TextCache::SetLookup(std::string_view text, const Style& style) {
   // The lookup key is a member, so a string already rendered costs no allocation.
   _lookup.text.assign(text);
   _lookup.pixelSize = style.pixelSize;
@@ -40,15 +41,58 @@ const TextCache::Rendered& TextCache::Get(std::string_view text, const Style& st
   _lookup.wrapWidth = style.wrapWidth;
   _lookup.align = style.align;
   _lookup.lineSpacing = static_cast<int>(std::lround(style.lineSpacing * 1000));
+}
+
+const TextCache::Rendered& TextCache::Get(std::string_view text, const Style& style) {
+  SetLookup(text, style);
   auto found = _entries.find(_lookup);
   if (found == _entries.end()) found = _entries.emplace(_lookup, Entry{Render(text, style), _frame}).first;
   found->second.lastUsed = _frame;
   return found->second.rendered;
 }
 
+bool TextCache::Fits(std::string_view text, const Style& style, int maxWidth, int maxHeight) {
+  _layout.Build(text, {style.pixelSize, style.bold, style.wrapWidth, style.lineSpacing}, _fonts);
+  if (_layout.width() > maxWidth || _layout.height() > maxHeight) return false;
+  // A line that starts inside a word of a spaced script means the word alone was too wide.
+  const auto& lines = _layout.lines();
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines[i].runCount == 0) continue;
+    std::size_t at = _layout.runs()[lines[i].firstRun].begin;
+    if (at == 0) continue;
+    std::size_t before = at - 1;
+    while (before > 0 && (static_cast<unsigned char>(text[before]) & 0xC0) == 0x80) --before;
+    std::size_t cursor = before;
+    const char32_t previous = TextLayout::NextCodePoint(text, cursor);
+    cursor = at;
+    const char32_t next = TextLayout::NextCodePoint(text, cursor);
+    const bool spaced = previous == U' ' || previous == U'\n' || next == U' ';
+    const bool ideographic = previous >= 0x2E80 || next >= 0x2E80;
+    if (!spaced && !ideographic) return false;
+  }
+  return true;
+}
+
+int TextCache::FitSize(std::string_view text, const Style& style, int maxWidth, int maxHeight, int smallest) {
+  SetLookup(text, style);
+  auto found = _fits.find(_lookup);
+  if (found != _fits.end() && found->second.maxWidth == maxWidth && found->second.maxHeight == maxHeight &&
+      found->second.smallest == smallest) {
+    found->second.lastUsed = _frame;
+    return found->second.size;
+  }
+  Style trial = style;
+  while (trial.pixelSize > smallest && !Fits(text, trial, maxWidth, maxHeight))
+    trial.pixelSize = std::max(smallest, trial.pixelSize * 15 / 16);
+  SetLookup(text, style);
+  _fits[_lookup] = Fit{maxWidth, maxHeight, smallest, trial.pixelSize, _frame};
+  return trial.pixelSize;
+}
+
 void TextCache::EndFrame() {
   ++_frame;
   if (_frame % 30 != 0) return;
+  std::erase_if(_fits, [&](const auto& item) { return _frame - item.second.lastUsed > KEEP_FRAMES; });
   std::erase_if(_entries, [&](auto& item) {
     if (_frame - item.second.lastUsed <= KEEP_FRAMES) return false;
     if (item.second.rendered.texture) SDL_DestroyTexture(item.second.rendered.texture);

@@ -44,6 +44,10 @@ class TextCache {
   TextCache& operator=(const TextCache&) = delete;
 
   const Rendered& Get(std::string_view text, const Style& style);
+  // The largest pixel size from the style's own down to `smallest` at which the text fits a box of
+  // this many pixels, wrapped as the style says and without breaking a word apart. Remembered for
+  // as long as the text is drawn, so shrinking costs nothing after the first frame.
+  int FitSize(std::string_view text, const Style& style, int maxWidth, int maxHeight, int smallest);
   // Called once a frame, after drawing: drops what was not drawn lately.
   void EndFrame();
   std::size_t size() const { return _entries.size(); }
@@ -66,7 +70,17 @@ class TextCache {
     long lastUsed = 0;
   };
 
+  struct Fit {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int smallest = 0;
+    int size = 0;
+    long lastUsed = 0;
+  };
+
   Rendered Render(std::string_view text, const Style& style);
+  void SetLookup(std::string_view text, const Style& style);
+  bool Fits(std::string_view text, const Style& style, int maxWidth, int maxHeight);
 
   SDL_Renderer* _renderer;
   FontChain& _fonts;
@@ -74,6 +88,7 @@ class TextCache {
   std::string _scratch;
   Key _lookup;
   std::unordered_map<Key, Entry, KeyHash> _entries;
+  std::unordered_map<Key, Fit, KeyHash> _fits;
   long _frame = 0;
 };
 

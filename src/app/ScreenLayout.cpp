@@ -1,0 +1,51 @@
+#include "app/ScreenLayout.h"
+
+#include <algorithm>
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "game/screens/PanelEarnedNuts.h"
+
+using namespace Engine;
+
+float ScreenLayout::ScaleFor(float width, float height) {
+  return std::clamp(std::min(height / 1500.0f, width / 1000.0f), 0.3f, 1.0f);
+}
+
+void ScreenLayout::LateUpdate() {
+  const Rect area = rectTransform()->rect();
+  const float s = ScaleFor(area.width, area.height);
+  const Vector3 scale{s, s, s};
+  if (topRight) {
+    topRight->localScale(scale);
+    topRight->anchoredPosition = {-MARGIN * s, -30 * s};
+  }
+  if (buttonBar) {
+    buttonBar->localScale(scale);
+    buttonBar->anchoredPosition = {0, 28 * s};
+  }
+  if (counter) {
+    counter->localScale(scale);
+    counter->anchoredPosition = {MARGIN * s, -45 * s};
+  }
+  if (containerLevels) {
+    // Rows of tiles no taller than the tiles need, centred between the bars, so a tall screen
+    // does not spread them apart.
+    float extra = 0;
+    const auto rows = static_cast<float>(containerLevels->children().size());
+    if (rows > 0) {
+      const float width = area.width - 2 * (MARGIN - 12);
+      const float cell = width / (12 / rows);
+      const float tileScale = std::min(1.0f, (cell - 2 * TILE_MARGIN) / TILE_WIDTH);
+      const float needed = rows * (TILE_HEIGHT * tileScale + 2 * TILE_MARGIN) + (rows - 1) * ROW_SPACING;
+      extra = std::max(0.0f, (area.height - (TOP_BAR + BOTTOM_BAR) * s - needed) / 2);
+    }
+    containerLevels->Stretch(MARGIN - 12, BOTTOM_BAR * s + extra, MARGIN - 12, TOP_BAR * s + extra);
+  }
+  if (flightStart) flightStart->anchoredPosition = {(MARGIN + ICON_X) * s, -(45 + ICON_Y) * s};
+  if (flight) {
+    // Resting hazelnuts hide under the counter's icon, whatever its size.
+    for (Image* nut : flight->nuts) nut->rectTransform()->sizeDelta = {NUT_SIZE * s, NUT_SIZE * s};
+  }
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Component.h"
+
+namespace Engine {
+class RectTransform;
+}
+class PanelEarnedNuts;
+
+// Fits the menu's bars, the hazelnut counter and the flight's resting point to the safe area's
+// shape every frame, before the layout phase: on a short (landscape) screen they shrink together,
+// and the tiles get the room between the bars.
+class ScreenLayout : public Engine::Component {
+ public:
+  Engine::RectTransform* containerLevels = nullptr;
+  Engine::RectTransform* topRight = nullptr;
+  Engine::RectTransform* buttonBar = nullptr;
+  Engine::RectTransform* counter = nullptr;
+  Engine::RectTransform* flightStart = nullptr;
+  PanelEarnedNuts* flight = nullptr;
+
+  // The sizes the bars are designed at, for a 1080 by 1920 safe area.
+  static constexpr float MARGIN = 48;
+  static constexpr float TOP_BAR = 220;
+  static constexpr float BOTTOM_BAR = 200;
+  static constexpr float NUT_SIZE = 360;
+  // The chapter tile's design size, its margin in its cell and the gap between rows.
+  static constexpr float TILE_WIDTH = 236;
+  static constexpr float TILE_HEIGHT = 300;
+  static constexpr float TILE_MARGIN = 6;
+  static constexpr float ROW_SPACING = 8;
+  // The counter's icon centre, from the counter's upper left corner.
+  static constexpr float ICON_X = 68;
+  static constexpr float ICON_Y = 60;
+
+  // The factor for a safe area of this size: 1 on a phone held upright, less on a short screen.
+  static float ScaleFor(float width, float height);
+
+ protected:
+  // Runs every frame after the updates, so the layout phase that follows places the rest.
+  void LateUpdate() override;
+};

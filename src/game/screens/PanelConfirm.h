@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "zv/singleton/Singleton.h"
+
+namespace Engine {
+class GameObject;
+class Text;
+}  // namespace Engine
+
+// A question with two answers, each a callback of the caller.
+class PanelConfirm : public ZV::Singleton::Singleton<PanelConfirm> {
+ public:
+  Engine::GameObject* mainContainer = nullptr;
+  Engine::Text* textTitle = nullptr;
+  Engine::Text* textDetail = nullptr;
+  std::function<void()> cbOK;
+  std::function<void()> cbCancel;
+
+  // Both texts are shown as given, already localized.
+  void Show(const std::string& title, const std::string& detail, std::function<void()> callbackOK,
+            std::function<void()> callbackCancel);
+  bool isShown() const;
+  void UserTappedOK();
+  void UserTappedCancel();
+
+ protected:
+  void Awake() override;
+
+ private:
+  void Hide();
+};

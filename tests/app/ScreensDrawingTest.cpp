@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/CameraAndCanvas.h"
+#include "app/MainScene.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/SceneRenderer.h"
+#include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/localization/LocalizationSettings.h"
+#include "engine/services/SettingsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
+#include "game/screens/MenuLevelItem.h"
+#include "game/screens/PanelChapterEnd.h"
+#include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelRetry.h"
+#include "support/ScopedAppFolders.h"
+
+using namespace Engine;
+
+namespace {
+
+// The whole game drawn in software at half the reference size, in one language.
+struct DrawnGame {
+  explicit DrawnGame(const char* locale) {
+    Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    Random::InitState(1);
+    app = std::make_unique<Application>(backend);
+    SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, locale);
+    BuildMainScene(app->scene());
+    app->RunFrames(2);
+  }
+  void Draw() {
+    app->RunFrames(2);
+    canvas.Render(app->scene());
+  }
+  // Every caption on an active button, as the renderer fits it: the text's box in pixels and the
+  // size of the block it draws there.
+  void CheckCaptionsFit(const char* screen) {
+    SCOPED_TRACE(screen);
+    Draw();
+    const float pixelsPerWorldUnit = 960.0f / (2 * Camera::main()->orthographicSize);
+    for (Text* text : app->scene().FindObjectsOfType<Text>()) {
+      bool onButton = false;
+      for (Transform* at = text->transform(); at && !onButton; at = at->parent())
+        onButton = at->gameObject()->GetComponent<Button>() != nullptr;
+      if (!onButton || text->text.empty() || !text->isActiveAndEnabled()) continue;
+      SCOPED_TRACE(text->text);
+      ++checked;
+      const Rect area = text->rectTransform()->rect();
+      const float unitsToPixels = text->transform()->lossyScale().x * pixelsPerWorldUnit;
+      const int width = static_cast<int>(area.width * unitsToPixels),
+                height = static_cast<int>(area.height * unitsToPixels);
+      TextCache& texts = canvas.renderer().texts();
+      TextCache::Style style{static_cast<int>(std::lround(text->fontSize * unitsToPixels)),
+                             text->fontStyle == FontStyle::Bold, std::max(1, width), TextCache::Align::Center,
+                             text->lineSpacing};
+      style.pixelSize = texts.FitSize(text->text, style, width, height,
+                                      static_cast<int>(std::lround(text->minFontSize * unitsToPixels)));
+      const TextCache::Rendered& block = texts.Get(text->text, style);
+      EXPECT_LE(block.width, width);
+      EXPECT_LE(block.height, height);
+    }
+  }
+
+  ::Test::ScopedAppFolders folders;
+  HeadlessBackend backend{{{540, 960}, {}, 1.0 / 60}};
+  std::unique_ptr<Application> app;
+  SoftwareCanvas canvas{540, 960};
+  int checked = 0;
+};
+
+std::array<std::uint8_t, 4> PixelAtCentre(SoftwareCanvas& canvas, const RectTransform* rect) {
+  const auto corners = rect->GetWorldCorners();
+  const Vector3 screen = Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  return canvas.PixelAt(static_cast<int>(screen.x), canvas.height() - 1 - static_cast<int>(screen.y));
+}
+
+}  // namespace
+
+TEST(ScreensDrawing, TheLongestCaptionsOfEachLanguageFitTheirButtons) {
+  for (const char* locale : {"fr", "tr", "az", "it", "en", "zh"}) {
+    SCOPED_TRACE(locale);
+    DrawnGame game(locale);
+    ProgressManager::Instance()->hazelnuts(30);
+    game.CheckCaptionsFit("menu");
+    MenuController::Instance()->StartChapter(0);
+    game.CheckCaptionsFit("level panel");
+    PanelLevelStart::Instance()->Hide();
+    game.app->scene().FindObjectOfType<PanelRetry>()->Show();
+    game.CheckCaptionsFit("retry panel");
+    game.app->scene().FindObjectOfType<PanelRetry>()->TappedCancel();
+    game.CheckCaptionsFit("chapter end");
+    PanelChapterEnd::Instance()->TappedCancel();
+    MenuController::Instance()->menuLevelItems[1]->UserTapped();
+    game.CheckCaptionsFit("confirm panel");
+    EXPECT_GE(game.checked, 8);
+  }
+}
+
+TEST(ScreensDrawing, AHeldButtonIsDrawnDarkerAndClicksOnlyWhenReleasedOverIt) {
+  DrawnGame game("en");
+  const Button* sound = MenuController::Instance()->buttonSound;
+  const RectTransform* rect = sound->rectTransform();
+  game.Draw();
+  const auto released = PixelAtCentre(game.canvas, rect);
+  const Vector3 scale = rect->localScale();
+  const auto corners = rect->GetWorldCorners();
+  const Vector2 centre = Camera::main()->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f).xy();
+
+  Input::Push(0, TouchAction::Down, centre);
+  game.Draw();
+  EXPECT_TRUE(sound->isPressed());
+  EXPECT_LT(rect->localScale().x, scale.x);
+  const auto held = PixelAtCentre(game.canvas, rect);
+  EXPECT_LT(held[2] + 10, released[2]) << "darker while held";
+
+  // Slid off and released elsewhere: no click, and the button looks as before.
+  Input::Push(0, TouchAction::Move, {5, 5});
+  game.app->RunFrame();
+  EXPECT_FALSE(sound->isPressed());
+  Input::Push(0, TouchAction::Up, {5, 5});
+  game.Draw();
+  EXPECT_EQ(rect->localScale().x, scale.x);
+  EXPECT_EQ(PixelAtCentre(game.canvas, rect), released);
+  EXPECT_EQ(sound->GetComponent<Image>()->sprite, Resources::Load<Sprite>("Images/button_sound_on"));
+}
+
+TEST(ScreensDrawing, AGroupFadesItsGraphicsAndCanLetTouchesThrough) {
+  const ::Test::ScopedAppFolders folders;
+  Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  HeadlessBackend backend({{540, 960}, {}, 1.0 / 60});
+  Application app(backend);
+  Scene& scene = app.scene();
+  scene.BeginBuild();
+  Camera* camera = BuildCamera(scene);
+  camera->backgroundColor = Color::Black();
+  RectTransform* root = BuildCanvas(scene, camera);
+  GameObject* under = scene.CreateUIObject("Under", root);
+  under->rectTransform()->Place({0.5f, 0.5f}, {400, 400});
+  under->AddComponent<Image>()->color = Color::White();
+  GameObject* group = scene.CreateUIObject("Group", root);
+  group->rectTransform()->Stretch();
+  auto* fade = group->AddComponent<CanvasGroup>();
+  GameObject* over = scene.CreateUIObject("Over", group->transform());
+  over->rectTransform()->Place({0.5f, 0.5f}, {200, 200});
+  over->AddComponent<Image>()->color = Color::White();
+  scene.EndBuild();
+  app.RunFrame();
+  SoftwareCanvas canvas(540, 960);
+
+  fade->alpha = 0.5f;
+  canvas.Render(scene);
+  EXPECT_EQ(canvas.PixelAt(270, 480)[0], 255) << "white over white";
+  fade->alpha = 0;
+  under->GetComponent<Image>()->color = Color::Black();
+  canvas.Render(scene);
+  EXPECT_EQ(canvas.PixelAt(270, 480)[0], 0) << "a group at alpha 0 draws nothing";
+  fade->alpha = 0.5f;
+  canvas.Render(scene);
+  EXPECT_NEAR(canvas.PixelAt(270, 480)[0], 128, 2) << "half of white over black";
+
+  EXPECT_EQ(EventSystem::RaycastUI({270, 480}), over->GetComponent<Image>());
+  fade->blocksRaycasts = false;
+  EXPECT_EQ(EventSystem::RaycastUI({270, 480}), under->GetComponent<Image>());
+}
