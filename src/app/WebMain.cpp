@@ -43,8 +43,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_board() {
   if (!game || !camera) return "{}";
   const double ratio = emscripten_get_device_pixel_ratio();
   const int height = backend->ScreenSize().y;
-  json = fmt::format(R"({{"level":{},"hazelnuts":{},"cells":[)", game->currentLevel,
-                     ProgressManager::Instance() ? ProgressManager::Instance()->hazelnuts() : 0);
+  ProgressManager* progress = ProgressManager::Instance();
+  const auto chapter = static_cast<std::size_t>(progress->lastSelectedChapter());
+  json = fmt::format(R"({{"level":{},"hazelnuts":{},"bestScore":{},"cells":[)", game->currentLevel,
+                     progress->hazelnuts(), progress->chapterBestScores().at(chapter));
   bool first = true;
   for (const auto& column : game->numberGrid) {
     for (const NumberItem* cell : column) {

@@ -6,6 +6,14 @@
 
 namespace Engine {
 
+// False in the browser build, which is made without threads: what would run on a thread of its
+// own runs on the calling one.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool HAS_THREADS = false;
+#else
+inline constexpr bool HAS_THREADS = true;
+#endif
+
 // Runs work that would hold up a frame (file reads, decoding) away from the game, and hands back a
 // future the game polls without waiting. Where the platform has no threads (the browser build is
 // made without them) the work runs at once on the calling thread, and the future is ready when

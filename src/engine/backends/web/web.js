@@ -10,7 +10,7 @@ var TolvuWeb = {
   safeProbe: null,
   framesDrawn: 0,
   firstFrameAt: -1,
-  textsDrawn: new Set(),
+  textsDrawn: new Set(),  // every text drawn since the page loaded, for its automation
 
   start: function () {
     var canvas = document.getElementById('canvas');
@@ -133,7 +133,6 @@ var TolvuWeb = {
     context.imageSmoothingQuality = 'high';
     context.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
     context.fillRect(0, 0, TolvuWeb.canvas.width, TolvuWeb.canvas.height);
-    TolvuWeb.textsDrawn.clear();
   },
 
   endFrame: function () {
@@ -225,6 +224,13 @@ var TolvuWeb = {
   // Draws a block of white text into a picture of its own; its size goes to `size` (2 ints).
   addText: function (id, textPointer, pixelSize, bold, wrap, align, lineSpacing, sizePointer) {
     var text = UTF8ToString(textPointer);
+    var block = TolvuWeb.renderText(text, pixelSize, bold, wrap, align, lineSpacing);
+    TolvuWeb.pictures.set(id, { surface: block.surface, tinted: new Map(), text: text });
+    HEAP32[sizePointer >> 2] = block.width;
+    HEAP32[(sizePointer >> 2) + 1] = block.height;
+  },
+
+  renderText: function (text, pixelSize, bold, wrap, align, lineSpacing) {
     var measure = TolvuWeb.measureContext || (TolvuWeb.measureContext = document.createElement('canvas').getContext('2d'));
     var font = TolvuWeb.fontOf(pixelSize, bold);
     measure.font = font;
@@ -244,9 +250,7 @@ var TolvuWeb = {
     context.textAlign = ['left', 'center', 'right'][align];
     var x = [0, width / 2, width][align];
     lines.forEach(function (line, index) { context.fillText(line, x, advance * (index + 0.5)); });
-    TolvuWeb.pictures.set(id, { surface: surface, tinted: new Map(), text: text });
-    HEAP32[sizePointer >> 2] = width;
-    HEAP32[(sizePointer >> 2) + 1] = height;
+    return { surface: surface, width: width, height: height };
   },
 
   // Sound through Web Audio: clips decoded once the first gesture made a context; channels play
