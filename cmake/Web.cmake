@@ -12,7 +12,7 @@ endforeach()
 add_library(tolvu_web_headers INTERFACE)
 target_include_directories(tolvu_web_headers SYSTEM INTERFACE ${TOLVU_WEB_INCLUDE} ${TOLVU_WEB_INCLUDE}/stb
                                                                 ${CMAKE_SOURCE_DIR}/src/engine/backends/web/compat)
-target_compile_definitions(tolvu_web_headers INTERFACE FMT_HEADER_ONLY SPDLOG_HEADER_ONLY)
+target_compile_definitions(tolvu_web_headers INTERFACE SPDLOG_HEADER_ONLY)
 # The coroutine header of compat/ takes the Coroutines TS names, which this clang calls deprecated.
 target_compile_options(tolvu_web_headers INTERFACE -Wno-deprecated-experimental-coroutine)
 

@@ -27,8 +27,14 @@ namespace {
 Engine::WebBackend* backend = nullptr;
 Engine::Application* app = nullptr;
 
+// The time each frame of the game took, kept by the page for its figures (bench/web_figures.mjs).
+EM_JS(void, tolvu_frame_time, (double milliseconds), { TolvuWeb.noteFrameTime(milliseconds); });
+
 void Frame() {
-  if (!app->RunFrame()) emscripten_cancel_main_loop();
+  const double start = emscripten_get_now();
+  const bool running = app->RunFrame();
+  tolvu_frame_time(emscripten_get_now() - start);
+  if (!running) emscripten_cancel_main_loop();
 }
 
 }  // namespace

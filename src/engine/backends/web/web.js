@@ -135,6 +135,13 @@ var TolvuWeb = {
     context.fillRect(0, 0, TolvuWeb.canvas.width, TolvuWeb.canvas.height);
   },
 
+  // The latest frames' times in milliseconds, the game's whole frame (drawing included).
+  frameTimes: [],
+  noteFrameTime: function (milliseconds) {
+    if (TolvuWeb.frameTimes.length >= 600) TolvuWeb.frameTimes.shift();
+    TolvuWeb.frameTimes.push(milliseconds);
+  },
+
   endFrame: function () {
     if (TolvuWeb.framesDrawn++ === 0) TolvuWeb.firstFrameAt = performance.now();
   },
