@@ -9,6 +9,8 @@ namespace Engine {
 // it has; touches with their ids kept (the mouse is touch 0); the safe area from the page's
 // env(safe-area-inset-*) values; frames driven by the browser's animation frames; the files of the
 // data folders kept in IndexedDB, written back after every save.
+// FIXME: the engine has no URL opener or share sheet yet; once it has, the page opens URLs with
+// window.open and shares through navigator.share where the browser has it.
 class WebBackend : public Backend {
  public:
   WebBackend();
