@@ -16,6 +16,7 @@ EM_JS(int, tolvu_canvas_width, (), { return TolvuWeb.canvas.width; });
 EM_JS(int, tolvu_canvas_height, (), { return TolvuWeb.canvas.height; });
 EM_JS(void, tolvu_safe_insets, (float* insets), { TolvuWeb.safeInsets(insets); });
 EM_JS(int, tolvu_take_events, (float* events, int max), { return TolvuWeb.takeEvents(events, max); });
+EM_JS(int, tolvu_take_text, (char* text, int capacity), { return TolvuWeb.takeText(text, capacity); });
 EM_JS(void, tolvu_persist, (), { TolvuWeb.persist(); });
 EM_JS(void, tolvu_console, (int level, const char* line), {
   var text = UTF8ToString(line);
@@ -83,6 +84,8 @@ bool WebBackend::PollEvents() {
                   {event[2], event[3]});
     }
   }
+  char typed[256];
+  if (tolvu_take_text(typed, sizeof typed) > 0) Input::PushText(typed);
   if (filesChanged.exchange(false)) tolvu_persist();
   // A page is closed by the browser, never by the game.
   return true;

@@ -35,6 +35,7 @@ var TolvuWeb = {
     canvas.addEventListener('mousedown', TolvuWeb.onMouse);
     window.addEventListener('mousemove', TolvuWeb.onMouse);
     window.addEventListener('mouseup', TolvuWeb.onMouse);
+    window.addEventListener('keydown', TolvuWeb.onKey);
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     document.addEventListener('visibilitychange', function () {
       if (document.visibilityState === 'hidden') TolvuWeb.persist();
@@ -103,6 +104,26 @@ var TolvuWeb = {
       TolvuWeb.mouseDown = false;
       TolvuWeb.push(0, 2, event.clientX, event.clientY);
     }
+  },
+
+  // Typed text for an input field; a backspace is "\b", as the desktop sends it.
+  typed: '',
+  onKey: function (event) {
+    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+    if (event.key === 'Backspace') TolvuWeb.typed += '\b';
+    else if (event.key.length === 1 || (event.key.length === 2 && event.key.codePointAt(0) > 0xffff)) TolvuWeb.typed += event.key;
+    else return;
+    event.preventDefault();
+  },
+
+  // Moves the typed text into `pointer` (UTF-8, at most `capacity` bytes with its end); what does
+  // not fit waits for the next frame.
+  takeText: function (pointer, capacity) {
+    var text = TolvuWeb.typed;
+    while (text.length && lengthBytesUTF8(text) >= capacity) text = text.slice(0, -1);
+    TolvuWeb.typed = TolvuWeb.typed.slice(text.length);
+    stringToUTF8(text, pointer, capacity);
+    return text.length;
   },
 
   // Copies up to `max` queued events (4 floats each) to `pointer`; returns how many.
