@@ -76,9 +76,9 @@ int main() {
   const std::string storage = Engine::WebBackend::STORAGE_ROOT;
   Engine::AppFolders::Configure(storage + "/data", storage + "/config");
   backend = new Engine::WebBackend();
+  app = new Engine::Application(*backend);
   // Installed before the scene is built, so every source plays on it.
   Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());
-  app = new Engine::Application(*backend);
   BuildMainScene(app->scene());
   app->scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
   emscripten_set_main_loop(&Frame, 0, false);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <map>
 
-#include "engine/Log.h"
+#include "engine/Object.h"
+#include "engine/internal/HttpInternal.h"
+#include "engine/internal/Runtime.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/UrlPolicy.h"
 
@@ -27,6 +29,7 @@ struct HttpRequest::State {
   std::string url;
   std::vector<std::string> headers;
   std::string body;
+  Ref<Object> owner;
   std::function<void(const HttpResponse&)> onDone;
   HttpResponse response;
   bool done = false;
@@ -41,24 +44,22 @@ const HttpResponse& HttpRequest::response() const {
 
 namespace {
 
-struct Requests {
+// The requests of the running Application: a new one starts with none.
+struct Requests : internal::RuntimeService {
   HttpClient::Limits limits;
   std::map<int, std::shared_ptr<HttpRequest::State>> inFlight;
   std::vector<std::shared_ptr<HttpRequest::State>> refused;
   int nextId = 1;
 };
 
-Requests& TheRequests() {
-  static Requests requests;
-  return requests;
-}
+Requests& TheRequests() { return internal::Runtime::Get().Service<Requests>(); }
 
 void Finish(const std::shared_ptr<HttpRequest::State>& state) {
   state->done = true;
   if (state->onDone) {
     const auto callback = std::move(state->onDone);
     state->onDone = nullptr;
-    callback(state->response);
+    if (!state->owner.expired()) callback(state->response);
   }
 }
 
@@ -85,18 +86,20 @@ HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
   return request;
 }
 
-HttpRequest HttpClient::Get(const std::string& url, const std::vector<std::string>& headers,
+HttpRequest HttpClient::Get(Object* owner, const std::string& url, const std::vector<std::string>& headers,
                             std::function<void(const HttpResponse&)> onDone) {
   auto state = std::make_shared<HttpRequest::State>();
+  state->owner = owner;
   state->url = url;
   state->headers = headers;
   state->onDone = std::move(onDone);
   return Submit(std::move(state));
 }
 
-HttpRequest HttpClient::Post(const std::string& url, const std::vector<std::string>& headers, std::string body,
-                             std::function<void(const HttpResponse&)> onDone) {
+HttpRequest HttpClient::Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
+                             std::string body, std::function<void(const HttpResponse&)> onDone) {
   auto state = std::make_shared<HttpRequest::State>();
+  state->owner = owner;
   state->method = "POST";
   state->url = url;
   state->headers = headers;
@@ -107,8 +110,10 @@ HttpRequest HttpClient::Post(const std::string& url, const std::vector<std::stri
 
 void HttpClient::SetLimits(Limits limits) { TheRequests().limits = limits; }
 
-void HttpClient::Update() {
-  Requests& requests = TheRequests();
+void internal::DeliverHttp() {
+  Requests* service = internal::Runtime::Get().FindService<Requests>();
+  if (!service) return;
+  Requests& requests = *service;
   if (!requests.refused.empty()) {
     std::vector<std::shared_ptr<HttpRequest::State>> refused;
     refused.swap(requests.refused);
@@ -129,12 +134,6 @@ void HttpClient::Update() {
     if (response.error.empty() && response.status == 0) response.error = "no answer";
     Finish(state);
   }
-}
-
-void HttpClient::Shutdown() {
-  Requests& requests = TheRequests();
-  requests.inFlight.clear();
-  requests.refused.clear();
 }
 
 }  // namespace Engine
