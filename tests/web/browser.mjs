@@ -46,7 +46,8 @@ export async function open(browser, url, options = PHONE) {
 }
 
 export async function waitForFrames(page, count) {
-  await page.waitForFunction((n) => window.TolvuWeb && TolvuWeb.framesDrawn >= n, count, { timeout: 30000 });
+  await page.waitForFunction((n) => window.TolvuWeb && TolvuWeb.framesDrawn > 0 && TolvuWeb.framesRun >= n, count,
+    { timeout: 30000 });
 }
 
 export async function board(page) {

@@ -47,6 +47,13 @@ test('a level played by touch is kept across a reload, offline too', async () =>
   const order = [...shown.cells].sort((a, b) => a.number - b.number);
   await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.every((cell) => cell.white),
     null, { timeout: 10000 });
+  // The white squares stand still: frames run, but the page is not drawn again.
+  const idle = await page.evaluate(() => new Promise((done) => {
+    const before = [TolvuWeb.framesDrawn, TolvuWeb.framesRun];
+    setTimeout(() => done([TolvuWeb.framesDrawn - before[0], TolvuWeb.framesRun - before[1]]), 400);
+  }));
+  assert.equal(idle[0], 0, `${idle[0]} of ${idle[1]} idle frames drawn`);
+  assert.ok(idle[1] > 3, `${idle[1]} frames run`);
   for (const cell of order) {
     await page.touchscreen.tap(cell.x, cell.y);
     await page.waitForTimeout(150);

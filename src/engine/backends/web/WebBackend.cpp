@@ -92,8 +92,8 @@ bool WebBackend::PollEvents() {
 }
 
 void WebBackend::Render(const Scene& scene) {
-  _renderer.Draw(scene, _screen);
-  if (_presented++ == 0) Log::Info("Web: first frame drawn, {}x{} pixels", _screen.x, _screen.y);
+  if (_renderer.Draw(scene, _screen) && _presented++ == 0)
+    Log::Info("Web: first frame drawn, {}x{} pixels", _screen.x, _screen.y);
 }
 
 }  // namespace Engine

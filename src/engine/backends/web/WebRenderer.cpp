@@ -127,14 +127,15 @@ const WebRenderer::TextBlock* WebRenderer::TextOf(const std::string& text, int p
   return found->second.width > 0 && found->second.height > 0 ? &found->second : nullptr;
 }
 
-void WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
+bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   ++_frame;
   _width = screen.x;
   _height = screen.y;
+  _quads.clear();
   const GameObject* cameraObject = scene.FindWithTag("MainCamera");
   const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
   const Color background = camera ? camera->backgroundColor : Color::Black();
-  tolvu_begin_frame(Channel(background.r), Channel(background.g), Channel(background.b));
+  const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
   if (camera && _width > 0 && _height > 0) {
     const Vector3 eye = camera->transform()->position();
     const float viewHeight = 2 * camera->orthographicSize;
@@ -156,8 +157,20 @@ void WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
     }
     for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
   }
-  tolvu_end_frame();
   EndFrame();
+  if (_quads == _shown && screen.x == _shownSize.x && screen.y == _shownSize.y &&
+      std::equal(std::begin(colour), std::end(colour), std::begin(_background)))
+    return false;
+  tolvu_begin_frame(colour[0], colour[1], colour[2]);
+  for (const Quad& quad : _quads)
+    tolvu_draw_quad(quad.picture, quad.source[0], quad.source[1], quad.source[2], quad.source[3], quad.map[0],
+                    quad.map[1], quad.map[2], quad.map[3], quad.map[4], quad.map[5], quad.size[0], quad.size[1],
+                    quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
+  tolvu_end_frame();
+  _shown.swap(_quads);
+  _shownSize = screen;
+  std::copy(std::begin(colour), std::end(colour), std::begin(_background));
+  return true;
 }
 
 void WebRenderer::EndFrame() {
@@ -342,12 +355,18 @@ void WebRenderer::DrawQuad(int picture, Vector2Int size, const Affine& toScreen,
     if (right <= left || bottom <= top) return;
     if (right <= 0 || bottom <= 0 || left >= static_cast<float>(_width) || top >= static_cast<float>(_height)) return;
     const float flipX = toScreen.a < 0 ? -1.0f : 1.0f, flipY = toScreen.d > 0 ? -1.0f : 1.0f;
-    tolvu_draw_quad(picture, sx, sy, sw, sh, flipX, 0, 0, flipY, flipX > 0 ? left : right, flipY > 0 ? top : bottom,
-                    right - left, bottom - top, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
+    _quads.push_back({picture,
+                      {sx, sy, sw, sh},
+                      {flipX, 0, 0, flipY, flipX > 0 ? left : right, flipY > 0 ? top : bottom},
+                      {right - left, bottom - top},
+                      {Channel(color.r), Channel(color.g), Channel(color.b), alpha}});
     return;
   }
-  tolvu_draw_quad(picture, sx, sy, sw, sh, toScreen.a, toScreen.b, -toScreen.c, -toScreen.d, corner.x, corner.y,
-                  local.width, local.height, Channel(color.r), Channel(color.g), Channel(color.b), alpha);
+  _quads.push_back({picture,
+                    {sx, sy, sw, sh},
+                    {toScreen.a, toScreen.b, -toScreen.c, -toScreen.d, corner.x, corner.y},
+                    {local.width, local.height},
+                    {Channel(color.r), Channel(color.g), Channel(color.b), alpha}});
 }
 
 }  // namespace Engine

@@ -27,7 +27,9 @@ enum class TextAnchor;
 // browser with its own fonts into pictures of their own, kept while they are shown.
 class WebRenderer {
  public:
-  void Draw(const Scene& scene, Vector2Int screen);
+  // Draws the scene unless the page already shows exactly what it would draw (an idle screen
+  // costs the page nothing); true when it drew.
+  bool Draw(const Scene& scene, Vector2Int screen);
   // Pictures and texts the page holds now.
   std::size_t pictures() const { return _pictures.size(); }
   std::size_t texts() const { return _texts.size(); }
@@ -38,6 +40,15 @@ class WebRenderer {
     int width = 0;
     int height = 0;
     long lastUsed = 0;
+  };
+  // One call to the page, kept so that a frame can be compared with the one before.
+  struct Quad {
+    int picture = 0;
+    float source[4] = {0, 0, 0, 0};
+    float map[6] = {1, 0, 0, 1, 0, 0};
+    float size[2] = {0, 0};
+    int color[4] = {0, 0, 0, 0};
+    bool operator==(const Quad&) const = default;
   };
   struct WorldItem {
     int sortingOrder = 0;
@@ -66,6 +77,10 @@ class WebRenderer {
   std::map<std::string, TextBlock, std::less<>> _texts;
   std::string _key;
   std::vector<WorldItem> _world;
+  std::vector<Quad> _quads;
+  std::vector<Quad> _shown;
+  int _background[3] = {-1, -1, -1};
+  Vector2Int _shownSize{0, 0};
   Affine _worldToScreen;
   float _pixelsPerWorldUnit = 1;
   int _width = 0;

@@ -8,7 +8,7 @@ var TolvuWeb = {
   events: [],
   fingers: new Map(),
   safeProbe: null,
-  framesDrawn: 0,
+  framesDrawn: 0,  // frames that drew: a frame that would show what is already shown draws nothing
   firstFrameAt: -1,
   textsDrawn: new Set(),  // every text drawn since the page loaded, for its automation
 
@@ -158,7 +158,9 @@ var TolvuWeb = {
 
   // The latest frames' times in milliseconds, the game's whole frame (drawing included).
   frameTimes: [],
+  framesRun: 0,
   noteFrameTime: function (milliseconds) {
+    ++TolvuWeb.framesRun;
     if (TolvuWeb.frameTimes.length >= 600) TolvuWeb.frameTimes.shift();
     TolvuWeb.frameTimes.push(milliseconds);
   },
