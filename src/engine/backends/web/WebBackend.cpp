@@ -8,6 +8,8 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/services/ShareRequest.h"
+#include "engine/services/UrlOpener.h"
 
 // clang-format off
 EM_JS(void, tolvu_start, (), { TolvuWeb.start(); });
@@ -17,6 +19,9 @@ EM_JS(int, tolvu_canvas_height, (), { return TolvuWeb.canvas.height; });
 EM_JS(void, tolvu_safe_insets, (float* insets), { TolvuWeb.safeInsets(insets); });
 EM_JS(int, tolvu_take_events, (float* events, int max), { return TolvuWeb.takeEvents(events, max); });
 EM_JS(int, tolvu_take_text, (char* text, int capacity), { return TolvuWeb.takeText(text, capacity); });
+EM_JS(void, tolvu_open_url, (const char* url), { TolvuWeb.openUrl(UTF8ToString(url)); });
+EM_JS(void, tolvu_share, (const char* text, const char* title, const char* file, const char* type),
+      { TolvuWeb.share(UTF8ToString(text), UTF8ToString(title), UTF8ToString(file), UTF8ToString(type)); });
 EM_JS(void, tolvu_persist, (), { TolvuWeb.persist(); });
 EM_JS(void, tolvu_console, (int level, const char* line), {
   var text = UTF8ToString(line);
@@ -94,6 +99,20 @@ bool WebBackend::PollEvents() {
 void WebBackend::Render(const Scene& scene) {
   if (_renderer.Draw(scene, _screen) && _presented++ == 0)
     Log::Info("Web: first frame drawn, {}x{} pixels", _screen.x, _screen.y);
+}
+
+void WebBackend::OpenURL(const std::string& url) {
+  // The same addresses as on the desktop: web pages, and store links as the store's web page.
+  const std::string address = UrlOpener::DesktopAddress(url);
+  if (address.empty()) {
+    Log::Warning("Not opened: the page opens web addresses and store links only");
+    return;
+  }
+  tolvu_open_url(address.c_str());
+}
+
+void WebBackend::Share(const ShareRequest& request) {
+  tolvu_share(request.text.c_str(), request.chooserTitle.c_str(), request.file.c_str(), request.mimeType.c_str());
 }
 
 }  // namespace Engine

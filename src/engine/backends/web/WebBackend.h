@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/Backend.h"
 #include "engine/backends/web/WebRenderer.h"
 
@@ -8,9 +10,8 @@ namespace Engine {
 // The page: a canvas as large as the window at its device pixel ratio, so a phone gets every pixel
 // it has; touches with their ids kept (the mouse is touch 0); the safe area from the page's
 // env(safe-area-inset-*) values; frames driven by the browser's animation frames; the files of the
-// data folders kept in IndexedDB, written back after every save.
-// FIXME: the engine has no URL opener or share sheet yet; once it has, the page opens URLs with
-// window.open and shares through navigator.share where the browser has it.
+// data folders kept in IndexedDB, written back after every save; addresses open in a new tab, and
+// sharing goes through the Web Share API where the browser has it (the clipboard elsewhere).
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -26,6 +27,8 @@ class WebBackend : public Backend {
   bool PollEvents() override;
   double NextFrameTime() override { return _frameTime; }
   void Render(const Scene& scene) override;
+  void OpenURL(const std::string& url) override;
+  void Share(const ShareRequest& request) override;
 
   const WebRenderer& renderer() const { return _renderer; }
 

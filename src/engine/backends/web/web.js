@@ -419,6 +419,29 @@ var TolvuWeb = {
     TolvuWeb.requests.delete(id);
   },
 
+  // A new tab; the game's page stays where it is.
+  openUrl: function (url) {
+    if (!window.open(url, '_blank', 'noopener')) console.warn('tolvu: the browser did not open ' + url);
+  },
+
+  // The Web Share API where the browser has it, with the file when it can share files; otherwise
+  // the text goes to the clipboard.
+  share: function (text, title, path, type) {
+    var data = { text: text };
+    if (title) data.title = title;
+    if (path && typeof File !== 'undefined') {
+      try {
+        var file = new File([FS.readFile(path)], path.split('/').pop(), { type: type || 'application/octet-stream' });
+        if (navigator.canShare && navigator.canShare({ files: [file] })) data.files = [file];
+      } catch (error) { }
+    }
+    var toClipboard = function () {
+      if (navigator.clipboard) navigator.clipboard.writeText(text).catch(function () { });
+    };
+    if (navigator.share) navigator.share(data).catch(function (error) { if (error.name !== 'AbortError') toClipboard(); });
+    else toClipboard();
+  },
+
   // Persistent storage: the data folders live in IndexedDB, read in before the game starts and
   // written back after every save.
   syncing: false,
