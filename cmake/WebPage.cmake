@@ -14,7 +14,7 @@ target_link_options(tolvu PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_tolvu_board -sEXPORTED_RUNTIME_METHODS=UTF8ToString
   "SHELL:--pre-js ${web_backend}/web.js"
   "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
-  "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*.generated'")
+  "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*.generated'" "SHELL:--exclude-file '*.mp4'")
 
 add_custom_command(TARGET tolvu POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${web_page}/index.html ${web_page}/manifest.webmanifest ${TOLVU_WEB_OUT}
