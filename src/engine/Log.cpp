@@ -16,6 +16,7 @@ struct LogState {
   std::mutex mutex;
   std::shared_ptr<spdlog::logger> console;
   bool consoleEnabled = true;
+  void (*writer)(LogLevel, std::string_view) = nullptr;
   LogLevel consoleLevel = LogLevel::Info;
   std::vector<LogCapture*> captures;
 
@@ -74,7 +75,12 @@ void Write(LogLevel level, std::string_view raw) {
   const std::string_view message = escaped.empty() ? raw : std::string_view(escaped);
   LogState& state = State();
   std::lock_guard lock(state.mutex);
-  if (state.consoleEnabled && level >= state.consoleLevel) state.console->log(ToSpd(level), message);
+  if (state.consoleEnabled && level >= state.consoleLevel) {
+    if (state.writer)
+      state.writer(level, message);
+    else
+      state.console->log(ToSpd(level), message);
+  }
   for (LogCapture* capture : state.captures) Append(*capture, level, message);
 }
 
@@ -118,6 +124,7 @@ void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message);
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
 void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
+void Log::SetConsoleWriter(void (*writer)(LogLevel, std::string_view)) { State().writer = writer; }
 
 LogCapture::LogCapture() {
   std::lock_guard lock(State().mutex);

@@ -40,6 +40,9 @@ std::string Escape(std::string_view text);
 void SetConsoleLevel(LogLevel level);
 // Drops console output entirely, for benchmarks and quiet tools.
 void SetConsoleEnabled(bool enabled);
+// Sends console lines (already escaped) to the platform's own console instead of standard error,
+// as a browser's developer console; null goes back to standard error.
+void SetConsoleWriter(void (*writer)(LogLevel level, std::string_view line));
 }  // namespace Log
 
 struct LogLine {

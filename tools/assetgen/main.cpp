@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "AppIconArt.h"
 #include "AssetWriter.h"
 #include "BackgroundArt.h"
 #include "ButtonArt.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);
   CatalogueArt::Generate(writer);
+  AppIconArt::Generate(writer);
   if (writer.failed()) return 1;
   fmt::print("tolvu-assetgen: {} resources written to {}\n", writer.written(), *outputFolder);
   return 0;

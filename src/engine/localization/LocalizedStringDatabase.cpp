@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "engine/internal/LocalizationInternal.h"
 #include "engine/localization/LocalizationSettings.h"
@@ -20,7 +21,7 @@ void LocalizedStringDatabase::StartLoading(std::filesystem::path folder, std::ve
   std::stable_partition(codes.begin(), codes.end(), [](const std::string& code) { return code == FALLBACK_LOCALE; });
   _expected.insert(codes.begin(), codes.end());
   _worker =
-      std::thread([this, folder = std::move(folder), codes = std::move(codes), beforeRead = std::move(beforeRead)] {
+      RunInBackground([this, folder = std::move(folder), codes = std::move(codes), beforeRead = std::move(beforeRead)] {
         for (const std::string& code : codes) {
           if (beforeRead) beforeRead(code);
           const std::filesystem::path file = folder / (code + ".json");
@@ -33,7 +34,7 @@ void LocalizedStringDatabase::StartLoading(std::filesystem::path folder, std::ve
 }
 
 void LocalizedStringDatabase::WaitForLoadingThread() {
-  if (_worker.joinable()) _worker.join();
+  if (_worker.valid()) _worker.wait();
 }
 
 bool LocalizedStringDatabase::IsTableLoaded(std::string_view code) const { return _handedOver.contains(code); }

@@ -3,13 +3,13 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -101,7 +101,7 @@ class LocalizedStringDatabase {
   // Shared with the worker.
   std::mutex _mailboxLock;
   std::vector<Arrival> _mailbox;
-  std::thread _worker;
+  std::future<void> _worker;
 };
 
 }  // namespace Engine

@@ -20,6 +20,12 @@ namespace fs = std::filesystem;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
+std::atomic<void (*)()> changeListener{nullptr};
+
+void Changed() {
+  if (void (*listener)() = changeListener.load()) listener();
+}
+
 // A descriptor that closes itself on every path out.
 class FileHandle {
  public:
@@ -208,6 +214,7 @@ bool AtomicFile::Write(const Target& target, std::span<const std::uint8_t> bytes
     // The new content is in place; only its survival of a power cut is in doubt.
     Log::Warning("Could not flush the folder of {0}: {1}", path.string(), ErrorText(error));
   }
+  Changed();
   return true;
 }
 
@@ -255,6 +262,8 @@ AtomicFile::ReadResult AtomicFile::Read(const fs::path& path, std::size_t maxByt
   return result;
 }
 
+void AtomicFile::OnChanged(void (*listener)()) { changeListener = listener; }
+
 std::optional<fs::path> AtomicFile::SetAside(const fs::path& path) {
   const std::string stem = path.filename().string() + ".damaged-" + UtcStamp();
   fs::path target = path.parent_path() / stem;
@@ -267,6 +276,7 @@ std::optional<fs::path> AtomicFile::SetAside(const fs::path& path) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   SyncFolder(folder);
+  Changed();
   return target;
 }
 

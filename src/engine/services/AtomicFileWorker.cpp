@@ -1,9 +1,11 @@
 #include "engine/services/AtomicFileWorker.h"
 
+#include "engine/BackgroundWork.h"
+
 namespace Engine {
 
 AtomicFileWorker::AtomicFileWorker(AtomicFile::Target target)
-    : _target(std::move(target)), _thread([this] { Run(); }) {}
+    : _target(std::move(target)), _thread(HAS_THREADS ? std::thread([this] { Run(); }) : std::thread()) {}
 
 AtomicFileWorker::~AtomicFileWorker() {
   {
@@ -11,10 +13,21 @@ AtomicFileWorker::~AtomicFileWorker() {
     _stopping = true;
   }
   _wake.notify_one();
-  _thread.join();
+  if (_thread.joinable()) _thread.join();
 }
 
 void AtomicFileWorker::Write(std::vector<std::uint8_t>& bytes, bool keepBackup) {
+  if constexpr (!HAS_THREADS) {
+    // Without threads the write is done here and now; the buffers are still swapped, not copied.
+    _writing.swap(bytes);
+    const std::uint64_t number = ++_handedOver;
+    const bool ok = AtomicFile::Write(_target, _writing, keepBackup);
+    if (onWritten) onWritten(number, ok);
+    _done = number;
+    _writing.swap(bytes);
+    bytes.clear();
+    return;
+  }
   {
     std::lock_guard lock(_mutex);
     _waiting.swap(bytes);

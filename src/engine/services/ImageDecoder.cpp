@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#if TOLVU_HAS_JPEG
 #include <jpeglib.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,6 +179,7 @@ std::optional<ImageInfo> ReadJpegInfo(std::span<const std::uint8_t> bytes, const
   }
 }
 
+#if TOLVU_HAS_JPEG
 // libjpeg reports a fatal error by calling back; it jumps back out of the decode from there.
 struct JpegError {
   jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the whole
@@ -237,6 +240,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, int width, int heigh
   jpeg_destroy_decompress(&decoder);
   return true;
 }
+#endif
 
 }  // namespace
 
@@ -268,6 +272,11 @@ std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, con
 
   DecodedImage image{info->width, info->height, {}};
   if (info->format == ImageFormat::Jpeg) {
+#if !TOLVU_HAS_JPEG
+    // FIXME: the browser build has no libjpeg; its own decoder (createImageBitmap) would do.
+    error = "JPEG is not decoded in this build";
+    return std::nullopt;
+#else
     image.pixels.resize(static_cast<std::size_t>(info->width) * static_cast<std::size_t>(info->height) * 4);
     char message[JMSG_LENGTH_MAX] = {};
     if (!DecodeJpeg(bytes.data(), bytes.size(), info->width, info->height, image.pixels.data(), message)) {
@@ -275,6 +284,7 @@ std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, con
       return std::nullopt;
     }
     return image;
+#endif
   }
 
   // The largest block a decode of this size needs: the file's own data, or the pixels at 16 bits

@@ -5,6 +5,7 @@
 #include <future>
 #include <system_error>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
@@ -274,7 +275,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
 
   std::error_code ignored;
   if (std::filesystem::exists(file, ignored)) {
-    std::future<PictureJob> reading = std::async(std::launch::async, ReadCachedPicture, file);
+    std::future<PictureJob> reading = Engine::RunInBackground([file] { return ReadCachedPicture(file); });
     co_await Engine::WaitUntil{[&reading] { return Ready(reading); }};
     const PictureJob cached = reading.get();
     if (cached.picture) {
@@ -295,7 +296,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     Error("ERROR: {}", ErrorText(request.response()));
     co_return;
   }
-  std::future<PictureJob> decoding = std::async(std::launch::async, ReadDownloadedPicture, request);
+  std::future<PictureJob> decoding = Engine::RunInBackground([request] { return ReadDownloadedPicture(request); });
   co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
   const PictureJob downloaded = decoding.get();
   if (!downloaded.picture) {

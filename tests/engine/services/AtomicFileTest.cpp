@@ -202,3 +202,30 @@ TEST(AtomicFile, SetAsideMovesTheFileUnderAFreshTimeStampedName) {
 }
 
 }  // namespace
+
+namespace {
+int changes = 0;
+void CountChange() { ++changes; }
+}  // namespace
+
+// The browser build writes its folders back to IndexedDB when told; a change it is not told of is
+// lost at the next page load, and a failed write must not make it store a half-done folder.
+TEST(AtomicFile, ChangeListenerHearsEveryReplacementAndSetAsideButNoFailure) {
+  ::Test::TempDir dir;
+  const fs::path target = dir / "gamedata.dat";
+  changes = 0;
+  AtomicFile::OnChanged(&CountChange);
+  ASSERT_TRUE(AtomicFile::Write(target, std::string_view("first")));
+  ASSERT_TRUE(AtomicFile::Write(target, std::string_view("second"), true));
+  EXPECT_EQ(changes, 2);
+  {
+    Engine::LogCapture quiet;
+    EXPECT_FALSE(AtomicFile::Write(dir / "missing-folder" / "x", std::string_view("data")));
+  }
+  EXPECT_EQ(changes, 2);
+  ASSERT_TRUE(AtomicFile::SetAside(target));
+  EXPECT_EQ(changes, 3);
+  AtomicFile::OnChanged(nullptr);
+  ASSERT_TRUE(AtomicFile::Write(target, std::string_view("third")));
+  EXPECT_EQ(changes, 3);
+}

@@ -1,0 +1,86 @@
+// The game in a browser page: the same scene as on the desktop, on the web backend, with frames
+// driven by the browser's animation frames.
+#include <emscripten/emscripten.h>
+#include <fmt/format.h>
+
+#include <chrono>
+#include <string>
+
+#include "app/DesktopPlay.h"
+#include "app/MainScene.h"
+#include "engine/Application.h"
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/backends/web/WebAudioDevice.h"
+#include "engine/backends/web/WebBackend.h"
+#include "engine/services/AppFolders.h"
+#include "game/gameplay/GameController.h"
+#include "game/gameplay/NumberItem.h"
+#include "game/progress/ProgressManager.h"
+
+namespace {
+
+// Made once and never destroyed: the page closes the program, not the game.
+Engine::WebBackend* backend = nullptr;
+Engine::Application* app = nullptr;
+
+// The time each frame of the game took, kept by the page for its figures (bench/web_figures.mjs).
+EM_JS(void, tolvu_frame_time, (double milliseconds), { TolvuWeb.noteFrameTime(milliseconds); });
+
+void Frame() {
+  const double start = emscripten_get_now();
+  const bool running = app->RunFrame();
+  tolvu_frame_time(emscripten_get_now() - start);
+  if (!running) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+// What the board shows, for the page's automation (its browser test): the level, the hazelnuts and
+// every cell that shows a number or a white square, with its centre in CSS pixels from the top left.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_board() {
+  static std::string json;
+  json.clear();
+  const GameController* game = GameController::Instance();
+  const Engine::Camera* camera = Engine::Camera::main();
+  if (!game || !camera) return "{}";
+  const double ratio = emscripten_get_device_pixel_ratio();
+  const int height = backend->ScreenSize().y;
+  ProgressManager* progress = ProgressManager::Instance();
+  const auto chapter = static_cast<std::size_t>(progress->lastSelectedChapter());
+  json = fmt::format(R"({{"level":{},"hazelnuts":{},"bestScore":{},"cells":[)", game->currentLevel,
+                     progress->hazelnuts(), progress->chapterBestScores().at(chapter));
+  bool first = true;
+  for (const auto& column : game->numberGrid) {
+    for (const NumberItem* cell : column) {
+      if (!cell->gameObject()->activeInHierarchy()) continue;
+      if (cell->state != NumberItem::State::visibleNumber && cell->state != NumberItem::State::whiteRect) continue;
+      const Engine::Vector3 at = camera->WorldToScreenPoint(cell->transform()->position());
+      json += fmt::format(R"({}{{"name":"{}","number":{},"white":{},"x":{:.1f},"y":{:.1f}}})", first ? "" : ",",
+                          cell->gameObject()->name(), cell->number,
+                          cell->state == NumberItem::State::whiteRect ? "true" : "false", at.x / ratio,
+                          (height - at.y) / ratio);
+      first = false;
+    }
+  }
+  json += "]}";
+  return json.c_str();
+}
+
+int main() {
+  Engine::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  Engine::Resources::SetRoot("/assets");
+  const std::string storage = Engine::WebBackend::STORAGE_ROOT;
+  Engine::AppFolders::Configure(storage + "/data", storage + "/config");
+  backend = new Engine::WebBackend();
+  app = new Engine::Application(*backend);
+  // Installed before the scene is built, so every source plays on it.
+  Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());
+  BuildMainScene(app->scene());
+  app->scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
+  emscripten_set_main_loop(&Frame, 0, false);
+  return 0;
+}

@@ -1,0 +1,118 @@
+#include "engine/backends/web/WebBackend.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/services/AtomicFile.h"
+#include "engine/services/ShareRequest.h"
+#include "engine/services/UrlOpener.h"
+
+// clang-format off
+EM_JS(void, tolvu_start, (), { TolvuWeb.start(); });
+EM_JS(void, tolvu_resize, (), { TolvuWeb.resize(); });
+EM_JS(int, tolvu_canvas_width, (), { return TolvuWeb.canvas.width; });
+EM_JS(int, tolvu_canvas_height, (), { return TolvuWeb.canvas.height; });
+EM_JS(void, tolvu_safe_insets, (float* insets), { TolvuWeb.safeInsets(insets); });
+EM_JS(int, tolvu_take_events, (float* events, int max), { return TolvuWeb.takeEvents(events, max); });
+EM_JS(int, tolvu_take_text, (char* text, int capacity), { return TolvuWeb.takeText(text, capacity); });
+EM_JS(void, tolvu_open_url, (const char* url), { TolvuWeb.openUrl(UTF8ToString(url)); });
+EM_JS(void, tolvu_share, (const char* text, const char* title, const char* file, const char* type),
+      { TolvuWeb.share(UTF8ToString(text), UTF8ToString(title), UTF8ToString(file), UTF8ToString(type)); });
+EM_JS(void, tolvu_persist, (), { TolvuWeb.persist(); });
+EM_JS(void, tolvu_console, (int level, const char* line), {
+  var text = UTF8ToString(line);
+  if (level === 2) console.error(text); else if (level === 1) console.warn(text); else console.log(text);
+});
+// clang-format on
+
+namespace Engine {
+
+namespace {
+
+// Set by whichever thread saved a file; the next frame writes the folders back to IndexedDB.
+std::atomic<bool> filesChanged{false};
+
+void NoteChange() { filesChanged = true; }
+
+void WriteToConsole(LogLevel level, std::string_view line) {
+  const std::string text(line);
+  tolvu_console(level == LogLevel::Error ? 2 : level == LogLevel::Warning ? 1 : 0, text.c_str());
+}
+
+}  // namespace
+
+WebBackend::WebBackend() {
+  Log::SetConsoleWriter(&WriteToConsole);
+  AtomicFile::OnChanged(&NoteChange);
+  tolvu_start();
+  ReadScreen();
+  _lastFrame = emscripten_get_now();
+}
+
+WebBackend::~WebBackend() {
+  AtomicFile::OnChanged(nullptr);
+  Log::SetConsoleWriter(nullptr);
+}
+
+void WebBackend::ReadScreen() {
+  tolvu_resize();
+  _screen = {std::max(1, tolvu_canvas_width()), std::max(1, tolvu_canvas_height())};
+  float insets[4] = {0, 0, 0, 0};
+  tolvu_safe_insets(insets);
+  const auto width = static_cast<float>(_screen.x), height = static_cast<float>(_screen.y);
+  const float left = std::clamp(insets[0], 0.0f, width), bottom = std::clamp(insets[1], 0.0f, height);
+  const float right = std::clamp(insets[2], 0.0f, width - left), top = std::clamp(insets[3], 0.0f, height - bottom);
+  _safeArea = {left, bottom, width - left - right, height - bottom - top};
+}
+
+bool WebBackend::PollEvents() {
+  const double now = emscripten_get_now();
+  _frameTime = std::max(0.0, (now - _lastFrame) / 1000.0);
+  _lastFrame = now;
+  ReadScreen();
+  constexpr int BATCH = 32;
+  float events[BATCH * 4];
+  for (int count = BATCH; count == BATCH;) {
+    count = tolvu_take_events(events, BATCH);
+    for (int i = 0; i < count; ++i) {
+      const float* event = events + i * 4;
+      const int action = static_cast<int>(event[1]);
+      Input::Push(static_cast<int>(event[0]),
+                  action == 0   ? TouchAction::Down
+                  : action == 1 ? TouchAction::Move
+                  : action == 2 ? TouchAction::Up
+                                : TouchAction::Cancel,
+                  {event[2], event[3]});
+    }
+  }
+  char typed[256];
+  if (tolvu_take_text(typed, sizeof typed) > 0) Input::PushText(typed);
+  if (filesChanged.exchange(false)) tolvu_persist();
+  // A page is closed by the browser, never by the game.
+  return true;
+}
+
+void WebBackend::Render(const Scene& scene) {
+  if (_renderer.Draw(scene, _screen) && _presented++ == 0)
+    Log::Info("Web: first frame drawn, {}x{} pixels", _screen.x, _screen.y);
+}
+
+void WebBackend::OpenURL(const std::string& url) {
+  // The same addresses as on the desktop: web pages, and store links as the store's web page.
+  const std::string address = UrlOpener::DesktopAddress(url);
+  if (address.empty()) {
+    Log::Warning("Not opened: the page opens web addresses and store links only");
+    return;
+  }
+  tolvu_open_url(address.c_str());
+}
+
+void WebBackend::Share(const ShareRequest& request) {
+  tolvu_share(request.text.c_str(), request.chooserTitle.c_str(), request.file.c_str(), request.mimeType.c_str());
+}
+
+}  // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+
+#include "engine/Backend.h"
+#include "engine/backends/web/WebRenderer.h"
+
+namespace Engine {
+
+// The page: a canvas as large as the window at its device pixel ratio, so a phone gets every pixel
+// it has; touches with their ids kept (the mouse is touch 0); the safe area from the page's
+// env(safe-area-inset-*) values; frames driven by the browser's animation frames; the files of the
+// data folders kept in IndexedDB, written back after every save; addresses open in a new tab, and
+// sharing goes through the Web Share API where the browser has it (the clipboard elsewhere).
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+  ~WebBackend() override;
+  WebBackend(const WebBackend&) = delete;
+  WebBackend& operator=(const WebBackend&) = delete;
+
+  // Where the files kept in IndexedDB live; the data and config folders go under it.
+  static constexpr const char* STORAGE_ROOT = "/tolvu";
+
+  Vector2Int ScreenSize() const override { return _screen; }
+  Rect SafeArea() const override { return _safeArea; }
+  bool PollEvents() override;
+  double NextFrameTime() override { return _frameTime; }
+  void Render(const Scene& scene) override;
+  void OpenURL(const std::string& url) override;
+  void Share(const ShareRequest& request) override;
+
+  const WebRenderer& renderer() const { return _renderer; }
+
+ private:
+  void ReadScreen();
+
+  WebRenderer _renderer;
+  Vector2Int _screen{1, 1};
+  Rect _safeArea{0, 0, 1, 1};
+  double _lastFrame = 0;
+  double _frameTime = 1.0 / 60.0;
+  long _presented = 0;
+};
+
+}  // namespace Engine

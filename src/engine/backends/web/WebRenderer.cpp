@@ -1,0 +1,372 @@
+#include "engine/backends/web/WebRenderer.h"
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/WorldText.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
+
+// clang-format off
+EM_JS(void, tolvu_begin_frame, (int r, int g, int b), { TolvuWeb.beginFrame(r, g, b); });
+EM_JS(void, tolvu_end_frame, (), { TolvuWeb.endFrame(); });
+EM_JS(void, tolvu_add_picture, (int id, const std::uint8_t* pixels, int width, int height),
+      { TolvuWeb.addPicture(id, pixels, width, height); });
+EM_JS(void, tolvu_remove_picture, (int id), { TolvuWeb.removePicture(id); });
+EM_JS(void, tolvu_add_text, (int id, const char* text, int pixelSize, int bold, int wrap, int align, float lineSpacing,
+                             int* size),
+      { TolvuWeb.addText(id, text, pixelSize, bold, wrap, align, lineSpacing, size); });
+EM_JS(void, tolvu_draw_quad, (int id, float sx, float sy, float sw, float sh, float a, float b, float c, float d,
+                              float e, float f, float w, float h, int red, int green, int blue, int alpha),
+      { TolvuWeb.drawQuad(id, sx, sy, sw, sh, a, b, c, d, e, f, w, h, red, green, blue, alpha); });
+// clang-format on
+
+namespace Engine {
+
+namespace {
+
+// Frames a text may go unshown before the page lets its picture go.
+constexpr long KEEP_TEXT_FRAMES = 120;
+
+int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
+
+bool IsAxisAligned(const Affine& map, float scale) {
+  return std::fabs(map.b) <= 1e-4f * scale && std::fabs(map.c) <= 1e-4f * scale;
+}
+
+float Scale(const Affine& map) { return std::sqrt(std::fabs(map.a * map.d - map.b * map.c)); }
+
+int HorizontalPlace(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft: return 0;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return 2;
+    default: return 1;
+  }
+}
+
+int VerticalPlace(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight: return 0;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return 2;
+    default: return 1;
+  }
+}
+
+// The upper left corner of a block of text of this size placed in `area` by the anchor.
+Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
+  const int horizontal = HorizontalPlace(anchor), vertical = VerticalPlace(anchor);
+  const float left = horizontal == 0   ? area.xMin()
+                     : horizontal == 1 ? area.center().x - width / 2
+                                       : area.xMax() - width;
+  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
+  return {left, top};
+}
+
+Rect FitAspect(Rect area, float aspect) {
+  if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
+  if (area.width / area.height > aspect) {
+    const float width = area.height * aspect;
+    return {area.x + (area.width - width) / 2, area.y, width, area.height};
+  }
+  const float height = area.width / aspect;
+  return {area.x, area.y + (area.height - height) / 2, area.width, height};
+}
+
+}  // namespace
+
+int WebRenderer::PictureOf(const Texture& texture) {
+  if (const auto found = _pictures.find(&texture); found != _pictures.end()) return found->second;
+  const std::vector<std::uint8_t>& pixels = texture.pixels();
+  int id = 0;
+  if (!pixels.empty() && texture.width() > 0 && texture.height() > 0) {
+    id = _nextId++;
+    tolvu_add_picture(id, pixels.data(), texture.width(), texture.height());
+  }
+  _pictures.emplace(&texture, id);
+  return id;
+}
+
+const WebRenderer::TextBlock* WebRenderer::TextOf(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                                  TextAnchor anchor, float lineSpacing) {
+  const int align = HorizontalPlace(anchor);
+  _key.assign(text);
+  _key += '\0';
+  _key += std::to_string(pixelSize);
+  _key += bold ? 'b' : 'n';
+  _key += std::to_string(wrapWidth);
+  _key += static_cast<char>('0' + align);
+  _key += std::to_string(std::lround(lineSpacing * 100));
+  auto found = _texts.find(_key);
+  if (found == _texts.end()) {
+    TextBlock block;
+    block.id = _nextId++;
+    int size[2] = {0, 0};
+    tolvu_add_text(block.id, text.c_str(), pixelSize, bold ? 1 : 0, wrapWidth, align, lineSpacing, size);
+    block.width = size[0];
+    block.height = size[1];
+    found = _texts.emplace(_key, block).first;
+  }
+  found->second.lastUsed = _frame;
+  return found->second.width > 0 && found->second.height > 0 ? &found->second : nullptr;
+}
+
+bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
+  ++_frame;
+  _width = screen.x;
+  _height = screen.y;
+  _quads.clear();
+  const GameObject* cameraObject = scene.FindWithTag("MainCamera");
+  const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+  const Color background = camera ? camera->backgroundColor : Color::Black();
+  const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
+  if (camera && _width > 0 && _height > 0) {
+    const Vector3 eye = camera->transform()->position();
+    const float viewHeight = 2 * camera->orthographicSize;
+    _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
+    _worldToScreen = Affine{};
+    _worldToScreen.a = _pixelsPerWorldUnit;
+    _worldToScreen.d = -_pixelsPerWorldUnit;
+    _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
+    _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
+
+    _world.clear();
+    for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
+    std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
+      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+    });
+    for (const WorldItem& item : _world) {
+      if (item.sprite) DrawSprite(*item.sprite);
+      if (item.text) DrawWorldText(*item.text);
+    }
+    for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
+  }
+  EndFrame();
+  if (_quads == _shown && screen.x == _shownSize.x && screen.y == _shownSize.y &&
+      std::equal(std::begin(colour), std::end(colour), std::begin(_background)))
+    return false;
+  tolvu_begin_frame(colour[0], colour[1], colour[2]);
+  for (const Quad& quad : _quads)
+    tolvu_draw_quad(quad.picture, quad.source[0], quad.source[1], quad.source[2], quad.source[3], quad.map[0],
+                    quad.map[1], quad.map[2], quad.map[3], quad.map[4], quad.map[5], quad.size[0], quad.size[1],
+                    quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
+  tolvu_end_frame();
+  _shown.swap(_quads);
+  _shownSize = screen;
+  std::copy(std::begin(colour), std::end(colour), std::begin(_background));
+  return true;
+}
+
+void WebRenderer::EndFrame() {
+  for (auto entry = _texts.begin(); entry != _texts.end();) {
+    if (_frame - entry->second.lastUsed > KEEP_TEXT_FRAMES) {
+      tolvu_remove_picture(entry->second.id);
+      entry = _texts.erase(entry);
+    } else {
+      ++entry;
+    }
+  }
+}
+
+void WebRenderer::CollectWorld(const Transform& node) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  const auto sequence = static_cast<int>(_world.size());
+  const auto* sprite = object->GetComponent<SpriteRenderer>();
+  if (sprite && sprite->enabled() && sprite->sprite && sprite->sprite->texture && sprite->color.a > 0)
+    _world.push_back({sprite->sortingOrder, sequence, sprite, nullptr});
+  const auto* text = object->GetComponent<WorldText>();
+  if (text && text->enabled() && !text->text.empty() && text->color.a > 0)
+    _world.push_back({text->sortingOrder, sequence, nullptr, text});
+  for (const Transform* child : node.children()) CollectWorld(*child);
+}
+
+void WebRenderer::DrawCanvases(const Transform& node) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  const auto* canvas = object->GetComponent<Canvas>();
+  const RectTransform* rect = object->rectTransform();
+  if (canvas && canvas->enabled() && rect) {
+    DrawCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()));
+    return;
+  }
+  for (const Transform* child : node.children()) DrawCanvases(*child);
+}
+
+void WebRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  if (const RectTransform* rect = object->rectTransform()) {
+    const auto* image = object->GetComponent<Image>();
+    if (image && image->enabled() && image->color.a > 0) DrawImage(*image, *rect);
+    const auto* text = object->GetComponent<Text>();
+    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) DrawText(*text, *rect, pixelsPerUnit);
+  }
+  for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit);
+  const auto* field = object->GetComponent<InputField>();
+  if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
+}
+
+void WebRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {
+  const Text* label = field.textComponent.get();
+  const RectTransform* rect = label ? label->rectTransform() : nullptr;
+  if (!rect || pixelsPerUnit <= 0) return;
+  const Rect area = rect->rect();
+  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
+  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
+  if (!label->text.empty() && pixelSize >= 1) {
+    const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
+    if (const TextBlock* block = TextOf(label->text, pixelSize, label->fontStyle == FontStyle::Bold, wrapWidth,
+                                        label->alignment, label->lineSpacing)) {
+      width = static_cast<float>(block->width) / pixelsPerUnit;
+      height = static_cast<float>(block->height) / pixelsPerUnit;
+    }
+  }
+  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
+  DrawQuad(0, {1, 1}, _worldToScreen * rect->localToWorld(),
+           {topLeft.x + width, topLeft.y - height, field.caretWidth, height}, {0, 0, 1, 1}, field.caretColor);
+}
+
+void WebRenderer::DrawSprite(const SpriteRenderer& renderer) {
+  const Sprite& sprite = *renderer.sprite;
+  const int picture = PictureOf(*sprite.texture);
+  if (picture == 0) return;
+  const Vector2 size = sprite.worldSize();
+  DrawQuad(picture, {sprite.texture->width(), sprite.texture->height()},
+           _worldToScreen * renderer.transform()->localToWorld(), {-size.x / 2, -size.y / 2, size.x, size.y},
+           {0, 0, 1, 1}, renderer.color);
+}
+
+void WebRenderer::DrawWorldText(const WorldText& text) {
+  const Affine toScreen = _worldToScreen * text.transform()->localToWorld();
+  const int pixelSize = static_cast<int>(std::lround(text.characterSize * _pixelsPerWorldUnit));
+  if (pixelSize < 1 || Scale(toScreen) <= 0) return;
+  const TextBlock* block = TextOf(text.text, pixelSize, false, 0, text.anchor, 1);
+  if (!block) return;
+  const float unitsPerPixel = 1 / _pixelsPerWorldUnit;
+  const float width = static_cast<float>(block->width) * unitsPerPixel;
+  const float height = static_cast<float>(block->height) * unitsPerPixel;
+  const Vector2 topLeft = PlaceBlock(text.anchor, {}, width, height);
+  DrawQuad(block->id, {block->width, block->height}, toScreen, {topLeft.x, topLeft.y - height, width, height},
+           {0, 0, 1, 1}, text.color);
+}
+
+void WebRenderer::DrawImage(const Image& image, const RectTransform& rect) {
+  const Affine toScreen = _worldToScreen * rect.localToWorld();
+  Rect area = rect.rect();
+  if (area.width <= 0 || area.height <= 0) return;
+  const Sprite* sprite = image.sprite;
+  if (!sprite || !sprite->texture) {
+    DrawQuad(0, {1, 1}, toScreen, area, {0, 0, 1, 1}, image.color);
+    return;
+  }
+  const Texture& texture = *sprite->texture;
+  const int picture = PictureOf(texture);
+  if (picture == 0) return;
+  const Vector2Int pixels{texture.width(), texture.height()};
+  const auto textureWidth = static_cast<float>(pixels.x), textureHeight = static_cast<float>(pixels.y);
+
+  if (image.type == Image::Type::Sliced) {
+    // Borders keep one canvas unit per pixel of the picture, shrunk together when the rectangle is
+    // too small for them; the middle stretches.
+    float left = sprite->border[0], bottom = sprite->border[1], right = sprite->border[2], top = sprite->border[3];
+    if (left + right > area.width) {
+      const float shrink = area.width / (left + right);
+      left *= shrink;
+      right *= shrink;
+    }
+    if (bottom + top > area.height) {
+      const float shrink = area.height / (bottom + top);
+      bottom *= shrink;
+      top *= shrink;
+    }
+    const float xs[4] = {area.xMin(), area.xMin() + left, area.xMax() - right, area.xMax()};
+    const float ys[4] = {area.yMin(), area.yMin() + bottom, area.yMax() - top, area.yMax()};
+    const float us[4] = {0, sprite->border[0] / textureWidth, 1 - sprite->border[2] / textureWidth, 1};
+    const float vs[4] = {1, 1 - sprite->border[1] / textureHeight, sprite->border[3] / textureHeight, 0};
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) {
+        const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+        if (piece.width <= 0 || piece.height <= 0) continue;
+        DrawQuad(picture, pixels, toScreen, piece,
+                 {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}, image.color);
+      }
+    }
+    return;
+  }
+
+  if (image.preserveAspect) area = FitAspect(area, textureWidth / textureHeight);
+  Rect uv{0, 0, 1, 1};
+  if (image.type == Image::Type::Filled) {
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (fill <= 0) return;
+    area.width *= fill;
+    uv.width = fill;
+  }
+  DrawQuad(picture, pixels, toScreen, area, uv, image.color);
+}
+
+void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit) {
+  const Rect area = rect.rect();
+  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  if (pixelSize < 1 || pixelsPerUnit <= 0) return;
+  const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
+  const TextBlock* block =
+      TextOf(text.text, pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, text.alignment, text.lineSpacing);
+  if (!block) return;
+  const float unitsPerPixel = 1 / pixelsPerUnit;
+  const float width = static_cast<float>(block->width) * unitsPerPixel;
+  const float height = static_cast<float>(block->height) * unitsPerPixel;
+  const Vector2 topLeft = PlaceBlock(text.alignment, area, width, height);
+  DrawQuad(block->id, {block->width, block->height}, _worldToScreen * rect.localToWorld(),
+           {topLeft.x, topLeft.y - height, width, height}, {0, 0, 1, 1}, text.color);
+}
+
+void WebRenderer::DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color) {
+  const int alpha = Channel(color.a);
+  if (alpha == 0) return;
+  const float sx = uv.xMin() * static_cast<float>(size.x), sy = uv.yMin() * static_cast<float>(size.y);
+  const float sw = uv.width * static_cast<float>(size.x), sh = uv.height * static_cast<float>(size.y);
+  if (picture != 0 && (sw <= 0 || sh <= 0)) return;
+  // The canvas draws the picture upright into 0,0,w,h; the map takes that box to the local
+  // rectangle's upper left corner with y turned downwards, then to the screen.
+  const Vector3 corner = toScreen.Map({local.xMin(), local.yMax()});
+  if (IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
+    // Edges land on whole pixels, so neighbouring pieces meet without seams or overlaps.
+    const Vector3 opposite = toScreen.Map({local.xMax(), local.yMin()});
+    const float left = std::round(std::min(corner.x, opposite.x)), right = std::round(std::max(corner.x, opposite.x));
+    const float top = std::round(std::min(corner.y, opposite.y)), bottom = std::round(std::max(corner.y, opposite.y));
+    if (right <= left || bottom <= top) return;
+    if (right <= 0 || bottom <= 0 || left >= static_cast<float>(_width) || top >= static_cast<float>(_height)) return;
+    const float flipX = toScreen.a < 0 ? -1.0f : 1.0f, flipY = toScreen.d > 0 ? -1.0f : 1.0f;
+    _quads.push_back({picture,
+                      {sx, sy, sw, sh},
+                      {flipX, 0, 0, flipY, flipX > 0 ? left : right, flipY > 0 ? top : bottom},
+                      {right - left, bottom - top},
+                      {Channel(color.r), Channel(color.g), Channel(color.b), alpha}});
+    return;
+  }
+  _quads.push_back({picture,
+                    {sx, sy, sw, sh},
+                    {toScreen.a, toScreen.b, -toScreen.c, -toScreen.d, corner.x, corner.y},
+                    {local.width, local.height},
+                    {Channel(color.r), Channel(color.g), Channel(color.b), alpha}});
+}
+
+}  // namespace Engine

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+class Scene;
+class Transform;
+class RectTransform;
+class SpriteRenderer;
+class WorldText;
+class Image;
+class InputField;
+class Text;
+class Texture;
+enum class TextAnchor;
+
+// Draws what a scene holds on the page's canvas through the browser's 2D context, in the order the
+// desktop renderer keeps: the camera's background, world sprites and texts by sorting order, then
+// every canvas in hierarchy order. Pictures are handed to the page once; texts are drawn by the
+// browser with its own fonts into pictures of their own, kept while they are shown.
+class WebRenderer {
+ public:
+  // Draws the scene unless the page already shows exactly what it would draw (an idle screen
+  // costs the page nothing); true when it drew.
+  bool Draw(const Scene& scene, Vector2Int screen);
+  // Pictures and texts the page holds now.
+  std::size_t pictures() const { return _pictures.size(); }
+  std::size_t texts() const { return _texts.size(); }
+
+ private:
+  struct TextBlock {
+    int id = 0;
+    int width = 0;
+    int height = 0;
+    long lastUsed = 0;
+  };
+  // One call to the page, kept so that a frame can be compared with the one before.
+  struct Quad {
+    int picture = 0;
+    float source[4] = {0, 0, 0, 0};
+    float map[6] = {1, 0, 0, 1, 0, 0};
+    float size[2] = {0, 0};
+    int color[4] = {0, 0, 0, 0};
+    bool operator==(const Quad&) const = default;
+  };
+  struct WorldItem {
+    int sortingOrder = 0;
+    int sequence = 0;
+    const SpriteRenderer* sprite = nullptr;
+    const WorldText* text = nullptr;
+  };
+
+  int PictureOf(const Texture& texture);
+  const TextBlock* TextOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor anchor,
+                          float lineSpacing);
+  void CollectWorld(const Transform& node);
+  void DrawCanvases(const Transform& node);
+  void DrawCanvasTree(const Transform& node, float pixelsPerUnit);
+  void DrawSprite(const SpriteRenderer& sprite);
+  void DrawWorldText(const WorldText& text);
+  void DrawImage(const Image& image, const RectTransform& rect);
+  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit);
+  void DrawCaret(const InputField& field, float pixelsPerUnit);
+  // One picture (0: a plain rectangle of the colour) of `size` pixels, its `uv` part (v growing
+  // downwards) drawn onto `local`, a rectangle in the object's units.
+  void DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color);
+  void EndFrame();
+
+  std::unordered_map<const Texture*, int> _pictures;
+  std::map<std::string, TextBlock, std::less<>> _texts;
+  std::string _key;
+  std::vector<WorldItem> _world;
+  std::vector<Quad> _quads;
+  std::vector<Quad> _shown;
+  int _background[3] = {-1, -1, -1};
+  Vector2Int _shownSize{0, 0};
+  Affine _worldToScreen;
+  float _pixelsPerWorldUnit = 1;
+  int _width = 0;
+  int _height = 0;
+  int _nextId = 1;
+  long _frame = 0;
+};
+
+}  // namespace Engine

@@ -1,0 +1,55 @@
+// Shared set-up of the browser tests: the built page on a loopback server, and the system's
+// Chromium (found on PATH, or named by CHROMIUM) driven by playwright-core.
+import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { serve } from '../../tools/webserve/serve.mjs';
+
+export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
+export const PAGE = process.env.TOLVU_WEB_PAGE || join(ROOT, 'build', 'web');
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome'])
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim();
+    } catch {}
+  throw new Error('no chromium on PATH (Debian package chromium); set CHROMIUM to its path');
+}
+
+export async function start() {
+  const server = await serve(PAGE);
+  const browser = await chromium.launch({
+    executablePath: findChromium(),
+    // This machine's network is closed: the browser's own background connections only fail.
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+  return { server, browser, url: `http://127.0.0.1:${server.address().port}/` };
+}
+
+export const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+export const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1 };
+
+// A page of the game with everything the console said (errors apart) recorded.
+export async function open(browser, url, options = PHONE) {
+  const context = await browser.newContext(options);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
+  page.on('pageerror', (error) => errors.push(`uncaught: ${error.message}`));
+  page.on('requestfailed', (request) => errors.push(`failed request: ${request.url()}`));
+  await page.goto(url);
+  await waitForFrames(page, 5);
+  return { context, page, errors };
+}
+
+export async function waitForFrames(page, count) {
+  await page.waitForFunction((n) => window.TolvuWeb && TolvuWeb.framesDrawn > 0 && TolvuWeb.framesRun >= n, count,
+    { timeout: 30000 });
+}
+
+export async function board(page) {
+  return JSON.parse(await page.evaluate(() => UTF8ToString(_tolvu_board())));
+}

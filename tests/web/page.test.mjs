@@ -1,0 +1,111 @@
+// The page in headless Chromium: it loads and draws the board, a level is played by touches on the
+// canvas, the progress survives a reload (IndexedDB) even offline (the service worker), every
+// language's text is drawn, and the console shows no error but the one the game itself logs.
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { board, open, PAGE, ROOT, start, waitForFrames } from './browser.mjs';
+
+// The game logs this itself: the page has no catalogue service configured, as on the desktop.
+const GAME_ERRORS = ['ERROR: no address is set'];
+
+let session;
+before(async () => { session = await start(); });
+after(async () => {
+  await session?.browser.close();
+  session?.server.close();
+});
+
+test('the page is small, and its files come with the right types', async () => {
+  let total = 0;
+  for (const [file, type] of [['index.html', 'text/html'], ['tolvu.js', 'text/javascript'],
+    ['tolvu.wasm', 'application/wasm'], ['tolvu.data', 'application/octet-stream'], ['sw.js', 'text/javascript'],
+    ['manifest.webmanifest', 'application/manifest+json'], ['icon-512.png', 'image/png']]) {
+    const response = await fetch(session.url + file);
+    assert.equal(response.status, 200, file);
+    assert.ok(response.headers.get('content-type').startsWith(type), `${file}: ${response.headers.get('content-type')}`);
+    total += (await response.arrayBuffer()).byteLength;
+  }
+  assert.ok(total < 10 * 1024 * 1024, `${total} bytes`);
+  assert.equal((await fetch(session.url + '../CMakeLists.txt')).status, 404);
+  const manifest = JSON.parse(readFileSync(join(PAGE, 'manifest.webmanifest'), 'utf8'));
+  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
+});
+
+test('a level played by touch is kept across a reload, offline too', async () => {
+  const { context, page, errors } = await open(session.browser, session.url);
+  // The canvas has the phone's pixels: 390x844 points at 3 pixels a point.
+  assert.deepEqual(await page.evaluate(() => [TolvuWeb.canvas.width, TolvuWeb.canvas.height]), [1170, 2532]);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+
+  // Watch the numbers while they show, then tap the white squares in ascending order.
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 10000 });
+  const shown = await board(page);
+  assert.equal(shown.level, 0);
+  assert.equal(shown.hazelnuts, 0);
+  const order = [...shown.cells].sort((a, b) => a.number - b.number);
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.every((cell) => cell.white),
+    null, { timeout: 10000 });
+  // The white squares stand still: frames run, but the page is not drawn again.
+  const idle = await page.evaluate(() => new Promise((done) => {
+    const before = [TolvuWeb.framesDrawn, TolvuWeb.framesRun];
+    setTimeout(() => done([TolvuWeb.framesDrawn - before[0], TolvuWeb.framesRun - before[1]]), 400);
+  }));
+  assert.equal(idle[0], 0, `${idle[0]} of ${idle[1]} idle frames drawn`);
+  assert.ok(idle[1] > 3, `${idle[1]} frames run`);
+  for (const cell of order) {
+    await page.touchscreen.tap(cell.x, cell.y);
+    await page.waitForTimeout(150);
+  }
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).level === 1, null, { timeout: 5000 });
+  const won = await board(page);
+  assert.ok(won.bestScore > 0, JSON.stringify(won));
+  await page.waitForFunction(() => TolvuWeb.persisted > 0 && !TolvuWeb.syncing, null, { timeout: 5000 });
+
+  await context.setOffline(true);
+  await page.reload();
+  await waitForFrames(page, 5);
+  const reloaded = await board(page);
+  assert.equal(reloaded.bestScore, won.bestScore);
+  assert.deepEqual(errors, GAME_ERRORS.concat(GAME_ERRORS));
+  await context.close();
+});
+
+test('the text of every language is drawn by the page, with a glyph for every character', async () => {
+  const { context, page, errors } = await open(session.browser, session.url);
+  for (const locale of ['en', 'az', 'fr', 'it', 'tr', 'zh']) {
+    const table = JSON.parse(readFileSync(join(ROOT, 'assets', 'strings', `${locale}.json`), 'utf8'));
+    const texts = Object.values(table).filter((value) => typeof value === 'string' && value.trim());
+    const result = await page.evaluate((strings) => {
+      // A character no font has is drawn as the box of an unassigned code point.
+      const font = TolvuWeb.fontOf(48, false);
+      const picture = (text) => {
+        const canvas = document.createElement('canvas');
+        canvas.width = 64;
+        canvas.height = 64;
+        const context = canvas.getContext('2d');
+        context.font = font;
+        context.fillStyle = '#fff';
+        context.textBaseline = 'middle';
+        context.fillText(text, 4, 32);
+        return context.getImageData(0, 0, 64, 64).data.join();
+      };
+      const missing = picture('\u0378');
+      const characters = new Set([...strings.join('')].filter((c) => c.trim() && !/[{}0-9]/.test(c)));
+      const boxes = [...characters].filter((c) => picture(c) === missing);
+      const blank = strings.filter((text) => {
+        const block = TolvuWeb.renderText(text, 48, false, 600, 1, 1);
+        const pixels = block.surface.getContext('2d').getImageData(0, 0, block.width, block.height).data;
+        for (let i = 3; i < pixels.length; i += 4) if (pixels[i] > 0) return false;
+        return true;
+      });
+      return { characters: characters.size, boxes, blank };
+    }, texts);
+    assert.ok(result.characters > 10, locale);
+    assert.deepEqual(result.boxes, [], locale);
+    assert.deepEqual(result.blank, [], locale);
+  }
+  assert.deepEqual(errors, GAME_ERRORS);
+  await context.close();
+});
