@@ -6,7 +6,6 @@
 #include <chrono>
 #include <string>
 
-#include "app/DesktopPlay.h"
 #include "app/MainScene.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
@@ -79,8 +78,8 @@ int main() {
   app = new Engine::Application(*backend);
   // Installed before the scene is built, so every source plays on it.
   Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());
+  // The game opens at the chapter menu, as on the desktop.
   BuildMainScene(app->scene());
-  app->scene().CreateGameObject("DesktopPlay")->AddComponent<DesktopPlay>();
   emscripten_set_main_loop(&Frame, 0, false);
   return 0;
 }
