@@ -14,4 +14,5 @@ class Feedback;
 // set here as the menu's set-up gives them. Call it inside BeginBuild/EndBuild, after the screens.
 // The flag button that opens the language panel goes under `languageButtonParent` (the menu's row of
 // buttons, so it hides with the menu).
-ZV::Rate::Feedback* BuildRatingAndLanguage(Engine::Scene& scene, Engine::RectTransform* ui, Engine::Transform* languageButtonParent);
+ZV::Rate::Feedback* BuildRatingAndLanguage(Engine::Scene& scene, Engine::RectTransform* ui,
+                                           Engine::Transform* languageButtonParent);

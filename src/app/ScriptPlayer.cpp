@@ -148,8 +148,8 @@ Routine ScriptPlayer::Play() {
           }
         }
         if (!OnScreen(at)) {
-          Fail(step,
-               fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width(), Screen::height()));
+          Fail(step, fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width(),
+                                 Screen::height()));
           co_return;
         }
         // Pressed in one frame, lifted in the next, as the bot's finger does.

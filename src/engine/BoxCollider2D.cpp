@@ -53,7 +53,8 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     const Vector3 localOrigin = toLocal.Map(origin);
     const Vector2 localDirection = toLocal.MapVector(unit);
     const Vector2 half = collider->size / 2;
-    const float enterLocal = EnterDistance(localOrigin.xy(), localDirection, collider->offset - half, collider->offset + half);
+    const float enterLocal =
+        EnterDistance(localOrigin.xy(), localDirection, collider->offset - half, collider->offset + half);
     if (enterLocal < 0) continue;
     // The local parameter equals the world distance because the direction was mapped, not normalised.
     if (enterLocal > distance || enterLocal >= best.distance) continue;

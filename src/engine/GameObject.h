@@ -65,8 +65,7 @@ class GameObject final : public Object {
     if (!includeInactive && !_activeInHierarchy) return;
     for (const auto& component : _components)
       if (auto* match = dynamic_cast<T*>(component.get())) out.push_back(match);
-    for (Transform* child : _transform->children())
-      child->gameObject()->GetComponentsInChildren(out, includeInactive);
+    for (Transform* child : _transform->children()) child->gameObject()->GetComponentsInChildren(out, includeInactive);
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return _components; }

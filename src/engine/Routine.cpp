@@ -42,7 +42,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t sizeClass = SizeClass(size);
   if (sizeClass >= CLASS_COUNT) return ::operator new(size);
   auto& list = Pool().lists[sizeClass];
-  if (list.empty()) return ::operator new(sizeClass * CLASS_BYTES);
+  if (list.empty()) return ::operator new(sizeClass* CLASS_BYTES);
   void* frame = list.back();
   list.pop_back();
   return frame;

@@ -256,8 +256,7 @@ void Scene::RunLayout() {
 Coroutine Scene::StartRoutine(Component* owner, Routine routine) {
   Routine::Handle handle = routine.Release();
   if (!owner->gameObject()->activeInHierarchy() || owner->_pendingDestroy) {
-    Log::Error("Coroutine couldn't be started because the game object '{}' is inactive",
-               owner->gameObject()->name());
+    Log::Error("Coroutine couldn't be started because the game object '{}' is inactive", owner->gameObject()->name());
     handle.destroy();
     return {};
   }
@@ -299,8 +298,9 @@ void Scene::StopRoutine(const Component* owner, Coroutine coroutine) {
 }
 
 int Scene::routineCount() const {
-  return static_cast<int>(std::count_if(_routines.begin(), _routines.end(),
-                                        [](const RoutineEntry& entry) { return entry.handle && !entry.stopRequested; }));
+  return static_cast<int>(std::count_if(_routines.begin(), _routines.end(), [](const RoutineEntry& entry) {
+    return entry.handle && !entry.stopRequested;
+  }));
 }
 
 void Scene::RunRoutines() { ResumeRoutines(false); }

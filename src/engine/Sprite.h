@@ -41,7 +41,8 @@ struct Sprite {
   float border[4] = {0, 0, 0, 0};
 
   Vector2 worldSize() const {
-    return {static_cast<float>(texture->width()) / pixelsPerUnit, static_cast<float>(texture->height()) / pixelsPerUnit};
+    return {static_cast<float>(texture->width()) / pixelsPerUnit,
+            static_cast<float>(texture->height()) / pixelsPerUnit};
   }
 };
 

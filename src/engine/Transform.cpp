@@ -35,9 +35,7 @@ Affine Transform::localToWorld() const {
   return _parent ? _parent->localToWorld() * local : local;
 }
 
-void Transform::position(Vector3 world) {
-  localPosition(_parent ? _parent->InverseTransformPoint(world) : world);
-}
+void Transform::position(Vector3 world) { localPosition(_parent ? _parent->InverseTransformPoint(world) : world); }
 
 Vector3 Transform::lossyScale() const {
   const Vector3 parentScale = _parent ? _parent->lossyScale() : Vector3{1, 1, 1};

@@ -26,7 +26,8 @@ TEST(InputTest, EventsBecomeTouchPhasesOneEventPerFingerAFrame) {
     frames.push_back(phases);
   }
   using P = TouchPhase;
-  EXPECT_EQ(frames, (std::vector<std::vector<P>>{{P::Began, P::Began}, {P::Ended, P::Stationary}, {P::Stationary}, {P::Stationary}}));
+  EXPECT_EQ(frames, (std::vector<std::vector<P>>{
+                        {P::Began, P::Began}, {P::Ended, P::Stationary}, {P::Stationary}, {P::Stationary}}));
   EXPECT_EQ(Input::GetTouch(0).fingerId, 1) << "the remaining finger becomes the first touch";
 }
 

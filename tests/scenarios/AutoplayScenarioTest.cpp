@@ -24,8 +24,8 @@ GameRun RunGame(const std::string& arguments, const std::string& folderToKeep = 
   const ::Test::TempDir folder;
   const std::string dir = folderToKeep.empty() ? folder.path().string() : folderToKeep;
   const std::string errFile = dir + "/stderr.txt";
-  const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu --assets " + TOLVU_TEST_ASSET_DIR + " --data-dir " + dir +
-                              " --config-dir " + dir + " " + arguments + " 2>" + errFile;
+  const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu --assets " + TOLVU_TEST_ASSET_DIR + " --data-dir " +
+                              dir + " --config-dir " + dir + " " + arguments + " 2>" + errFile;
   GameRun run;
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return run;
@@ -76,8 +76,11 @@ TEST(AutoplayScenario, ChapterZeroIsPlayedToTheEnd) {
   const GameRun run = RunGame("--headless --seed 3 --autoplay chapter=0");
   CheckLevels(run, 0, 20, 3);
   ASSERT_FALSE(run.lines.empty());
-  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
-  const auto shown = [&](const char* line) { return std::find(run.screens.begin(), run.screens.end(), line) != run.screens.end(); };
+  EXPECT_EQ(run.lines.back(),
+            R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
+  const auto shown = [&](const char* line) {
+    return std::find(run.screens.begin(), run.screens.end(), line) != run.screens.end();
+  };
   EXPECT_TRUE(shown(R"({"event":"panel","name":"MenuController","shown":true})"));
   EXPECT_TRUE(shown(R"({"event":"panel","name":"PanelChapterEnd","shown":true})"));
   // 57 hazelnuts have landed when the chapter ends; the last level's 3 are still flying and are
@@ -92,7 +95,8 @@ TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
   ASSERT_EQ(RunGame("--headless --seed 8 --autoplay chapter=0", folder.path().string()).status, 0);
   ASSERT_EQ(RunGame("--headless --seed 9 --autoplay chapter=1,failAt=3", folder.path().string()).status, 0);
 
-  const std::string command = std::string(TOLVU_BIN_DIR) + "/tolvu-save show " + (folder.path() / "gamedata.dat").string();
+  const std::string command =
+      std::string(TOLVU_BIN_DIR) + "/tolvu-save show " + (folder.path() / "gamedata.dat").string();
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string text;
@@ -110,18 +114,21 @@ TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
 
 TEST(AutoplayScenario, ChapterElevenShowsOneToNineEveryLevel) {
   const GameRun run = RunGame("--headless --seed 4 --autoplay chapter=11,levels=5");
-  EXPECT_NE(run.stderrText.find("Autoplay: chapter 11 is not open yet (the last unlocked is 0), so it is started directly"),
-            std::string::npos);
+  EXPECT_NE(
+      run.stderrText.find("Autoplay: chapter 11 is not open yet (the last unlocked is 0), so it is started directly"),
+      std::string::npos);
   CheckLevels(run, 11, 5, 9);
   ASSERT_FALSE(run.lines.empty());
-  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":11,"levelsCompleted":5,"chapterScore":11250,"failed":false})");
+  EXPECT_EQ(run.lines.back(),
+            R"({"event":"summary","chapter":11,"levelsCompleted":5,"chapterScore":11250,"failed":false})");
 }
 
 TEST(AutoplayScenario, ARetryByVideoGoesOnAndNextStartsTheNewChapterFromItsPanel) {
   const GameRun run =
       RunGame("--headless --seed 4 --ads fill,latency=0.5,length=5 --autoplay chapter=0,failAt=2,retry=video,end=next");
   CheckLevels(run, 0, 20, 3);
-  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
+  EXPECT_EQ(run.lines.back(),
+            R"({"event":"summary","chapter":0,"levelsCompleted":20,"chapterScore":15000,"failed":false})");
   const auto at = [&](const char* line) {
     return std::find(run.screens.begin(), run.screens.end(), line) - run.screens.begin();
   };
@@ -129,7 +136,8 @@ TEST(AutoplayScenario, ARetryByVideoGoesOnAndNextStartsTheNewChapterFromItsPanel
   const auto endHidden = at(R"({"event":"panel","name":"PanelChapterEnd","shown":false})");
   ASSERT_LT(retryShown, static_cast<std::ptrdiff_t>(run.screens.size()));
   ASSERT_LT(endHidden, static_cast<std::ptrdiff_t>(run.screens.size()));
-  EXPECT_EQ(run.screens[static_cast<std::size_t>(retryShown + 1)], R"({"event":"panel","name":"PanelRetry","shown":false})");
+  EXPECT_EQ(run.screens[static_cast<std::size_t>(retryShown + 1)],
+            R"({"event":"panel","name":"PanelRetry","shown":false})");
   EXPECT_EQ(run.screens[static_cast<std::size_t>(endHidden + 1)],
             R"({"event":"panel","name":"PanelLevelStart","shown":true})")
       << "next opens the level panel of the new chapter";
@@ -145,7 +153,8 @@ TEST(AutoplayScenario, ARetryForHazelnutsIsPaidWhenTheyAreThereAndEndsTheRunWhen
 
   const GameRun refused = RunGame("--headless --seed 4 --ads nofill --autoplay chapter=0,failAt=1,retry=nuts");
   ASSERT_EQ(refused.status, 0) << refused.stderrText;
-  EXPECT_EQ(refused.lines.back(), R"({"event":"summary","chapter":0,"levelsCompleted":1,"chapterScore":750,"failed":true})");
+  EXPECT_EQ(refused.lines.back(),
+            R"({"event":"summary","chapter":0,"levelsCompleted":1,"chapterScore":750,"failed":true})");
 }
 
 TEST(AutoplayScenario, AWrongTapEndsTheRunAtThePlannedLevel) {
@@ -153,7 +162,8 @@ TEST(AutoplayScenario, AWrongTapEndsTheRunAtThePlannedLevel) {
   ASSERT_EQ(run.status, 0) << run.stderrText;
   ASSERT_EQ(run.lines.size(), 3u);
   EXPECT_EQ(nlohmann::json::parse(run.lines[0]).at("tapTimes"), std::vector<float>(9, 0.25f));
-  EXPECT_EQ(run.lines.back(), R"({"event":"summary","chapter":11,"levelsCompleted":2,"chapterScore":7200,"failed":true})");
+  EXPECT_EQ(run.lines.back(),
+            R"({"event":"summary","chapter":11,"levelsCompleted":2,"chapterScore":7200,"failed":true})");
 }
 
 TEST(AutoplayScenario, TheSameSeedPlaysTheSameGame) {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "app/MainScene.h"
-#include "engine/GameObject.h"
 #include "engine/Camera.h"
+#include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

@@ -2,17 +2,16 @@
 
 #include <memory>
 #include <optional>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
-
-#include "support/TempDir.h"
 
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/ads/AdSimulation.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "support/TempDir.h"
 
 class NumberItem;
 

@@ -8,13 +8,13 @@ namespace {
 
 struct Plate {
   const char* path;
-  int size;           // the picture is square
-  float margin;       // transparent room around the shape for its shadow
-  float corner;       // corner radius of the shape
-  float shadowSigma;  // 0 for no shadow
-  int shadowDrop;     // how far the shadow falls below the shape
-  int border;         // nine-slice border on every side: margin, corner and shadow fit inside
-  Color top = Palette::WHITE;     // the shape's colour, a gradient from top to bottom
+  int size;                    // the picture is square
+  float margin;                // transparent room around the shape for its shadow
+  float corner;                // corner radius of the shape
+  float shadowSigma;           // 0 for no shadow
+  int shadowDrop;              // how far the shadow falls below the shape
+  int border;                  // nine-slice border on every side: margin, corner and shadow fit inside
+  Color top = Palette::WHITE;  // the shape's colour, a gradient from top to bottom
   Color bottom = Palette::WHITE;
 };
 
@@ -25,7 +25,8 @@ void WritePlate(AssetWriter& writer, const Plate& plate) {
   const Mask shape =
       Mask::FromShape(plate.size, plate.size, Sdf::RoundedBox({half, half}, extent, extent, plate.corner));
   if (plate.shadowSigma > 0.0f) canvas.Shadow(shape, 0, plate.shadowDrop, plate.shadowSigma, 0.35f);
-  canvas.Paint(shape, VerticalGradient(plate.top, plate.bottom, plate.margin, static_cast<float>(plate.size) - plate.margin));
+  canvas.Paint(shape,
+               VerticalGradient(plate.top, plate.bottom, plate.margin, static_cast<float>(plate.size) - plate.margin));
   writer.Image(plate.path, canvas);
   writer.SliceBorders(plate.path, plate.border, plate.border, plate.border, plate.border);
 }

@@ -1,13 +1,13 @@
 #include "engine/services/AppFolders.h"
 
-#include "engine/Log.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 #include <system_error>
+
+#include "engine/Log.h"
 
 namespace Engine {
 

@@ -12,7 +12,8 @@ constexpr std::uint8_t INVALID = 0xFF;
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
   std::array<std::uint8_t, 256> table{};
   table.fill(INVALID);
-  for (std::size_t i = 0; i < ALPHABET.size(); ++i) table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<std::uint8_t>(i);
+  for (std::size_t i = 0; i < ALPHABET.size(); ++i)
+    table[static_cast<unsigned char>(ALPHABET[i])] = static_cast<std::uint8_t>(i);
   return table;
 }
 

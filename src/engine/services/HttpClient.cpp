@@ -25,8 +25,8 @@ struct HttpRequest::State {
   Ref<Object> owner;  // main thread only
   std::function<void(const HttpResponse&)> onDone;
   HttpClient::Limits limits;  // copied when submitted, so the worker never reads shared settings
-  HttpResponse response;  // written by the worker, read on the main thread once done
-  bool done = false;      // main thread only
+  HttpResponse response;      // written by the worker, read on the main thread once done
+  bool done = false;          // main thread only
 };
 
 bool HttpRequest::isDone() const { return _state && _state->done; }
@@ -222,7 +222,8 @@ class Worker {
     curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, requestLimits.totalTimeoutMs);
     curl.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Collect);
     curl.easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-    for (const std::string& header : request.headers) transfer->headers = curl.slist_append(transfer->headers, header.c_str());
+    for (const std::string& header : request.headers)
+      transfer->headers = curl.slist_append(transfer->headers, header.c_str());
     if (transfer->headers) curl.easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
     if (request.post) {
       curl.easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());

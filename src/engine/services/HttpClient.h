@@ -11,9 +11,9 @@ namespace Engine {
 class Object;
 
 struct HttpResponse {
-  long status = 0;     // the HTTP status; 0 when no answer came
+  long status = 0;  // the HTTP status; 0 when no answer came
   std::string body;
-  std::string error;   // why there is no answer, or why it was cut off; empty when it came whole
+  std::string error;  // why there is no answer, or why it was cut off; empty when it came whole
   bool ok() const { return error.empty() && status >= 200 && status < 300; }
 };
 

@@ -1,16 +1,15 @@
 #include "engine/services/SettingsStore.h"
 
-#include "engine/Log.h"
-#include "engine/services/AppFolders.h"
-#include "engine/internal/Runtime.h"
-#include "engine/services/AtomicFile.h"
-
-#include <nlohmann/json.hpp>
-
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+
+#include "engine/Log.h"
+#include "engine/internal/Runtime.h"
+#include "engine/services/AppFolders.h"
+#include "engine/services/AtomicFile.h"
 
 namespace Engine {
 
@@ -165,8 +164,9 @@ void SettingsStore::Load() {
                _path.string(), problem, keptAs->string());
   } else {
     _writable = false;
-    Log::Error("Settings file {0} could not be read ({1}) nor moved aside; the settings start empty and will not be saved",
-               _path.string(), problem);
+    Log::Error(
+        "Settings file {0} could not be read ({1}) nor moved aside; the settings start empty and will not be saved",
+        _path.string(), problem);
   }
 }
 

@@ -1,9 +1,8 @@
 #include "engine/tween/Tween.h"
 
 #include <algorithm>
-#include <cmath>
-
 #include <cassert>
+#include <cmath>
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
@@ -112,7 +111,6 @@ bool TweenCore::Advance(double elapsed) {
   return true;
 }
 
-
 }  // namespace detail
 
 Tween& Tween::SetEase(Ease ease) {
@@ -195,46 +193,53 @@ bool Sequence::IsActive() const { return !_core->finished && !_core->OwnerGone()
 namespace Tweens {
 
 Tween DOMove(Transform* target, Vector3 to, float duration) {
-  return TransformTween(target, duration, [](Transform* t) { return t->position(); },
-                        [to](Transform* t, Vector3 from, float e) { t->position(Lerp(from, to, e)); });
+  return TransformTween(
+      target, duration, [](Transform* t) { return t->position(); },
+      [to](Transform* t, Vector3 from, float e) { t->position(Lerp(from, to, e)); });
 }
 
 Tween DOLocalMove(Transform* target, Vector3 to, float duration) {
-  return TransformTween(target, duration, [](Transform* t) { return t->localPosition(); },
-                        [to](Transform* t, Vector3 from, float e) { t->localPosition(Lerp(from, to, e)); });
+  return TransformTween(
+      target, duration, [](Transform* t) { return t->localPosition(); },
+      [to](Transform* t, Vector3 from, float e) { t->localPosition(Lerp(from, to, e)); });
 }
 
 namespace {
 
 Tween LocalMoveAxis(Transform* target, float to, float duration, float Vector3::*axis) {
-  return TransformTween(target, duration, [axis](Transform* t) { return t->localPosition().*axis; },
-                        [to, axis](Transform* t, float from, float e) {
-                          Vector3 at = t->localPosition();
-                          at.*axis = Mathf::LerpUnclamped(from, to, e);
-                          t->localPosition(at);
-                        });
+  return TransformTween(
+      target, duration, [axis](Transform* t) { return t->localPosition().*axis; },
+      [to, axis](Transform* t, float from, float e) {
+        Vector3 at = t->localPosition();
+        at.*axis = Mathf::LerpUnclamped(from, to, e);
+        t->localPosition(at);
+      });
 }
 
 }  // namespace
 
-Tween DOLocalMoveX(Transform* target, float to, float duration) { return LocalMoveAxis(target, to, duration, &Vector3::x); }
-Tween DOLocalMoveY(Transform* target, float to, float duration) { return LocalMoveAxis(target, to, duration, &Vector3::y); }
+Tween DOLocalMoveX(Transform* target, float to, float duration) {
+  return LocalMoveAxis(target, to, duration, &Vector3::x);
+}
+Tween DOLocalMoveY(Transform* target, float to, float duration) {
+  return LocalMoveAxis(target, to, duration, &Vector3::y);
+}
 
 Tween DORotateZ(Transform* target, float toDegrees, float duration) {
-  return TransformTween(target, duration, [](Transform* t) { return t->localRotationZ(); },
-                        [toDegrees](Transform* t, float from, float e) {
-                          t->localRotationZ(Mathf::LerpUnclamped(from, toDegrees, e));
-                        });
+  return TransformTween(
+      target, duration, [](Transform* t) { return t->localRotationZ(); },
+      [toDegrees](Transform* t, float from, float e) { t->localRotationZ(Mathf::LerpUnclamped(from, toDegrees, e)); });
 }
 
 Tween DOPunchScale(Transform* target, Vector3 punch, float duration, int vibrato, float elasticity) {
-  Tween tween = TransformTween(target, duration, [](Transform* t) { return t->localScale(); },
-                               [punch, vibrato, elasticity](Transform* t, Vector3 from, float e) {
-                                 float swing = std::sin(e * static_cast<float>(std::max(vibrato, 1)) * Mathf::PI);
-                                 if (swing < 0) swing *= std::clamp(elasticity, 0.0f, 1.0f);
-                                 // The swing fades out, so the punch ends on the starting scale.
-                                 t->localScale(e >= 1 ? from : from + punch * ((1 - e) * swing));
-                               });
+  Tween tween = TransformTween(
+      target, duration, [](Transform* t) { return t->localScale(); },
+      [punch, vibrato, elasticity](Transform* t, Vector3 from, float e) {
+        float swing = std::sin(e * static_cast<float>(std::max(vibrato, 1)) * Mathf::PI);
+        if (swing < 0) swing *= std::clamp(elasticity, 0.0f, 1.0f);
+        // The swing fades out, so the punch ends on the starting scale.
+        t->localScale(e >= 1 ? from : from + punch * ((1 - e) * swing));
+      });
   // The swing is its own curve; easing the time as well would bunch the swings at one end.
   tween.SetEase(Ease::Linear);
   return tween;

@@ -6,8 +6,8 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DragHandler.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DragHandler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectMask2D.h"
 
@@ -19,7 +19,8 @@ namespace {
 // last child back, children before the object itself.
 Graphic* Topmost(Transform* node, Vector3 world) {
   if (!node->gameObject()->activeInHierarchy()) return nullptr;
-  if (const auto* group = node->gameObject()->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts) return nullptr;
+  if (const auto* group = node->gameObject()->GetComponent<CanvasGroup>(); group && !group->blocksRaycasts)
+    return nullptr;
   auto* rect = node->gameObject()->rectTransform();
   const bool inside = rect && rect->rect().Contains(rect->InverseTransformPoint(world).xy());
   // What a mask hides cannot be touched either.

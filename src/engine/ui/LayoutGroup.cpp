@@ -44,9 +44,10 @@ void LayoutGroup::OnLayout() {
   const float sharedSize = (innerMain - gaps) / static_cast<float>(count);
   const float used = shareEvenly ? innerMain : ownTotal + gaps;
   // Expansion without control widens each child's slot instead of the child.
-  const float slotExtra = (!controlMain && expandMain) ? std::max(0.0f, innerMain - used) / static_cast<float>(count) : 0;
-  float cursor = (_horizontal ? padding.left : padding.top) +
-                 (slotExtra > 0 ? 0 : std::max(0.0f, innerMain - used) * alignMain);
+  const float slotExtra =
+      (!controlMain && expandMain) ? std::max(0.0f, innerMain - used) / static_cast<float>(count) : 0;
+  float cursor =
+      (_horizontal ? padding.left : padding.top) + (slotExtra > 0 ? 0 : std::max(0.0f, innerMain - used) * alignMain);
 
   for (Transform* child : transform()->children()) {
     auto* rect = dynamic_cast<RectTransform*>(child);

@@ -11,7 +11,17 @@ struct RectOffset {
   float bottom = 0;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
+};
 
 // Places the active children of its rectangle in a row (horizontal) or a column (vertical), in
 // sibling order. Children it controls get their size from the group; the others keep theirs.

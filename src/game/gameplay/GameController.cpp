@@ -1,8 +1,9 @@
 #include "game/gameplay/GameController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-#include <fmt/format.h>
 
 #include "engine/GameObject.h"
 #include "engine/Random.h"
@@ -88,8 +89,8 @@ void GameController::CalculateColRowCreateElements() {
   const Engine::Rect area = rectGameArea->rect();
   // Without an area the first grid is that of a square one.
   const Vector2Int grid = HasArea(area, convert) ? GridFor(area.width / convert, area.height / convert)
-                          : col > 0                ? Vector2Int{col, row}
-                                                   : GridFor(1, 1);
+                          : col > 0              ? Vector2Int{col, row}
+                                                 : GridFor(1, 1);
   if (!numberGrid.empty() && grid.x == col && grid.y == row) return;
   col = grid.x;
   row = grid.y;
@@ -132,7 +133,8 @@ void GameController::UpdateGameAreaElements() {
     for (int j = 0; j < row; ++j) {
       Engine::Transform* cell = numberGrid[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)]->transform();
       cell->localScale({size, size, size});
-      cell->localPosition({s * static_cast<float>(2 * i + 1 - col) / 2, s * static_cast<float>(row - 1 - 2 * j) / 2, 0});
+      cell->localPosition(
+          {s * static_cast<float>(2 * i + 1 - col) / 2, s * static_cast<float>(row - 1 - 2 * j) / 2, 0});
     }
   }
 }
@@ -242,9 +244,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
   }
 }
 
-int GameController::CalculatePoint(float time) {
-  return static_cast<int>(500.0f / (4.0f * time * time + 1.0f));
-}
+int GameController::CalculatePoint(float time) { return static_cast<int>(500.0f / (4.0f * time * time + 1.0f)); }
 
 void GameController::UpdatePoint() {
   for (const float duration : tapDurations) chapterScore += CalculatePoint(duration);

@@ -9,7 +9,14 @@ class SpriteRenderer;
 // One cell of the board: what it holds in this level and what it shows.
 class NumberItem : public Engine::Component {
  public:
-  enum class State { visibleNumber = 0, whiteRect = 1, hidden = 2, failedNumber = 3, passiveTapped = 4, passiveWaiting = 5 };
+  enum class State {
+    visibleNumber = 0,
+    whiteRect = 1,
+    hidden = 2,
+    failedNumber = 3,
+    passiveTapped = 4,
+    passiveWaiting = 5
+  };
 
   int number = 0;
   State state = State::hidden;

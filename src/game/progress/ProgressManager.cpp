@@ -80,13 +80,19 @@ std::vector<T>& ProgressManager::ChapterArray(std::shared_ptr<std::vector<T>>& f
   return *field;
 }
 
-std::vector<std::int32_t>& ProgressManager::chapterBestLevels() { return ChapterArray(_chapterBestLevels, CHAPTER_BEST_LEVELS); }
-void ProgressManager::chapterBestLevels(std::vector<std::int32_t> value) {
-  Progress().SetAndUpdateValue(_chapterBestLevels, CHAPTER_BEST_LEVELS, std::make_shared<std::vector<std::int32_t>>(std::move(value)));
+std::vector<std::int32_t>& ProgressManager::chapterBestLevels() {
+  return ChapterArray(_chapterBestLevels, CHAPTER_BEST_LEVELS);
 }
-std::vector<float>& ProgressManager::chapterBestScores() { return ChapterArray(_chapterBestScores, CHAPTER_BEST_SCORES); }
+void ProgressManager::chapterBestLevels(std::vector<std::int32_t> value) {
+  Progress().SetAndUpdateValue(_chapterBestLevels, CHAPTER_BEST_LEVELS,
+                               std::make_shared<std::vector<std::int32_t>>(std::move(value)));
+}
+std::vector<float>& ProgressManager::chapterBestScores() {
+  return ChapterArray(_chapterBestScores, CHAPTER_BEST_SCORES);
+}
 void ProgressManager::chapterBestScores(std::vector<float> value) {
-  Progress().SetAndUpdateValue(_chapterBestScores, CHAPTER_BEST_SCORES, std::make_shared<std::vector<float>>(std::move(value)));
+  Progress().SetAndUpdateValue(_chapterBestScores, CHAPTER_BEST_SCORES,
+                               std::make_shared<std::vector<float>>(std::move(value)));
 }
 
 bool ProgressManager::isDataTransferCompletedFromPreviousPrefsVersion() {
@@ -102,7 +108,9 @@ bool ProgressManager::rateRequestConfirmed() {
 void ProgressManager::rateRequestConfirmed(bool value) {
   Progress().SetAndUpdateValue(_rateRequestConfirmed, RATE_REQUEST_CONFIRMED, value);
 }
-int ProgressManager::rateRequestAskCount() { return Read(_rateRequestAskCount, RATE_REQUEST_ASK_COUNT, 0, Store::RESET_INT); }
+int ProgressManager::rateRequestAskCount() {
+  return Read(_rateRequestAskCount, RATE_REQUEST_ASK_COUNT, 0, Store::RESET_INT);
+}
 void ProgressManager::rateRequestAskCount(int value) {
   Progress().SetAndUpdateValue(_rateRequestAskCount, RATE_REQUEST_ASK_COUNT, value);
 }

@@ -18,8 +18,9 @@ class ProgressManager : public ZV::Singleton::Singleton<ProgressManager> {
   static constexpr int MAX_REWARD_NUTS = 30;
   static constexpr std::array<int, CHAPTER_COUNT> chapterNumberCountList{3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9};
   static constexpr std::array<float, CHAPTER_COUNT> chapterMemorizeTimeList{2.0f, 1.8f, 1.6f, 1.4f, 1.2f, 1.0f,
-                                                                           0.8f, 0.7f, 0.5f, 0.4f, 0.3f, 0.25f};
-  static constexpr std::array<int, CHAPTER_COUNT> ChapterCost{0, 100, 200, 300, 400, 500, 1000, 1500, 2000, 3000, 4000, 5000};
+                                                                            0.8f, 0.7f, 0.5f, 0.4f, 0.3f, 0.25f};
+  static constexpr std::array<int, CHAPTER_COUNT> ChapterCost{0,    100,  200,  300,  400,  500,
+                                                              1000, 1500, 2000, 3000, 4000, 5000};
 
   // Numbers per level of the chapter being played.
   static int chapterNumberCount();

@@ -25,7 +25,8 @@ void EventManager::Init() {
 }
 
 template <class Event, class L>
-void EventManager::Start(std::unique_ptr<Map<Event>> EventManager::*map, std::string_view eventType, const L& listener) {
+void EventManager::Start(std::unique_ptr<Map<Event>> EventManager::*map, std::string_view eventType,
+                         const L& listener) {
   EventManager* bus = instance();
   if (!bus) return;
   Map<Event>& events = *(bus->*map);

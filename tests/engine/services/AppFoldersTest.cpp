@@ -1,12 +1,11 @@
-#include "engine/services/AppFolders.h"
-
-#include "support/TempDir.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
 #include <string>
+
+#include "engine/services/AppFolders.h"
+#include "support/TempDir.h"
 
 namespace {
 

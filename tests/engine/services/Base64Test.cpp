@@ -1,10 +1,10 @@
-#include "engine/services/Base64.h"
-
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <string>
 #include <vector>
+
+#include "engine/services/Base64.h"
 
 namespace {
 
@@ -45,20 +45,20 @@ TEST(Base64, EveryByteValueRoundTripsAtEveryPaddingLength) {
 
 TEST(Base64, RejectsAnythingButPaddedStandardText) {
   const char* cases[] = {
-      "Zg",          // no padding
-      "Zg=",         // length not a multiple of four
-      "Zm9v\n",      // whitespace
-      " Zm9v",       //
-      "Zm-v",        // URL-safe alphabet
-      "Zm9_",        //
-      "Zm9v*A==",    // outside the alphabet
-      "====",        // padding only
-      "Z===",        // three padding characters
-      "Zg==Zg==",    // padding before the end
-      "Z=g=",        //
-      "Zh==",        // stray bits after the last byte
-      "Zm9=",        //
-      "Zm9vYg=A",    //
+      "Zg",        // no padding
+      "Zg=",       // length not a multiple of four
+      "Zm9v\n",    // whitespace
+      " Zm9v",     //
+      "Zm-v",      // URL-safe alphabet
+      "Zm9_",      //
+      "Zm9v*A==",  // outside the alphabet
+      "====",      // padding only
+      "Z===",      // three padding characters
+      "Zg==Zg==",  // padding before the end
+      "Z=g=",      //
+      "Zh==",      // stray bits after the last byte
+      "Zm9=",      //
+      "Zm9vYg=A",  //
   };
   for (const char* text : cases) EXPECT_FALSE(Engine::Base64::Decode(text).has_value()) << '"' << text << '"';
   EXPECT_FALSE(Engine::Base64::Decode(std::string_view("Zm\0v", 4)).has_value()) << "a NUL inside";

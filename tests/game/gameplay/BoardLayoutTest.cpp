@@ -66,22 +66,22 @@ struct Board {
 struct Shape {
   float width, height;
   int rows, cols;
-  float pitch;            // world units: the tighter of 1.1 W / (192 cols) and 1.1 H / (192 rows)
-  float firstX, firstY;   // cell [0, 0], at the top left
+  float pitch;           // world units: the tighter of 1.1 W / (192 cols) and 1.1 H / (192 rows)
+  float firstX, firstY;  // cell [0, 0], at the top left
 };
 
 }  // namespace
 
 TEST(BoardLayout, GridFitsTheShapeOfTheGameArea) {
   const Shape shapes[] = {
-      {900, 900, 4, 5, 1.03125f, -2.0625f, 1.546875f},            // square
-      {900, 1600, 6, 3, 1.5277778f, -1.5277778f, 3.8194444f},     // 9:16
-      {800, 1600, 6, 3, 1.5277778f, -1.5277778f, 3.8194444f},     // 1:2
-      {1600, 800, 3, 6, 1.5277778f, -3.8194444f, 1.5277778f},     // 2:1
-      {400, 1600, 9, 2, 1.0185185f, -0.5092593f, 4.0740741f},     // 1:4
-      {800, 1200, 5, 4, 1.1458333f, -1.71875f, 2.2916667f},       // 2:3
-      {2000, 200, 3, 6, 0.3819444f, -0.9548611f, 0.3819444f},     // 10:1, raised to the least row count
-      {100, 2500, 20, 1, 0.5729167f, 0, 5.4427083f},              // 1:25, beyond the 21 rows that leave no column
+      {900, 900, 4, 5, 1.03125f, -2.0625f, 1.546875f},         // square
+      {900, 1600, 6, 3, 1.5277778f, -1.5277778f, 3.8194444f},  // 9:16
+      {800, 1600, 6, 3, 1.5277778f, -1.5277778f, 3.8194444f},  // 1:2
+      {1600, 800, 3, 6, 1.5277778f, -3.8194444f, 1.5277778f},  // 2:1
+      {400, 1600, 9, 2, 1.0185185f, -0.5092593f, 4.0740741f},  // 1:4
+      {800, 1200, 5, 4, 1.1458333f, -1.71875f, 2.2916667f},    // 2:3
+      {2000, 200, 3, 6, 0.3819444f, -0.9548611f, 0.3819444f},  // 10:1, raised to the least row count
+      {100, 2500, 20, 1, 0.5729167f, 0, 5.4427083f},           // 1:25, beyond the 21 rows that leave no column
   };
   for (const Shape& shape : shapes) {
     Board board({shape.width, shape.height});
@@ -191,7 +191,7 @@ TEST(BoardLayout, ImageLookUpsOutOfRangeAreLoggedAndGiveNoPicture) {
 }
 
 TEST(Scoring, PointsFallWithTheTimeOfATap) {
-  const std::pair<float, int> table[] = {{0, 500},  {0.25f, 400}, {0.5f, 250}, {0.75f, 153}, {1, 100},   {1.5f, 50},
-                                         {2, 29},   {3, 13},      {5, 4},      {10, 1},      {11.2f, 0}, {60, 0}};
+  const std::pair<float, int> table[] = {{0, 500}, {0.25f, 400}, {0.5f, 250}, {0.75f, 153}, {1, 100},   {1.5f, 50},
+                                         {2, 29},  {3, 13},      {5, 4},      {10, 1},      {11.2f, 0}, {60, 0}};
   for (const auto& [time, points] : table) EXPECT_EQ(GameController::CalculatePoint(time), points) << time << " s";
 }

@@ -1,11 +1,11 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdint>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
@@ -308,8 +308,8 @@ TEST(StringTables, EveryCharacterOfEveryTextHasAGlyphInTheDesktopFontChain) {
   for (const auto& table : tables) {
     for (const auto& [key, text] : table.texts) {
       for (const char32_t point : CodePoints(text)) {
-        EXPECT_GE(fonts.FaceFor(point), 0) << table.locale << " " << key << ": no face draws U+" << std::hex
-                                           << static_cast<uint32_t>(point);
+        EXPECT_GE(fonts.FaceFor(point), 0)
+            << table.locale << " " << key << ": no face draws U+" << std::hex << static_cast<uint32_t>(point);
       }
     }
   }

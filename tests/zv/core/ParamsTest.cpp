@@ -49,8 +49,10 @@ TEST(ParamsTest, WithoutACanvasWarnsAndUsesTheScreenShape) {
   auto* params = scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
   params->CANVAS_WIDTH = 7;
   scene.EndBuild();
-  EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Warning,
-                                                "At least one UI Canvas should exist in scene and it should be named as 'Canvas'"}}));
+  EXPECT_EQ(
+      log.lines(),
+      (std::vector<LogLine>{
+          {LogLevel::Warning, "At least one UI Canvas should exist in scene and it should be named as 'Canvas'"}}));
   EXPECT_EQ(params->HEIGHT_SCREEN, 10);
   EXPECT_EQ(params->WIDTH_SCREEN, 5);
   EXPECT_EQ(params->CANVAS_WIDTH, 7) << "the canvas sizes keep what the scene preset";
@@ -63,9 +65,10 @@ enum class Fruit { apple, pear, plum };
 
 template <>
 struct ZV::Core::EnumDescriptions<Fruit> {
-  static constexpr EnumEntry<Fruit> entries[] = {
-      {Fruit::apple, "apple", "A red apple"}, {Fruit::apple, "apple", "A green apple"}, {Fruit::pear, "pear"},
-      {Fruit::plum, "plum"}};
+  static constexpr EnumEntry<Fruit> entries[] = {{Fruit::apple, "apple", "A red apple"},
+                                                 {Fruit::apple, "apple", "A green apple"},
+                                                 {Fruit::pear, "pear"},
+                                                 {Fruit::plum, "plum"}};
 };
 
 TEST(EnumsHelperExtensionTest, DescriptionElseNameElseNumber) {

@@ -113,6 +113,7 @@ TEST(EventsWithoutBus, EveryUseSearchesAgainAndLogsButStoppingStaysSilent) {
   EventManager::TriggerEvent("K");
   EventManager::StartListening("K", {receiver, &Receiver::OnPlain});
   EventManager::StopListening("K", {receiver, &Receiver::OnPlain});
-  const LogLine busMissing{LogLevel::Error, "There needs to be one active EventManager component on an object of the scene."};
+  const LogLine busMissing{LogLevel::Error,
+                           "There needs to be one active EventManager component on an object of the scene."};
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{busMissing, busMissing, busMissing}));
 }

@@ -454,7 +454,8 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float 
   const Rect area = rect.rect();
   // Laid out at the size it shows, so text inside a scaled rectangle stays sharp.
   const Affine toScreen = _worldToScreen * rect.localToWorld();
-  const float pixelsPerUnit = IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
+  const float pixelsPerUnit =
+      IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;

@@ -2,8 +2,8 @@
 
 #include <SDL_ttf.h>
 
-#include <cmath>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/Log.h"
