@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/LanguageCaption.h"
+#include "app/LocalizedCaption.h"
 #include "app/Style.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -69,7 +69,7 @@ Text* AddText(GameObject* object, float size, FontStyle style = FontStyle::Norma
   return text;
 }
 
-void Caption(Text* text, const char* key) { text->gameObject()->AddComponent<LanguageCaption>()->key = key; }
+void Caption(Text* text, const char* key) { text->gameObject()->AddComponent<LocalizedCaption>()->key = key; }
 
 // Every button blips when it acts, as the game's other buttons do.
 Button* Tappable(GameObject* object, std::function<void()> onTap) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LanguageCaption.h"
+#include "app/LocalizedCaption.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/localization/LocalizationSettings.h"
@@ -32,7 +32,7 @@ std::string Entry(const std::string& key, const std::string& code) {
 // Every fixed text on screen, with the key it shows.
 std::vector<std::pair<const Text*, std::string>> VisibleCaptions(const Scene& scene) {
   std::vector<std::pair<const Text*, std::string>> captions;
-  for (const LanguageCaption* caption : scene.FindObjectsOfType<LanguageCaption>())
+  for (const LocalizedCaption* caption : scene.FindObjectsOfType<LocalizedCaption>())
     if (const auto* text = caption->GetComponent<Text>()) captions.emplace_back(text, caption->key);
   return captions;
 }
