@@ -13,21 +13,39 @@ float ScreenLayout::ScaleFor(float width, float height) {
   return std::clamp(std::min(height / 1500.0f, width / 1000.0f), 0.3f, 1.0f);
 }
 
+float ScreenLayout::BannerDepth() {
+  // Looked up until the ad network has made it, then kept.
+  if (!_banner) _banner = scene().Find("AdBanner");
+  const GameObject* banner = _banner.get();
+  if (!banner || !banner->activeInHierarchy() || !banner->rectTransform()) return 0;
+  // Both canvases cover the same camera view, so their world corners compare directly.
+  const auto area = rectTransform()->GetWorldCorners();
+  const auto ad = banner->rectTransform()->GetWorldCorners();
+  const float worldHeight = area[2].y - area[0].y;
+  if (worldHeight <= 0) return 0;
+  return std::max(0.0f, (area[2].y - ad[0].y) / worldHeight * rectTransform()->rect().height);
+}
+
 void ScreenLayout::LateUpdate() {
   const Rect area = rectTransform()->rect();
   const float s = ScaleFor(area.width, area.height);
   const Vector3 scale{s, s, s};
-  if (topRight) {
-    topRight->localScale(scale);
-    topRight->anchoredPosition = {-MARGIN * s, -30 * s};
-  }
   if (buttonBar) {
     buttonBar->localScale(scale);
     buttonBar->anchoredPosition = {0, 28 * s};
   }
+  // In the menu the counter sits under the banner, and the tiles under the counter; in play the
+  // board's bar keeps that room for its progress squares.
+  const bool menuShown = containerLevels && containerLevels->gameObject()->activeSelf();
+  const float counterTop = menuShown ? std::max(45 * s, BannerDepth() + 12 * s) : 45 * s;
+  const float topBar = std::max(TOP_BAR * s, counterTop + (TOP_BAR - 45) * s);
+  if (topRight) {
+    topRight->localScale(scale);
+    topRight->anchoredPosition = {-MARGIN * s, -(counterTop - 15 * s)};
+  }
   if (counter) {
     counter->localScale(scale);
-    counter->anchoredPosition = {MARGIN * s, -45 * s};
+    counter->anchoredPosition = {MARGIN * s, -counterTop};
   }
   if (containerLevels) {
     // Rows of tiles no taller than the tiles need, centred between the bars, so a tall screen
@@ -39,11 +57,11 @@ void ScreenLayout::LateUpdate() {
       const float cell = width / (12 / rows);
       const float tileScale = std::min(1.0f, (cell - 2 * TILE_MARGIN) / TILE_WIDTH);
       const float needed = rows * (TILE_HEIGHT * tileScale + 2 * TILE_MARGIN) + (rows - 1) * ROW_SPACING;
-      extra = std::max(0.0f, (area.height - (TOP_BAR + BOTTOM_BAR) * s - needed) / 2);
+      extra = std::max(0.0f, (area.height - topBar - BOTTOM_BAR * s - needed) / 2);
     }
-    containerLevels->Stretch(MARGIN - 12, BOTTOM_BAR * s + extra, MARGIN - 12, TOP_BAR * s + extra);
+    containerLevels->Stretch(MARGIN - 12, BOTTOM_BAR * s + extra, MARGIN - 12, topBar + extra);
   }
-  if (flightStart) flightStart->anchoredPosition = {(MARGIN + ICON_X) * s, -(45 + ICON_Y) * s};
+  if (flightStart) flightStart->anchoredPosition = {(MARGIN + ICON_X) * s, -(counterTop + ICON_Y * s)};
   if (flight) {
     // Resting hazelnuts hide under the counter's icon, whatever its size.
     for (Image* nut : flight->nuts) nut->rectTransform()->sizeDelta = {NUT_SIZE * s, NUT_SIZE * s};

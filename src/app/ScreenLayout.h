@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 
 namespace Engine {
 class RectTransform;
@@ -33,10 +34,16 @@ class ScreenLayout : public Engine::Component {
   static constexpr float ICON_X = 68;
   static constexpr float ICON_Y = 60;
 
+  // How far the banner, when one is shown, reaches down into this area, in its units; 0 without one.
+  float BannerDepth();
+
   // The factor for a safe area of this size: 1 on a phone held upright, less on a short screen.
   static float ScaleFor(float width, float height);
 
  protected:
   // Runs every frame after the updates, so the layout phase that follows places the rest.
   void LateUpdate() override;
+
+ private:
+  Engine::Ref<Engine::GameObject> _banner;
 };
