@@ -64,7 +64,8 @@ TEST(RatingScenario, FromTheMenuANoToTheGameAndATypedTextReachTheFeedbackService
                                          "wait 0.6\n"
                                          "type inputFeedback Chapter 5 is too fast, ça va ?\n"
                                          "tap buttonFeedbackOK\n"
-                                         "until textFeedbackResult 5\n"
+                                         // Headless game time runs far ahead of the loopback answer's wall time.
+                                         "until textFeedbackResult 600\n"
                                          "wait 2.2\n"
                                          "quit\n";
   const ::Test::ChildProcess::Result run =
