@@ -1,6 +1,10 @@
+#include <dlfcn.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
+#include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
@@ -219,6 +224,53 @@ TEST_F(VideoPlayback, TheCallbackDiesWithItsOwner) {
   VideoPlayer::Stop();
   EXPECT_TRUE(completions.empty());
   EXPECT_FALSE(VideoPlayer::isPlaying());
+}
+
+// The library that decodes is loaded by the decoder's worker; one that cannot be used fails the video
+// with one reason, which the player logs as it does a file that does not decode.
+TEST(VideoDecoderLibrary, OneThatIsMissingOrIsNotTheVideoLibraryFailsTheVideo) {
+  ::Test::TempDir dir;
+  ::Test::WriteBytes(dir / "text.so", {'n', 'o', 't', ' ', 'a', ' ', 'l', 'i', 'b'});
+  Dl_info libc{};
+  ASSERT_NE(dladdr(static_cast<void*>(stdout), &libc), 0);
+  struct Case {
+    std::filesystem::path library;
+    std::string error;
+  };
+  const Case cases[] = {
+      {dir / "missing.so", "the video library cannot be loaded (" + (dir / "missing.so").string() +
+                               ": cannot open shared object file: No such file or directory)"},
+      {dir / "text.so", "the video library cannot be loaded (" + (dir / "text.so").string() + ": "},
+      {libc.dli_fname, std::string("the video library ") + libc.dli_fname + " has no tolvu_create_video_codec"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    VideoDecoder::Options options;
+    options.codecLibrary = c.library;
+    VideoDecoder decoder(HELP_VIDEO, options);
+    ASSERT_TRUE(decoder.WaitForNext(10));
+    EXPECT_EQ(decoder.state(), VideoDecoder::State::Failed);
+    EXPECT_THAT(decoder.error(), ::testing::StartsWith(c.error));
+    EXPECT_EQ(decoder.Next(), nullptr);
+  }
+}
+
+// The game starts without FFmpeg's libraries; only the video library needs them.
+TEST(VideoDecoderLibrary, TheGameDoesNotLoadFfmpegAtStart) {
+  const auto needed = [](const std::filesystem::path& binary) {
+    const std::string command = "ldd '" + binary.string() + "' 2>&1";
+    const std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    char buffer[4096];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe.get())) text += buffer;
+    return text;
+  };
+  const std::filesystem::path bin(TOLVU_BIN_DIR);
+  EXPECT_THAT(needed(bin / "tolvu_video_ffmpeg.so"), ::testing::HasSubstr("libavcodec"));
+  const std::string game = needed(bin / "tolvu");
+  EXPECT_THAT(game, ::testing::HasSubstr("libc.so"));
+  for (const char* library : {"libavcodec", "libavformat", "libswscale", "libswresample", "libavutil"})
+    EXPECT_THAT(game, ::testing::Not(::testing::HasSubstr(library)));
 }
 
 }  // namespace

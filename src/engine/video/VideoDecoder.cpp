@@ -1,67 +1,77 @@
 #include "engine/video/VideoDecoder.h"
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <chrono>
+#include <map>
+#include <memory>
 #include <mutex>
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/error.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include <system_error>
 
 namespace Engine {
 
 namespace {
 
-// Larger pictures are not a video this game ships; refusing them bounds the pool's memory.
-constexpr int MAX_SIDE = 4096;
-// swscale's vector code writes a little past the last row of its output.
-constexpr std::size_t OUTPUT_PADDING = 64;
 // Sound decoded ahead of the device, in seconds.
 constexpr double AUDIO_AHEAD = 1.0;
 
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof text);
-  return text;
+struct CodecLibrary {
+  CreateVideoCodecFunction create = nullptr;
+  std::string failure;
+};
+
+std::filesystem::path InstalledCodecLibrary() {
+  std::error_code ignored;
+  const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ignored);
+  // Never a relative name: the loader would look for it along a search path the user controls.
+  return exe.empty() ? std::filesystem::path("/proc/self/exe") / VIDEO_CODEC_LIBRARY
+                     : exe.parent_path() / VIDEO_CODEC_LIBRARY;
+}
+
+// Each library is loaded once and stays; a library that failed is not tried again either.
+const CodecLibrary& LoadCodecLibrary(const std::filesystem::path& file) {
+  static std::mutex mutex;
+  static std::map<std::filesystem::path, CodecLibrary> libraries;
+  const std::lock_guard lock(mutex);
+  const auto [entry, added] = libraries.try_emplace(file);
+  CodecLibrary& library = entry->second;
+  if (!added) return library;
+  // A path without a slash would be looked for along the loader's search path.
+  const std::string path = file.has_parent_path() ? file.string() : "./" + file.string();
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = dlerror();
+    library.failure = "the video library cannot be loaded (" + std::string(why ? why : path) + ")";
+    return library;
+  }
+  library.create = reinterpret_cast<CreateVideoCodecFunction>(dlsym(handle, VIDEO_CODEC_ENTRY));
+  if (!library.create) {
+    library.failure = "the video library " + file.string() + " has no " + VIDEO_CODEC_ENTRY;
+    dlclose(handle);
+  }
+  return library;
 }
 
 }  // namespace
 
-struct VideoDecoder::Codecs {
-  AVFormatContext* format = nullptr;
-  AVCodecContext* video = nullptr;
-  AVCodecContext* audio = nullptr;
-  int videoStream = -1;
-  int audioStream = -1;
-  double videoTimeBase = 0;
-  double videoStart = 0;
-  SwsContext* scaler = nullptr;
-  SwrContext* resampler = nullptr;
-  AVPacket* packet = nullptr;
-  AVFrame* frame = nullptr;
-
-  ~Codecs() {
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    swr_free(&resampler);
-    sws_freeContext(scaler);
-    avcodec_free_context(&audio);
-    avcodec_free_context(&video);
-    avformat_close_input(&format);
+// What the codec calls back, on the worker.
+class VideoDecoder::Sink final : public VideoSink {
+ public:
+  explicit Sink(VideoDecoder& decoder) : _decoder(decoder) {}
+  virtual ~Sink() = default;
+  VideoFrame* FreeFrame() override { return _decoder.FreeFrame(); }
+  void PushPicture(VideoFrame* frame) override { _decoder.PushPicture(frame); }
+  bool PushSound(const std::int16_t* samples, std::size_t count) override {
+    return _decoder.PushSound(samples, count);
   }
+
+ private:
+  VideoDecoder& _decoder;
 };
 
 VideoDecoder::VideoDecoder(std::filesystem::path file, Options options) : _file(std::move(file)), _options(options) {
   _options.queueFrames = std::max<std::size_t>(1, _options.queueFrames);
-  // FFmpeg's own messages would add lines of its own to the one the player logs.
-  static std::once_flag quiet;
-  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
   _worker = std::thread([this] { Run(); });
 }
 
@@ -156,94 +166,41 @@ void VideoDecoder::Fail(std::string reason) {
 }
 
 void VideoDecoder::Run() {
-  Codecs codecs;
-  if (!Open(codecs)) return;
-  Decode(codecs);
+  const CodecLibrary& library =
+      LoadCodecLibrary(_options.codecLibrary.empty() ? InstalledCodecLibrary() : _options.codecLibrary);
+  if (!library.create) {
+    Fail(library.failure);
+    return;
+  }
+  const std::unique_ptr<VideoCodec> codec(library.create(VIDEO_CODEC_INTERFACE));
+  if (!codec) {
+    Fail("the video library is of another version");
+    return;
+  }
+  if (!Open(*codec)) return;
+  Decode(*codec);
 }
 
-bool VideoDecoder::Open(Codecs& codecs) {
-  const std::string path = _file.string();
-  if (const int code = avformat_open_input(&codecs.format, path.c_str(), nullptr, nullptr); code < 0) {
-    Fail("it does not decode as a video (" + AvError(code) + ")");
+bool VideoDecoder::Open(VideoCodec& codec) {
+  VideoCodec::Info info;
+  std::string error;
+  if (!codec.Open(_file.string(), _options.audioFrequency, _options.audioChannels, info, error)) {
+    Fail(std::move(error));
     return false;
   }
-  if (const int code = avformat_find_stream_info(codecs.format, nullptr); code < 0) {
-    Fail("it does not decode as a video (" + AvError(code) + ")");
-    return false;
-  }
-  const AVCodec* videoCodec = nullptr;
-  codecs.videoStream = av_find_best_stream(codecs.format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
-  if (codecs.videoStream < 0 || !videoCodec) {
-    Fail("it has no pictures that can be decoded");
-    return false;
-  }
-  const AVStream* stream = codecs.format->streams[codecs.videoStream];
-  codecs.video = avcodec_alloc_context3(videoCodec);
-  if (!codecs.video || avcodec_parameters_to_context(codecs.video, stream->codecpar) < 0) {
-    Fail("cannot set up the picture decoder");
-    return false;
-  }
-  codecs.video->thread_count = 2;
-  if (const int code = avcodec_open2(codecs.video, videoCodec, nullptr); code < 0) {
-    Fail("its pictures do not decode (" + AvError(code) + ")");
-    return false;
-  }
-  const int width = codecs.video->width, height = codecs.video->height;
-  if (width <= 0 || height <= 0 || width > MAX_SIDE || height > MAX_SIDE) {
-    Fail("a picture size of " + std::to_string(width) + "x" + std::to_string(height) + " is not played");
-    return false;
-  }
-  codecs.videoTimeBase = av_q2d(stream->time_base);
-  codecs.videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream->start_time);
-  codecs.scaler = sws_getContext(width, height, codecs.video->pix_fmt, width, height, AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                 nullptr, nullptr, nullptr);
-  if (!codecs.scaler) {
-    Fail("cannot convert its pictures");
-    return false;
-  }
-
-  if (_options.audioFrequency > 0) {
-    const AVCodec* audioCodec = nullptr;
-    codecs.audioStream = av_find_best_stream(codecs.format, AVMEDIA_TYPE_AUDIO, -1, codecs.videoStream, &audioCodec, 0);
-    if (codecs.audioStream >= 0 && audioCodec) {
-      codecs.audio = avcodec_alloc_context3(audioCodec);
-      AVChannelLayout layout{};
-      av_channel_layout_default(&layout, _options.audioChannels);
-      // A sound that cannot be decoded leaves a silent video, not none.
-      if (!codecs.audio ||
-          avcodec_parameters_to_context(codecs.audio, codecs.format->streams[codecs.audioStream]->codecpar) < 0 ||
-          avcodec_open2(codecs.audio, audioCodec, nullptr) < 0 ||
-          swr_alloc_set_opts2(&codecs.resampler, &layout, AV_SAMPLE_FMT_S16, _options.audioFrequency,
-                              &codecs.audio->ch_layout, codecs.audio->sample_fmt, codecs.audio->sample_rate, 0,
-                              nullptr) < 0 ||
-          swr_init(codecs.resampler) < 0) {
-        avcodec_free_context(&codecs.audio);
-        swr_free(&codecs.resampler);
-        codecs.audioStream = -1;
-      }
-    } else {
-      codecs.audioStream = -1;
-    }
-  }
-  codecs.packet = av_packet_alloc();
-  codecs.frame = av_frame_alloc();
-  if (!codecs.packet || !codecs.frame) {
-    Fail("out of memory");
-    return false;
-  }
-
   {
     const std::lock_guard lock(_mutex);
-    _width = width;
-    _height = height;
-    _duration = codecs.format->duration > 0 ? static_cast<double>(codecs.format->duration) / AV_TIME_BASE : 0;
-    _hasAudio = codecs.audioStream >= 0;
+    _width = info.width;
+    _height = info.height;
+    _duration = info.duration;
+    _hasAudio = info.hasAudio;
     // The whole memory of playback is taken here: the pool, and the ring for the sound.
     _pool.resize(_options.queueFrames + 2);
     for (VideoFrame& frame : _pool) {
-      frame.width = width;
-      frame.height = height;
-      frame.rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 + OUTPUT_PADDING, 0);
+      frame.width = _width;
+      frame.height = _height;
+      frame.rgba.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4 + VIDEO_FRAME_PADDING,
+                        0);
       _free.push_back(&frame);
     }
     _queue.reserve(_pool.size());
@@ -257,33 +214,16 @@ bool VideoDecoder::Open(Codecs& codecs) {
   return true;
 }
 
-void VideoDecoder::Decode(Codecs& codecs) {
-  bool reading = true;
-  while (reading) {
+void VideoDecoder::Decode(VideoCodec& codec) {
+  Sink sink(*this);
+  for (;;) {
     {
       const std::lock_guard lock(_mutex);
       if (_stop) return;
     }
-    const int read = av_read_frame(codecs.format, codecs.packet);
-    if (read < 0) {
-      // The end (or a damaged tail): what the decoders still hold comes out.
-      reading = false;
-      av_packet_unref(codecs.packet);
-    }
-    AVCodecContext* codec = nullptr;
-    if (!reading || codecs.packet->stream_index == codecs.videoStream) {
-      codec = codecs.video;
-      if (avcodec_send_packet(codec, reading ? codecs.packet : nullptr) >= 0)
-        while (avcodec_receive_frame(codec, codecs.frame) >= 0)
-          if (!EmitPicture(codecs)) return;
-    }
-    if (codecs.audio && (!reading || codecs.packet->stream_index == codecs.audioStream)) {
-      codec = codecs.audio;
-      if (avcodec_send_packet(codec, reading ? codecs.packet : nullptr) >= 0)
-        while (avcodec_receive_frame(codec, codecs.frame) >= 0)
-          if (!EmitSound(codecs)) return;
-    }
-    av_packet_unref(codecs.packet);
+    const VideoCodec::Step step = codec.Decode(sink);
+    if (step == VideoCodec::Step::Stopped) return;
+    if (step == VideoCodec::Step::End) break;
   }
   {
     const std::lock_guard lock(_mutex);
@@ -292,57 +232,33 @@ void VideoDecoder::Decode(Codecs& codecs) {
   _changed.notify_all();
 }
 
-bool VideoDecoder::EmitPicture(Codecs& codecs) {
-  AVFrame* decoded = codecs.frame;
-  VideoFrame* target = nullptr;
-  {
-    std::unique_lock lock(_mutex);
-    _changed.wait(lock, [this] { return _stop || !_free.empty(); });
-    if (_stop) return false;
-    target = _free.back();
-    _free.pop_back();
-  }
-  // Frames whose size changed mid-stream are drawn into the size the pool was made for.
-  if (decoded->width != _width || decoded->height != _height) {
-    sws_freeContext(codecs.scaler);
-    codecs.scaler = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format), _width,
-                                   _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-  }
-  if (codecs.scaler) {
-    std::uint8_t* planes[4] = {target->rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {_width * 4, 0, 0, 0};
-    sws_scale(codecs.scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides);
-  }
-  const std::int64_t pts = decoded->best_effort_timestamp;
-  target->time = pts == AV_NOPTS_VALUE ? 0 : (static_cast<double>(pts) - codecs.videoStart) * codecs.videoTimeBase;
-  av_frame_unref(decoded);
+VideoFrame* VideoDecoder::FreeFrame() {
+  std::unique_lock lock(_mutex);
+  _changed.wait(lock, [this] { return _stop || !_free.empty(); });
+  if (_stop) return nullptr;
+  VideoFrame* frame = _free.back();
+  _free.pop_back();
+  return frame;
+}
+
+void VideoDecoder::PushPicture(VideoFrame* frame) {
   {
     const std::lock_guard lock(_mutex);
-    target->serial = ++_serial;
-    _queue.push_back(target);
+    frame->serial = ++_serial;
+    _queue.push_back(frame);
     _peakQueued = std::max(_peakQueued, _queue.size());
   }
   _changed.notify_all();
-  return true;
 }
 
-bool VideoDecoder::EmitSound(Codecs& codecs) {
-  AVFrame* decoded = codecs.frame;
-  const int capacity = swr_get_out_samples(codecs.resampler, decoded->nb_samples);
-  const auto channels = static_cast<std::size_t>(_options.audioChannels);
-  _converted.resize(static_cast<std::size_t>(std::max(capacity, 0)) * channels);
-  std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(_converted.data())};
-  const int produced = swr_convert(codecs.resampler, out, capacity,
-                                   const_cast<const std::uint8_t**>(decoded->extended_data), decoded->nb_samples);
-  av_frame_unref(decoded);
-  if (produced <= 0) return true;
-  std::size_t samples = static_cast<std::size_t>(produced) * channels, written = 0;
-  while (written < samples) {
+bool VideoDecoder::PushSound(const std::int16_t* samples, std::size_t count) {
+  std::size_t written = 0;
+  while (written < count) {
     std::unique_lock lock(_mutex);
     _changed.wait(lock, [this] { return _stop || _ringFill < _ring.size(); });
     if (_stop) return false;
-    const std::size_t room = std::min(_ring.size() - _ringFill, samples - written);
-    for (std::size_t i = 0; i < room; ++i) _ring[(_ringStart + _ringFill + i) % _ring.size()] = _converted[written + i];
+    const std::size_t room = std::min(_ring.size() - _ringFill, count - written);
+    for (std::size_t i = 0; i < room; ++i) _ring[(_ringStart + _ringFill + i) % _ring.size()] = samples[written + i];
     _ringFill += room;
     written += room;
   }

@@ -9,27 +9,22 @@
 #include <thread>
 #include <vector>
 
-namespace Engine {
+#include "engine/video/VideoCodec.h"
 
-// One decoded picture, RGBA at the video's own size.
-struct VideoFrame {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgba;  // rows of width * 4 bytes, top row first, with padding after the last
-  double time = 0;                 // seconds from the start of the video
-  long serial = 0;                 // counts up with every frame decoded, so a renderer knows when to upload
-};
+namespace Engine {
 
 // Decodes a video file with FFmpeg on a worker thread: pictures into a fixed pool of frames (the
 // queue never grows, the worker waits for the player to take a frame), sound into a bounded ring of
 // interleaved signed 16-bit samples that the audio device's thread reads. Opening the file happens on
-// the worker too, so starting a video costs the game's frame nothing.
+// the worker too, so starting a video costs the game's frame nothing; so does loading the library
+// that holds the FFmpeg code (VideoCodec.h), when the first video plays.
 class VideoDecoder {
  public:
   struct Options {
     std::size_t queueFrames = 6;  // pictures decoded ahead of the one shown
     int audioFrequency = 0;       // 0: the sound is not decoded
     int audioChannels = 2;
+    std::filesystem::path codecLibrary;  // empty: the one installed beside the executable
   };
   enum class State { Opening, Open, Failed };
 
@@ -69,13 +64,14 @@ class VideoDecoder {
   std::size_t peakQueuedFrames() const;
 
  private:
-  struct Codecs;
+  class Sink;
   void Run();
-  bool Open(Codecs& codecs);
-  void Decode(Codecs& codecs);
-  bool EmitPicture(Codecs& codecs);
-  bool EmitSound(Codecs& codecs);
+  bool Open(VideoCodec& codec);
+  void Decode(VideoCodec& codec);
   void Fail(std::string reason);
+  VideoFrame* FreeFrame();
+  void PushPicture(VideoFrame* frame);
+  bool PushSound(const std::int16_t* samples, std::size_t count);
 
   std::filesystem::path _file;
   Options _options;
@@ -101,7 +97,6 @@ class VideoDecoder {
   std::size_t _ringStart = 0;
   std::size_t _ringFill = 0;  // samples, not frames
   std::uint64_t _audioFramesRead = 0;
-  std::vector<std::int16_t> _converted;
 
   std::thread _worker;
 };

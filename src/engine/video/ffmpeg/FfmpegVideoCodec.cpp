@@ -1,0 +1,206 @@
+// The FFmpeg half of VideoDecoder, built as a library of its own that the decoder loads on its worker.
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "engine/video/VideoCodec.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/error.h>
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+using Engine::VideoCodec;
+using Engine::VideoFrame;
+using Engine::VideoSink;
+
+// Larger pictures are not a video this game ships; refusing them bounds the pool's memory.
+constexpr int MAX_SIDE = 4096;
+
+std::string AvError(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+class FfmpegVideoCodec final : public VideoCodec {
+ public:
+  ~FfmpegVideoCodec() override {
+    av_frame_free(&_frame);
+    av_packet_free(&_packet);
+    swr_free(&_resampler);
+    sws_freeContext(_scaler);
+    avcodec_free_context(&_audio);
+    avcodec_free_context(&_video);
+    avformat_close_input(&_format);
+  }
+
+  bool Open(const std::string& path, int audioFrequency, int audioChannels, Info& info, std::string& error) override {
+    _audioChannels = audioChannels;
+    if (const int code = avformat_open_input(&_format, path.c_str(), nullptr, nullptr); code < 0) {
+      error = "it does not decode as a video (" + AvError(code) + ")";
+      return false;
+    }
+    if (const int code = avformat_find_stream_info(_format, nullptr); code < 0) {
+      error = "it does not decode as a video (" + AvError(code) + ")";
+      return false;
+    }
+    const AVCodec* videoCodec = nullptr;
+    _videoStream = av_find_best_stream(_format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
+    if (_videoStream < 0 || !videoCodec) {
+      error = "it has no pictures that can be decoded";
+      return false;
+    }
+    const AVStream* stream = _format->streams[_videoStream];
+    _video = avcodec_alloc_context3(videoCodec);
+    if (!_video || avcodec_parameters_to_context(_video, stream->codecpar) < 0) {
+      error = "cannot set up the picture decoder";
+      return false;
+    }
+    _video->thread_count = 2;
+    if (const int code = avcodec_open2(_video, videoCodec, nullptr); code < 0) {
+      error = "its pictures do not decode (" + AvError(code) + ")";
+      return false;
+    }
+    _width = _video->width;
+    _height = _video->height;
+    if (_width <= 0 || _height <= 0 || _width > MAX_SIDE || _height > MAX_SIDE) {
+      error = "a picture size of " + std::to_string(_width) + "x" + std::to_string(_height) + " is not played";
+      return false;
+    }
+    _videoTimeBase = av_q2d(stream->time_base);
+    _videoStart = stream->start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream->start_time);
+    _scaler = sws_getContext(_width, _height, _video->pix_fmt, _width, _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr,
+                             nullptr, nullptr);
+    if (!_scaler) {
+      error = "cannot convert its pictures";
+      return false;
+    }
+
+    if (audioFrequency > 0) {
+      const AVCodec* audioCodec = nullptr;
+      _audioStream = av_find_best_stream(_format, AVMEDIA_TYPE_AUDIO, -1, _videoStream, &audioCodec, 0);
+      if (_audioStream >= 0 && audioCodec) {
+        _audio = avcodec_alloc_context3(audioCodec);
+        AVChannelLayout layout{};
+        av_channel_layout_default(&layout, audioChannels);
+        // A sound that cannot be decoded leaves a silent video, not none.
+        if (!_audio || avcodec_parameters_to_context(_audio, _format->streams[_audioStream]->codecpar) < 0 ||
+            avcodec_open2(_audio, audioCodec, nullptr) < 0 ||
+            swr_alloc_set_opts2(&_resampler, &layout, AV_SAMPLE_FMT_S16, audioFrequency, &_audio->ch_layout,
+                                _audio->sample_fmt, _audio->sample_rate, 0, nullptr) < 0 ||
+            swr_init(_resampler) < 0) {
+          avcodec_free_context(&_audio);
+          swr_free(&_resampler);
+          _audioStream = -1;
+        }
+      } else {
+        _audioStream = -1;
+      }
+    }
+    _packet = av_packet_alloc();
+    _frame = av_frame_alloc();
+    if (!_packet || !_frame) {
+      error = "out of memory";
+      return false;
+    }
+    info.width = _width;
+    info.height = _height;
+    info.duration = _format->duration > 0 ? static_cast<double>(_format->duration) / AV_TIME_BASE : 0;
+    info.hasAudio = _audioStream >= 0;
+    return true;
+  }
+
+  Step Decode(VideoSink& sink) override {
+    // The end (or a damaged tail): what the decoders still hold comes out.
+    const bool reading = av_read_frame(_format, _packet) >= 0;
+    if (!reading) av_packet_unref(_packet);
+    const Step step = DecodePacket(sink, reading);
+    av_packet_unref(_packet);
+    if (step == Step::Stopped) return step;
+    return reading ? Step::More : Step::End;
+  }
+
+ private:
+  Step DecodePacket(VideoSink& sink, bool reading) {
+    if (!reading || _packet->stream_index == _videoStream) {
+      if (avcodec_send_packet(_video, reading ? _packet : nullptr) >= 0)
+        while (avcodec_receive_frame(_video, _frame) >= 0)
+          if (!EmitPicture(sink)) return Step::Stopped;
+    }
+    if (_audio && (!reading || _packet->stream_index == _audioStream)) {
+      if (avcodec_send_packet(_audio, reading ? _packet : nullptr) >= 0)
+        while (avcodec_receive_frame(_audio, _frame) >= 0)
+          if (!EmitSound(sink)) return Step::Stopped;
+    }
+    return Step::More;
+  }
+
+  bool EmitPicture(VideoSink& sink) {
+    AVFrame* decoded = _frame;
+    VideoFrame* target = sink.FreeFrame();
+    if (!target) return false;
+    // Frames whose size changed mid-stream are drawn into the size the pool was made for.
+    if (decoded->width != _width || decoded->height != _height) {
+      sws_freeContext(_scaler);
+      _scaler = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format), _width,
+                               _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    }
+    if (_scaler) {
+      std::uint8_t* planes[4] = {target->rgba.data(), nullptr, nullptr, nullptr};
+      int strides[4] = {_width * 4, 0, 0, 0};
+      sws_scale(_scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides);
+    }
+    const std::int64_t pts = decoded->best_effort_timestamp;
+    target->time = pts == AV_NOPTS_VALUE ? 0 : (static_cast<double>(pts) - _videoStart) * _videoTimeBase;
+    av_frame_unref(decoded);
+    sink.PushPicture(target);
+    return true;
+  }
+
+  bool EmitSound(VideoSink& sink) {
+    AVFrame* decoded = _frame;
+    const int capacity = swr_get_out_samples(_resampler, decoded->nb_samples);
+    const auto channels = static_cast<std::size_t>(_audioChannels);
+    _converted.resize(static_cast<std::size_t>(std::max(capacity, 0)) * channels);
+    std::uint8_t* out[1] = {reinterpret_cast<std::uint8_t*>(_converted.data())};
+    const int produced = swr_convert(_resampler, out, capacity,
+                                     const_cast<const std::uint8_t**>(decoded->extended_data), decoded->nb_samples);
+    av_frame_unref(decoded);
+    if (produced <= 0) return true;
+    return sink.PushSound(_converted.data(), static_cast<std::size_t>(produced) * channels);
+  }
+
+  AVFormatContext* _format = nullptr;
+  AVCodecContext* _video = nullptr;
+  AVCodecContext* _audio = nullptr;
+  int _videoStream = -1;
+  int _audioStream = -1;
+  int _width = 0;
+  int _height = 0;
+  int _audioChannels = 2;
+  double _videoTimeBase = 0;
+  double _videoStart = 0;
+  SwsContext* _scaler = nullptr;
+  SwrContext* _resampler = nullptr;
+  AVPacket* _packet = nullptr;
+  AVFrame* _frame = nullptr;
+  std::vector<std::int16_t> _converted;
+};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) VideoCodec* tolvu_create_video_codec(int interfaceVersion) {
+  if (interfaceVersion != Engine::VIDEO_CODEC_INTERFACE) return nullptr;
+  // FFmpeg's own messages would add lines of its own to the one the player logs.
+  static std::once_flag quiet;
+  std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+  return new FfmpegVideoCodec;
+}
