@@ -49,8 +49,7 @@ class VideoCodec {
 
   virtual ~VideoCodec() = default;
   // audioFrequency 0: the sound is not decoded. On failure `error` says why, for the log.
-  virtual bool Open(const std::string& path, int audioFrequency, int audioChannels, Info& info,
-                    std::string& error) = 0;
+  virtual bool Open(const std::string& path, int audioFrequency, int audioChannels, Info& info, std::string& error) = 0;
   // Reads and decodes one packet into the sink.
   virtual Step Decode(VideoSink& sink) = 0;
 };

@@ -62,9 +62,7 @@ class VideoDecoder::Sink final : public VideoSink {
   virtual ~Sink() = default;
   VideoFrame* FreeFrame() override { return _decoder.FreeFrame(); }
   void PushPicture(VideoFrame* frame) override { _decoder.PushPicture(frame); }
-  bool PushSound(const std::int16_t* samples, std::size_t count) override {
-    return _decoder.PushSound(samples, count);
-  }
+  bool PushSound(const std::int16_t* samples, std::size_t count) override { return _decoder.PushSound(samples, count); }
 
  private:
   VideoDecoder& _decoder;
