@@ -1,8 +1,9 @@
 // Figures of the browser build, measured in the same headless Chromium as its test: time from
-// navigation to the first drawn frame, and the game's frame time (update and drawing, the browser's
-// own compositing apart) on the board while the numbers show and with white squares.
+// navigation to the first drawn frame (the menu), and the game's frame time (update and drawing, the
+// browser's own compositing apart) on chapter 0's first level, started from the menu by touch, while
+// the numbers show and with white squares.
 //   node bench/web_figures.mjs [RUNS]        (after scripts/web --build-only; RUNS default 5)
-import { board, open, start } from '../tests/web/browser.mjs';
+import { board, open, start, startChapter0 } from '../tests/web/browser.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -13,7 +14,7 @@ const firstFrames = [], shown = [], white = [];
 for (let run = 0; run < runs; ++run) {
   const { context, page } = await open(session.browser, session.url);
   firstFrames.push(await page.evaluate(() => TolvuWeb.firstFrameAt));
-  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0);
+  await startChapter0(page);
   await page.evaluate(() => { TolvuWeb.frameTimes = []; });
   await page.waitForTimeout(1000);
   shown.push(...await page.evaluate(() => TolvuWeb.frameTimes));

@@ -1,11 +1,16 @@
-// Screenshots of the board in headless Chromium, phone (390x844 at 3x) and desktop (1280x800):
+// Screenshots of the menu and a level in headless Chromium, phone (390x844 at 3x) and desktop
+// (1280x800): the game opens at the menu, chapter 0's tile and OK are tapped, the level shows its
+// numbers, then its white squares.
 //   node bench/web_screenshots.mjs [FOLDER]   (after scripts/web --build-only; FOLDER default .)
-import { open, start, DESKTOP } from '../tests/web/browser.mjs';
+import { open, start, startChapter0, DESKTOP } from '../tests/web/browser.mjs';
 const folder = process.argv[2] || '.';
 const session = await start();
 for (const [name, options] of [['phone', undefined], ['desktop', DESKTOP]]) {
   const { context, page } = await open(session.browser, session.url, options);
-  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0);
+  await page.waitForFunction(() => ccall('tolvu_object_rect', 'string', ['string'], ['MenuController/Row_0_Col_0']) !== 'null');
+  await page.waitForTimeout(500);
+  await page.screenshot({ path: `${folder}/web-${name}-menu.png` });
+  await startChapter0(page);
   await page.waitForTimeout(500);
   await page.screenshot({ path: `${folder}/web-${name}-numbers.png` });
   await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.every((c) => c.white));

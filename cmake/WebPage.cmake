@@ -11,7 +11,7 @@ set_target_properties(tolvu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVU_WEB_OUT}
                                        LINK_DEPENDS "${web_backend}/web.js;${TOLVU_WEB_ASSETS}/.generated")
 target_link_options(tolvu PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_tolvu_board -sEXPORTED_RUNTIME_METHODS=UTF8ToString
+  -sEXPORTED_FUNCTIONS=_main,_tolvu_board,_tolvu_object_rect -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   "SHELL:--pre-js ${web_backend}/web.js"
   "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
   "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*.generated'" "SHELL:--exclude-file '*.mp4'")

@@ -53,3 +53,33 @@ export async function waitForFrames(page, count) {
 export async function board(page) {
   return JSON.parse(await page.evaluate(() => UTF8ToString(_tolvu_board())));
 }
+
+// The centre in CSS pixels of the active object of that name ("PanelLevelStart/UserTappedOK"), or null.
+export async function objectAt(page, name) {
+  return JSON.parse(await page.evaluate((n) => ccall('tolvu_object_rect', 'string', ['string'], [n]), name));
+}
+
+// Taps an object as a finger (or the mouse) would, once it is active and has come to rest (panels slide in).
+export async function tap(page, name, timeout = 10000) {
+  const until = Date.now() + timeout;
+  let last = null;
+  for (;;) {
+    const at = await objectAt(page, name);
+    if (at && last && at.x === last.x && at.y === last.y) {
+      // A touch on a touch screen, a click elsewhere, as the player's own would be.
+      if (await page.evaluate(() => navigator.maxTouchPoints > 0)) await page.touchscreen.tap(at.x, at.y);
+      else await page.mouse.click(at.x, at.y);
+      return at;
+    }
+    if (Date.now() > until) throw new Error(`${name}: not active and at rest within ${timeout} ms`);
+    last = at;
+    await page.waitForTimeout(100);
+  }
+}
+
+// Opens chapter 0's first level from the menu by touch: its tile, then OK on the level panel.
+export async function startChapter0(page) {
+  await tap(page, 'MenuController/Row_0_Col_0');
+  await tap(page, 'PanelLevelStart/UserTappedOK');
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 10000 });
+}

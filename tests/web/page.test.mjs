@@ -1,11 +1,11 @@
-// The page in headless Chromium: it loads and draws the board, a level is played by touches on the
-// canvas, the progress survives a reload (IndexedDB) even offline (the service worker), every
+// The page in headless Chromium: it loads and opens at the chapter menu, chapter 0's first level is
+// started and played by touches on the canvas, the progress survives a reload (IndexedDB) even offline (the service worker), every
 // language's text is drawn, and the console shows no error but the one the game itself logs.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, open, PAGE, ROOT, start, waitForFrames } from './browser.mjs';
+import { board, objectAt, open, PAGE, ROOT, start, tap, waitForFrames } from './browser.mjs';
 
 // The game logs this itself: the page has no catalogue service configured, as on the desktop.
 const GAME_ERRORS = ['ERROR: no address is set'];
@@ -39,6 +39,11 @@ test('a level played by touch is kept across a reload, offline too', async () =>
   assert.deepEqual(await page.evaluate(() => [TolvuWeb.canvas.width, TolvuWeb.canvas.height]), [1170, 2532]);
   await page.evaluate(() => navigator.serviceWorker.ready);
 
+  // The game opens at the menu, with no board; the player taps chapter 0's tile, then OK.
+  await tap(page, 'MenuController/Row_0_Col_0');
+  assert.equal((await board(page)).cells.length, 0);
+  assert.equal(await objectAt(page, 'NoSuchObject'), null);
+  await tap(page, 'PanelLevelStart/UserTappedOK');
   // Watch the numbers while they show, then tap the white squares in ascending order.
   await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 10000 });
   const shown = await board(page);
@@ -66,8 +71,11 @@ test('a level played by touch is kept across a reload, offline too', async () =>
   await context.setOffline(true);
   await page.reload();
   await waitForFrames(page, 5);
+  // The reloaded page opens at the menu again, with the progress kept.
+  assert.notEqual(await objectAt(page, 'MenuController/Row_0_Col_0'), null);
   const reloaded = await board(page);
   assert.equal(reloaded.bestScore, won.bestScore);
+  assert.equal(reloaded.hazelnuts, won.hazelnuts);
   assert.deepEqual(errors, GAME_ERRORS.concat(GAME_ERRORS));
   await context.close();
 });
