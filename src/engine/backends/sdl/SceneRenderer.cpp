@@ -26,47 +26,7 @@ namespace {
 Uint8 Channel(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 SDL_Color ToSdl(Color color) { return {Channel(color.r), Channel(color.g), Channel(color.b), Channel(color.a)}; }
 
-bool IsAxisAligned(const Affine& map, float scale) {
-  return std::fabs(map.b) <= 1e-4f * scale && std::fabs(map.c) <= 1e-4f * scale;
-}
-
-// Screen pixels per object unit, for a map that scales both axes alike.
-float Scale(const Affine& map) { return std::sqrt(std::fabs(map.a * map.d - map.b * map.c)); }
 float Length(Vector2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
-
-int HorizontalPlace(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft: return 0;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return 2;
-    default: return 1;
-  }
-}
-
-int VerticalPlace(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight: return 0;
-    case TextAnchor::LowerLeft:
-    case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight: return 2;
-    default: return 1;
-  }
-}
-
-// The upper left corner of a block of text of this size placed in `area` by the anchor.
-Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
-  const int horizontal = HorizontalPlace(anchor), vertical = VerticalPlace(anchor);
-  const float left = horizontal == 0   ? area.xMin()
-                     : horizontal == 1 ? area.center().x - width / 2
-                                       : area.xMax() - width;
-  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
-  return {left, top};
-}
 
 TextCache::Align AlignOf(TextAnchor anchor) {
   static constexpr TextCache::Align ALIGNS[3] = {TextCache::Align::Left, TextCache::Align::Center,
@@ -74,22 +34,10 @@ TextCache::Align AlignOf(TextAnchor anchor) {
   return ALIGNS[HorizontalPlace(anchor)];
 }
 
-// The part of `area` a picture of this aspect fills when it keeps its shape, centred.
-Rect FitAspect(Rect area, float aspect) {
-  if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
-  if (area.width / area.height > aspect) {
-    const float width = area.height * aspect;
-    return {area.x + (area.width - width) / 2, area.y, width, area.height};
-  }
-  const float height = area.width / aspect;
-  return {area.x, area.y + (area.height - height) / 2, area.width, height};
-}
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChain& fonts)
     : _renderer(renderer), _textures(renderer), _texts(renderer, fonts) {
-  _world.reserve(256);
   _next.commands.reserve(512);
   _clips.reserve(8);
   _shown.commands.reserve(512);
@@ -161,36 +109,14 @@ bool SceneRenderer::Prepare(const Scene& scene) {
     _textures.EndFrame();
     return fresh || !_submitted || !Same(_next, _shown);
   }
-  const GameObject* cameraObject = scene.FindWithTag("MainCamera");
-  const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+  const Camera* camera = MainCamera(scene);
   _next.background = ToSdl(camera ? camera->backgroundColor : Color::Black());
   _next.background.a = 255;
   _next.width = _width;
   _next.height = _height;
   _next.commands.clear();
   _clips.clear();
-  if (camera && _width > 0 && _height > 0) {
-    // The camera's view fills the output; world y grows upwards, screen y downwards.
-    const Vector3 eye = camera->transform()->position();
-    const float viewHeight = 2 * camera->orthographicSize;
-    _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
-    _worldToScreen = Affine{};
-    _worldToScreen.a = _pixelsPerWorldUnit;
-    _worldToScreen.d = -_pixelsPerWorldUnit;
-    _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
-    _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
-
-    _world.clear();
-    for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
-    std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
-      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
-    });
-    for (const WorldItem& item : _world) {
-      if (item.sprite) DrawSprite(*item.sprite);
-      if (item.text) DrawWorldText(*item.text);
-    }
-    for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
-  }
+  if (camera) Walk(scene, *camera);
   _texts.EndFrame();
   _textures.EndFrame();
   return !_submitted || !Same(_next, _shown);
@@ -235,62 +161,6 @@ void SceneRenderer::Submit() {
   // The vector's storage is reused frame after frame.
   std::swap(_shown, _next);
   _submitted = true;
-}
-
-void SceneRenderer::CollectWorld(const Transform& node) {
-  const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  const auto sequence = static_cast<int>(_world.size());
-  const auto* sprite = object->GetComponent<SpriteRenderer>();
-  if (sprite && sprite->enabled() && sprite->sprite && sprite->sprite->texture && sprite->color.a > 0)
-    _world.push_back({sprite->sortingOrder, sequence, sprite, nullptr});
-  const auto* text = object->GetComponent<WorldText>();
-  if (text && text->enabled() && !text->text.empty() && text->color.a > 0)
-    _world.push_back({text->sortingOrder, sequence, nullptr, text});
-  for (const Transform* child : node.children()) CollectWorld(*child);
-}
-
-void SceneRenderer::DrawCanvases(const Transform& node) {
-  const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  const auto* canvas = object->GetComponent<Canvas>();
-  const RectTransform* rect = object->rectTransform();
-  if (canvas && canvas->enabled() && rect) {
-    DrawCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()), 1);
-    return;
-  }
-  for (const Transform* child : node.children()) DrawCanvases(*child);
-}
-
-void SceneRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit, float alpha) {
-  const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  if (const auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
-  if (alpha <= 0) return;
-  if (const RectTransform* rect = object->rectTransform()) {
-    const auto* image = object->GetComponent<Image>();
-    if (image && image->enabled() && image->color.a > 0) {
-      Color color = image->color;
-      color.a *= alpha;
-      if (const auto* button = object->GetComponent<Button>(); button && button->isPressed())
-        color = color * button->pressedTint;
-      DrawImage(*image, *rect, color);
-    }
-    const auto* text = object->GetComponent<Text>();
-    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) {
-      Color color = text->color;
-      color.a *= alpha;
-      DrawText(*text, *rect, pixelsPerUnit, color);
-    }
-  }
-  const auto* mask = object->GetComponent<RectMask2D>();
-  const bool clipped = mask && mask->enabled() && object->rectTransform();
-  if (clipped && !PushClip(*object->rectTransform())) return;
-  for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit, alpha);
-  if (clipped) PopClip();
-  // The caret goes over the field's own texts.
-  const auto* field = object->GetComponent<InputField>();
-  if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
 }
 
 bool SceneRenderer::PushClip(const RectTransform& mask) {
@@ -389,24 +259,14 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect, Col
   const auto textureWidth = static_cast<float>(texture.width()), textureHeight = static_cast<float>(texture.height());
 
   if (image.type == Image::Type::Sliced) {
-    // Borders keep one canvas unit per pixel of the picture, shrunk together when the rectangle is
-    // too small for them; the middle stretches.
-    float left = sprite->border[0], bottom = sprite->border[1], right = sprite->border[2], top = sprite->border[3];
-    if (left + right > area.width) {
-      const float shrink = area.width / (left + right);
-      left *= shrink;
-      right *= shrink;
-    }
-    if (bottom + top > area.height) {
-      const float shrink = area.height / (bottom + top);
-      bottom *= shrink;
-      top *= shrink;
-    }
+    // The middle stretches.
+    const SliceBorders borders = BordersOf(*sprite, area);
     if (_exactCopies && IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
       const float scaleX = std::fabs(toScreen.a), scaleY = std::fabs(toScreen.d);
       TextureCache::Slices slices;
       std::copy(std::begin(sprite->border), std::end(sprite->border), std::begin(slices.source));
-      const float sides[4] = {left * scaleX, bottom * scaleY, right * scaleX, top * scaleY};
+      const float sides[4] = {borders.left * scaleX, borders.bottom * scaleY, borders.right * scaleX,
+                              borders.top * scaleY};
       for (int i = 0; i < 4; ++i) slices.target[i] = static_cast<int>(std::lround(sides[i]));
       const int width = static_cast<int>(std::lround(area.width * scaleX));
       const int height = static_cast<int>(std::lround(area.height * scaleY));
@@ -418,18 +278,10 @@ void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect, Col
     }
     const TextureCache::Level level = _textures.Get(texture, Scale(toScreen));
     if (!level.texture) return;
-    const float xs[4] = {area.xMin(), area.xMin() + left, area.xMax() - right, area.xMax()};
-    const float ys[4] = {area.yMin(), area.yMin() + bottom, area.yMax() - top, area.yMax()};
-    const float us[4] = {0, sprite->border[0] / textureWidth, 1 - sprite->border[2] / textureWidth, 1};
-    const float vs[4] = {1, 1 - sprite->border[1] / textureHeight, sprite->border[3] / textureHeight, 0};
-    for (int row = 0; row < 3; ++row) {
-      for (int column = 0; column < 3; ++column) {
-        const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-        if (piece.width <= 0 || piece.height <= 0) continue;
-        DrawQuad(level.texture, level.width, level.height, toScreen, piece,
-                 {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}, color);
-      }
-    }
+    SlicePiece pieces[9];
+    const int count = SlicePieces(*sprite, area, borders, pieces);
+    for (int i = 0; i < count; ++i)
+      DrawQuad(level.texture, level.width, level.height, toScreen, pieces[i].local, pieces[i].uv, color);
     return;
   }
 

@@ -7,28 +7,20 @@
 #include "engine/Math.h"
 #include "engine/backends/sdl/TextCache.h"
 #include "engine/backends/sdl/TextureCache.h"
+#include "engine/internal/SceneWalk.h"
 
 namespace Engine {
 
-class Scene;
-class Transform;
-class RectTransform;
-class SpriteRenderer;
-class WorldText;
-class Image;
-class InputField;
-class Text;
 class Texture;
 class FontChain;
 
 // Draws what a scene holds onto an SDL renderer, a window's or a software one's alike: the main
-// camera's background, the world's sprites and texts by sorting order (hierarchy order among equal
-// orders), then every canvas in hierarchy order, parents before children; under a RectMask2D
-// only inside the mask's rectangle.
-class SceneRenderer {
+// camera's background, then the scene in the walk's order; under a RectMask2D only inside the
+// mask's rectangle.
+class SceneRenderer final : public SceneWalk {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
-  ~SceneRenderer();
+  ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
@@ -47,25 +39,14 @@ class SceneRenderer {
   TextCache& texts() { return _texts; }
 
  private:
-  struct WorldItem {
-    int sortingOrder = 0;
-    int sequence = 0;
-    const SpriteRenderer* sprite = nullptr;
-    const WorldText* text = nullptr;
-  };
-
   // The video's picture letterboxed on its background over the whole output; true when the picture
   // is new since the last call.
   bool PrepareVideo();
-  void CollectWorld(const Transform& node);
-  void DrawCanvases(const Transform& node);
-  // `alpha`: the product of the canvas groups above the node.
-  void DrawCanvasTree(const Transform& node, float pixelsPerUnit, float alpha);
-  void DrawSprite(const SpriteRenderer& sprite);
-  void DrawWorldText(const WorldText& text);
-  void DrawImage(const Image& image, const RectTransform& rect, Color color);
-  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color);
-  void DrawCaret(const InputField& field, float pixelsPerUnit);
+  void DrawSprite(const SpriteRenderer& sprite) override;
+  void DrawWorldText(const WorldText& text) override;
+  void DrawImage(const Image& image, const RectTransform& rect, Color color) override;
+  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
+  void DrawCaret(const InputField& field, float pixelsPerUnit) override;
   // A block of rendered text whose upper left corner is at `topLeft`, in units of which one screen
   // pixel is `unitsPerPixel` at the block's own scale.
   void DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft, float unitsPerPixel,
@@ -102,10 +83,9 @@ class SceneRenderer {
   static constexpr Uint8 CLIP_SET = 1;
   static constexpr Uint8 CLIP_OFF = 2;
 
-  // Clips to the mask's rectangle on screen, within the clip already set; false when nothing of it
-  // is left to draw into. Each push that succeeds is followed by a pop.
-  bool PushClip(const RectTransform& mask);
-  void PopClip();
+  // Within the clip already set.
+  bool PushClip(const RectTransform& mask) override;
+  void PopClip() override;
   void AddClipCommand();
   std::vector<SDL_Rect> _clips;
 
@@ -115,16 +95,11 @@ class SceneRenderer {
   bool _submitted = false;
   TextureCache _textures;
   TextCache _texts;
-  std::vector<WorldItem> _world;
   bool _exactCopies = false;      // the renderer scales slowly
   SDL_Texture* _video = nullptr;  // the video's picture, uploaded when a new one is shown
   int _videoWidth = 0;
   int _videoHeight = 0;
   long _videoSerial = 0;
-  Affine _worldToScreen;
-  float _pixelsPerWorldUnit = 1;
-  int _width = 0;
-  int _height = 0;
 };
 
 }  // namespace Engine

@@ -6,12 +6,10 @@
 #include <cmath>
 
 #include "engine/Camera.h"
-#include "engine/GameObject.h"
-#include "engine/Scene.h"
+#include "engine/RectTransform.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/WorldText.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
@@ -38,56 +36,6 @@ namespace {
 constexpr long KEEP_TEXT_FRAMES = 120;
 
 int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
-
-bool IsAxisAligned(const Affine& map, float scale) {
-  return std::fabs(map.b) <= 1e-4f * scale && std::fabs(map.c) <= 1e-4f * scale;
-}
-
-float Scale(const Affine& map) { return std::sqrt(std::fabs(map.a * map.d - map.b * map.c)); }
-
-int HorizontalPlace(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::MiddleLeft:
-    case TextAnchor::LowerLeft: return 0;
-    case TextAnchor::UpperRight:
-    case TextAnchor::MiddleRight:
-    case TextAnchor::LowerRight: return 2;
-    default: return 1;
-  }
-}
-
-int VerticalPlace(TextAnchor anchor) {
-  switch (anchor) {
-    case TextAnchor::UpperLeft:
-    case TextAnchor::UpperCenter:
-    case TextAnchor::UpperRight: return 0;
-    case TextAnchor::LowerLeft:
-    case TextAnchor::LowerCenter:
-    case TextAnchor::LowerRight: return 2;
-    default: return 1;
-  }
-}
-
-// The upper left corner of a block of text of this size placed in `area` by the anchor.
-Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
-  const int horizontal = HorizontalPlace(anchor), vertical = VerticalPlace(anchor);
-  const float left = horizontal == 0   ? area.xMin()
-                     : horizontal == 1 ? area.center().x - width / 2
-                                       : area.xMax() - width;
-  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
-  return {left, top};
-}
-
-Rect FitAspect(Rect area, float aspect) {
-  if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
-  if (area.width / area.height > aspect) {
-    const float width = area.height * aspect;
-    return {area.x + (area.width - width) / 2, area.y, width, area.height};
-  }
-  const float height = area.width / aspect;
-  return {area.x, area.y + (area.height - height) / 2, area.width, height};
-}
 
 }  // namespace
 
@@ -132,31 +80,10 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   _width = screen.x;
   _height = screen.y;
   _quads.clear();
-  const GameObject* cameraObject = scene.FindWithTag("MainCamera");
-  const Camera* camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+  const Camera* camera = MainCamera(scene);
   const Color background = camera ? camera->backgroundColor : Color::Black();
   const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
-  if (camera && _width > 0 && _height > 0) {
-    const Vector3 eye = camera->transform()->position();
-    const float viewHeight = 2 * camera->orthographicSize;
-    _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
-    _worldToScreen = Affine{};
-    _worldToScreen.a = _pixelsPerWorldUnit;
-    _worldToScreen.d = -_pixelsPerWorldUnit;
-    _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
-    _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
-
-    _world.clear();
-    for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
-    std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
-      return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
-    });
-    for (const WorldItem& item : _world) {
-      if (item.sprite) DrawSprite(*item.sprite);
-      if (item.text) DrawWorldText(*item.text);
-    }
-    for (const GameObject* root : scene.roots()) DrawCanvases(*root->transform());
-  }
+  if (camera) Walk(scene, *camera);
   EndFrame();
   if (_quads == _shown && screen.x == _shownSize.x && screen.y == _shownSize.y &&
       std::equal(std::begin(colour), std::end(colour), std::begin(_background)))
@@ -182,45 +109,6 @@ void WebRenderer::EndFrame() {
       ++entry;
     }
   }
-}
-
-void WebRenderer::CollectWorld(const Transform& node) {
-  const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  const auto sequence = static_cast<int>(_world.size());
-  const auto* sprite = object->GetComponent<SpriteRenderer>();
-  if (sprite && sprite->enabled() && sprite->sprite && sprite->sprite->texture && sprite->color.a > 0)
-    _world.push_back({sprite->sortingOrder, sequence, sprite, nullptr});
-  const auto* text = object->GetComponent<WorldText>();
-  if (text && text->enabled() && !text->text.empty() && text->color.a > 0)
-    _world.push_back({text->sortingOrder, sequence, nullptr, text});
-  for (const Transform* child : node.children()) CollectWorld(*child);
-}
-
-void WebRenderer::DrawCanvases(const Transform& node) {
-  const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  const auto* canvas = object->GetComponent<Canvas>();
-  const RectTransform* rect = object->rectTransform();
-  if (canvas && canvas->enabled() && rect) {
-    DrawCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()));
-    return;
-  }
-  for (const Transform* child : node.children()) DrawCanvases(*child);
-}
-
-void WebRenderer::DrawCanvasTree(const Transform& node, float pixelsPerUnit) {
-  const GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return;
-  if (const RectTransform* rect = object->rectTransform()) {
-    const auto* image = object->GetComponent<Image>();
-    if (image && image->enabled() && image->color.a > 0) DrawImage(*image, *rect);
-    const auto* text = object->GetComponent<Text>();
-    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) DrawText(*text, *rect, pixelsPerUnit);
-  }
-  for (const Transform* child : node.children()) DrawCanvasTree(*child, pixelsPerUnit);
-  const auto* field = object->GetComponent<InputField>();
-  if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
 }
 
 void WebRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {
@@ -267,13 +155,13 @@ void WebRenderer::DrawWorldText(const WorldText& text) {
            {0, 0, 1, 1}, text.color);
 }
 
-void WebRenderer::DrawImage(const Image& image, const RectTransform& rect) {
+void WebRenderer::DrawImage(const Image& image, const RectTransform& rect, Color color) {
   const Affine toScreen = _worldToScreen * rect.localToWorld();
   Rect area = rect.rect();
   if (area.width <= 0 || area.height <= 0) return;
   const Sprite* sprite = image.sprite;
   if (!sprite || !sprite->texture) {
-    DrawQuad(0, {1, 1}, toScreen, area, {0, 0, 1, 1}, image.color);
+    DrawQuad(0, {1, 1}, toScreen, area, {0, 0, 1, 1}, color);
     return;
   }
   const Texture& texture = *sprite->texture;
@@ -283,31 +171,10 @@ void WebRenderer::DrawImage(const Image& image, const RectTransform& rect) {
   const auto textureWidth = static_cast<float>(pixels.x), textureHeight = static_cast<float>(pixels.y);
 
   if (image.type == Image::Type::Sliced) {
-    // Borders keep one canvas unit per pixel of the picture, shrunk together when the rectangle is
-    // too small for them; the middle stretches.
-    float left = sprite->border[0], bottom = sprite->border[1], right = sprite->border[2], top = sprite->border[3];
-    if (left + right > area.width) {
-      const float shrink = area.width / (left + right);
-      left *= shrink;
-      right *= shrink;
-    }
-    if (bottom + top > area.height) {
-      const float shrink = area.height / (bottom + top);
-      bottom *= shrink;
-      top *= shrink;
-    }
-    const float xs[4] = {area.xMin(), area.xMin() + left, area.xMax() - right, area.xMax()};
-    const float ys[4] = {area.yMin(), area.yMin() + bottom, area.yMax() - top, area.yMax()};
-    const float us[4] = {0, sprite->border[0] / textureWidth, 1 - sprite->border[2] / textureWidth, 1};
-    const float vs[4] = {1, 1 - sprite->border[1] / textureHeight, sprite->border[3] / textureHeight, 0};
-    for (int row = 0; row < 3; ++row) {
-      for (int column = 0; column < 3; ++column) {
-        const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
-        if (piece.width <= 0 || piece.height <= 0) continue;
-        DrawQuad(picture, pixels, toScreen, piece,
-                 {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}, image.color);
-      }
-    }
+    // The middle stretches.
+    SlicePiece pieces[9];
+    const int count = SlicePieces(*sprite, area, BordersOf(*sprite, area), pieces);
+    for (int i = 0; i < count; ++i) DrawQuad(picture, pixels, toScreen, pieces[i].local, pieces[i].uv, color);
     return;
   }
 
@@ -319,10 +186,10 @@ void WebRenderer::DrawImage(const Image& image, const RectTransform& rect) {
     area.width *= fill;
     uv.width = fill;
   }
-  DrawQuad(picture, pixels, toScreen, area, uv, image.color);
+  DrawQuad(picture, pixels, toScreen, area, uv, color);
 }
 
-void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit) {
+void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) {
   const Rect area = rect.rect();
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
@@ -335,7 +202,7 @@ void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pi
   const float height = static_cast<float>(block->height) * unitsPerPixel;
   const Vector2 topLeft = PlaceBlock(text.alignment, area, width, height);
   DrawQuad(block->id, {block->width, block->height}, _worldToScreen * rect.localToWorld(),
-           {topLeft.x, topLeft.y - height, width, height}, {0, 0, 1, 1}, text.color);
+           {topLeft.x, topLeft.y - height, width, height}, {0, 0, 1, 1}, color);
 }
 
 void WebRenderer::DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color) {

@@ -7,25 +7,16 @@
 #include <vector>
 
 #include "engine/Math.h"
+#include "engine/internal/SceneWalk.h"
 
 namespace Engine {
 
-class Scene;
-class Transform;
-class RectTransform;
-class SpriteRenderer;
-class WorldText;
-class Image;
-class InputField;
-class Text;
 class Texture;
-enum class TextAnchor;
 
-// Draws what a scene holds on the page's canvas through the browser's 2D context, in the order the
-// desktop renderer keeps: the camera's background, world sprites and texts by sorting order, then
-// every canvas in hierarchy order. Pictures are handed to the page once; texts are drawn by the
-// browser with its own fonts into pictures of their own, kept while they are shown.
-class WebRenderer {
+// Draws what a scene holds on the page's canvas through the browser's 2D context: the camera's
+// background, then the scene in the walk's order; masks do not clip here. Pictures are handed to the page once; texts
+// are drawn by the browser with its own fonts into pictures of their own, kept while they are shown.
+class WebRenderer final : public SceneWalk {
  public:
   // Draws the scene unless the page already shows exactly what it would draw (an idle screen
   // costs the page nothing); true when it drew.
@@ -50,24 +41,15 @@ class WebRenderer {
     int color[4] = {0, 0, 0, 0};
     bool operator==(const Quad&) const = default;
   };
-  struct WorldItem {
-    int sortingOrder = 0;
-    int sequence = 0;
-    const SpriteRenderer* sprite = nullptr;
-    const WorldText* text = nullptr;
-  };
 
   int PictureOf(const Texture& texture);
   const TextBlock* TextOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor anchor,
                           float lineSpacing);
-  void CollectWorld(const Transform& node);
-  void DrawCanvases(const Transform& node);
-  void DrawCanvasTree(const Transform& node, float pixelsPerUnit);
-  void DrawSprite(const SpriteRenderer& sprite);
-  void DrawWorldText(const WorldText& text);
-  void DrawImage(const Image& image, const RectTransform& rect);
-  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit);
-  void DrawCaret(const InputField& field, float pixelsPerUnit);
+  void DrawSprite(const SpriteRenderer& sprite) override;
+  void DrawWorldText(const WorldText& text) override;
+  void DrawImage(const Image& image, const RectTransform& rect, Color color) override;
+  void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
+  void DrawCaret(const InputField& field, float pixelsPerUnit) override;
   // One picture (0: a plain rectangle of the colour) of `size` pixels, its `uv` part (v growing
   // downwards) drawn onto `local`, a rectangle in the object's units.
   void DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color);
@@ -76,15 +58,10 @@ class WebRenderer {
   std::unordered_map<const Texture*, int> _pictures;
   std::map<std::string, TextBlock, std::less<>> _texts;
   std::string _key;
-  std::vector<WorldItem> _world;
   std::vector<Quad> _quads;
   std::vector<Quad> _shown;
   int _background[3] = {-1, -1, -1};
   Vector2Int _shownSize{0, 0};
-  Affine _worldToScreen;
-  float _pixelsPerWorldUnit = 1;
-  int _width = 0;
-  int _height = 0;
   int _nextId = 1;
   long _frame = 0;
 };

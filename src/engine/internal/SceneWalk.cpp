@@ -1,0 +1,195 @@
+#include "engine/internal/SceneWalk.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/WorldText.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace {
+
+int VerticalPlace(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::UpperRight: return 0;
+    case TextAnchor::LowerLeft:
+    case TextAnchor::LowerCenter:
+    case TextAnchor::LowerRight: return 2;
+    default: return 1;
+  }
+}
+
+}  // namespace
+
+bool IsAxisAligned(const Affine& map, float scale) {
+  return std::fabs(map.b) <= 1e-4f * scale && std::fabs(map.c) <= 1e-4f * scale;
+}
+
+float Scale(const Affine& map) { return std::sqrt(std::fabs(map.a * map.d - map.b * map.c)); }
+
+int HorizontalPlace(TextAnchor anchor) {
+  switch (anchor) {
+    case TextAnchor::UpperLeft:
+    case TextAnchor::MiddleLeft:
+    case TextAnchor::LowerLeft: return 0;
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight: return 2;
+    default: return 1;
+  }
+}
+
+Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
+  const int horizontal = HorizontalPlace(anchor), vertical = VerticalPlace(anchor);
+  const float left = horizontal == 0   ? area.xMin()
+                     : horizontal == 1 ? area.center().x - width / 2
+                                       : area.xMax() - width;
+  const float top = vertical == 0 ? area.yMax() : vertical == 1 ? area.center().y + height / 2 : area.yMin() + height;
+  return {left, top};
+}
+
+Rect FitAspect(Rect area, float aspect) {
+  if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
+  if (area.width / area.height > aspect) {
+    const float width = area.height * aspect;
+    return {area.x + (area.width - width) / 2, area.y, width, area.height};
+  }
+  const float height = area.width / aspect;
+  return {area.x, area.y + (area.height - height) / 2, area.width, height};
+}
+
+SliceBorders BordersOf(const Sprite& sprite, Rect area) {
+  SliceBorders borders{sprite.border[0], sprite.border[1], sprite.border[2], sprite.border[3]};
+  if (borders.left + borders.right > area.width) {
+    const float shrink = area.width / (borders.left + borders.right);
+    borders.left *= shrink;
+    borders.right *= shrink;
+  }
+  if (borders.bottom + borders.top > area.height) {
+    const float shrink = area.height / (borders.bottom + borders.top);
+    borders.bottom *= shrink;
+    borders.top *= shrink;
+  }
+  return borders;
+}
+
+int SlicePieces(const Sprite& sprite, Rect area, SliceBorders borders, SlicePiece (&pieces)[9]) {
+  const auto textureWidth = static_cast<float>(sprite.texture->width());
+  const auto textureHeight = static_cast<float>(sprite.texture->height());
+  const float xs[4] = {area.xMin(), area.xMin() + borders.left, area.xMax() - borders.right, area.xMax()};
+  const float ys[4] = {area.yMin(), area.yMin() + borders.bottom, area.yMax() - borders.top, area.yMax()};
+  const float us[4] = {0, sprite.border[0] / textureWidth, 1 - sprite.border[2] / textureWidth, 1};
+  const float vs[4] = {1, 1 - sprite.border[1] / textureHeight, sprite.border[3] / textureHeight, 0};
+  int count = 0;
+  for (int row = 0; row < 3; ++row) {
+    for (int column = 0; column < 3; ++column) {
+      const Rect piece{xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]};
+      if (piece.width <= 0 || piece.height <= 0) continue;
+      pieces[count++] = {piece, {us[column], vs[row + 1], us[column + 1] - us[column], vs[row] - vs[row + 1]}};
+    }
+  }
+  return count;
+}
+
+const Camera* SceneWalk::MainCamera(const Scene& scene) {
+  const GameObject* cameraObject = scene.FindWithTag("MainCamera");
+  return cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+}
+
+bool SceneWalk::PushClip(const RectTransform&) { return true; }
+
+void SceneWalk::Walk(const Scene& scene, const Camera& camera) {
+  if (_width <= 0 || _height <= 0) return;
+  // The camera's view fills the output; world y grows upwards, screen y downwards.
+  const Vector3 eye = camera.transform()->position();
+  const float viewHeight = 2 * camera.orthographicSize;
+  _pixelsPerWorldUnit = static_cast<float>(_height) / viewHeight;
+  _worldToScreen = Affine{};
+  _worldToScreen.a = _pixelsPerWorldUnit;
+  _worldToScreen.d = -_pixelsPerWorldUnit;
+  _worldToScreen.tx = static_cast<float>(_width) / 2 - eye.x * _pixelsPerWorldUnit;
+  _worldToScreen.ty = static_cast<float>(_height) / 2 + eye.y * _pixelsPerWorldUnit;
+
+  _world.clear();
+  for (const GameObject* root : scene.roots()) CollectWorld(*root->transform());
+  std::sort(_world.begin(), _world.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
+  });
+  for (const WorldItem& item : _world) {
+    if (item.sprite) DrawSprite(*item.sprite);
+    if (item.text) DrawWorldText(*item.text);
+  }
+  for (const GameObject* root : scene.roots()) WalkCanvases(*root->transform());
+}
+
+void SceneWalk::CollectWorld(const Transform& node) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  const auto sequence = static_cast<int>(_world.size());
+  const auto* sprite = object->GetComponent<SpriteRenderer>();
+  if (sprite && sprite->enabled() && sprite->sprite && sprite->sprite->texture && sprite->color.a > 0)
+    _world.push_back({sprite->sortingOrder, sequence, sprite, nullptr});
+  const auto* text = object->GetComponent<WorldText>();
+  if (text && text->enabled() && !text->text.empty() && text->color.a > 0)
+    _world.push_back({text->sortingOrder, sequence, nullptr, text});
+  for (const Transform* child : node.children()) CollectWorld(*child);
+}
+
+void SceneWalk::WalkCanvases(const Transform& node) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  const auto* canvas = object->GetComponent<Canvas>();
+  const RectTransform* rect = object->rectTransform();
+  if (canvas && canvas->enabled() && rect) {
+    WalkCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()), 1);
+    return;
+  }
+  for (const Transform* child : node.children()) WalkCanvases(*child);
+}
+
+void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float alpha) {
+  const GameObject* object = node.gameObject();
+  if (!object->activeInHierarchy()) return;
+  if (const auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+  if (alpha <= 0) return;
+  if (const RectTransform* rect = object->rectTransform()) {
+    const auto* image = object->GetComponent<Image>();
+    if (image && image->enabled() && image->color.a > 0) {
+      Color color = image->color;
+      color.a *= alpha;
+      if (const auto* button = object->GetComponent<Button>(); button && button->isPressed())
+        color = color * button->pressedTint;
+      DrawImage(*image, *rect, color);
+    }
+    const auto* text = object->GetComponent<Text>();
+    if (text && text->enabled() && !text->text.empty() && text->color.a > 0) {
+      Color color = text->color;
+      color.a *= alpha;
+      DrawText(*text, *rect, pixelsPerUnit, color);
+    }
+  }
+  const auto* mask = object->GetComponent<RectMask2D>();
+  const bool clipped = mask && mask->enabled() && object->rectTransform();
+  if (clipped && !PushClip(*object->rectTransform())) return;
+  for (const Transform* child : node.children()) WalkCanvasTree(*child, pixelsPerUnit, alpha);
+  if (clipped) PopClip();
+  // The caret goes over the field's own texts.
+  const auto* field = object->GetComponent<InputField>();
+  if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
+}
+
+}  // namespace Engine

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace Engine {
+
+class Camera;
+class Scene;
+class Transform;
+class RectTransform;
+struct Sprite;
+class SpriteRenderer;
+class WorldText;
+class Image;
+class InputField;
+class Text;
+enum class TextAnchor;
+
+// True when the map neither rotates nor shears, within what `scale` pixels per unit can show.
+bool IsAxisAligned(const Affine& map, float scale);
+// Screen pixels per object unit, for a map that scales both axes alike.
+float Scale(const Affine& map);
+// 0, 1, 2: left, centre, right.
+int HorizontalPlace(TextAnchor anchor);
+// The upper left corner of a block of text of this size placed in `area` by the anchor.
+Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height);
+// The part of `area` a picture of this aspect fills when it keeps its shape, centred.
+Rect FitAspect(Rect area, float aspect);
+
+// A sliced image's borders in canvas units, left, bottom, right, top: one unit per pixel of the
+// picture, shrunk together when the rectangle is too small for them.
+struct SliceBorders {
+  float left, bottom, right, top;
+};
+SliceBorders BordersOf(const Sprite& sprite, Rect area);
+// The nine pieces of a sliced image, each with its part of the picture (v growing downwards);
+// pieces with no area are left out. Returns how many were written.
+struct SlicePiece {
+  Rect local;
+  Rect uv;
+};
+int SlicePieces(const Sprite& sprite, Rect area, SliceBorders borders, SlicePiece (&pieces)[9]);
+
+// Walks a scene in the order it is drawn: the world's sprites and texts by sorting order
+// (hierarchy order among equal orders), then every canvas in hierarchy order, parents before
+// children, each canvas group's alpha and a pressed button's tint applied. A backend says how each
+// piece is drawn.
+class SceneWalk {
+ public:
+  virtual ~SceneWalk() = default;
+
+ protected:
+  static const Camera* MainCamera(const Scene& scene);
+  // Sets the camera's view over `_width` by `_height` pixels and walks the scene.
+  void Walk(const Scene& scene, const Camera& camera);
+
+  virtual void DrawSprite(const SpriteRenderer& sprite) = 0;
+  virtual void DrawWorldText(const WorldText& text) = 0;
+  virtual void DrawImage(const Image& image, const RectTransform& rect, Color color) = 0;
+  virtual void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) = 0;
+  virtual void DrawCaret(const InputField& field, float pixelsPerUnit) = 0;
+  // Keeps later drawing inside the mask's rectangle; false when nothing of it is left to draw
+  // into. Each push that succeeds is followed by a pop. A backend that cannot clip draws it all.
+  virtual bool PushClip(const RectTransform& mask);
+  virtual void PopClip() {}
+
+  Affine _worldToScreen;
+  float _pixelsPerWorldUnit = 1;
+  int _width = 0;
+  int _height = 0;
+
+ private:
+  struct WorldItem {
+    int sortingOrder = 0;
+    int sequence = 0;
+    const SpriteRenderer* sprite = nullptr;
+    const WorldText* text = nullptr;
+  };
+
+  void CollectWorld(const Transform& node);
+  void WalkCanvases(const Transform& node);
+  // `alpha`: the product of the canvas groups above the node.
+  void WalkCanvasTree(const Transform& node, float pixelsPerUnit, float alpha);
+
+  std::vector<WorldItem> _world;
+};
+
+}  // namespace Engine
