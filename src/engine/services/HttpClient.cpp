@@ -12,29 +12,11 @@
 #include "engine/Log.h"
 #include "engine/Object.h"
 #include "engine/internal/HttpInternal.h"
+#include "engine/internal/HttpState.h"
 #include "engine/internal/Runtime.h"
 #include "engine/services/UrlPolicy.h"
 
 namespace Engine {
-
-struct HttpRequest::State {
-  std::string url;
-  std::vector<std::string> headers;
-  bool post = false;
-  std::string body;
-  Ref<Object> owner;  // main thread only
-  std::function<void(const HttpResponse&)> onDone;
-  HttpClient::Limits limits;  // copied when submitted, so the worker never reads shared settings
-  HttpResponse response;      // written by the worker, read on the main thread once done
-  bool done = false;          // main thread only
-};
-
-bool HttpRequest::isDone() const { return _state && _state->done; }
-
-const HttpResponse& HttpRequest::response() const {
-  static const HttpResponse none;
-  return _state ? _state->response : none;
-}
 
 namespace {
 
@@ -157,12 +139,7 @@ class Worker {
       finished.swap(_finished);
       _anyFinished.store(false, std::memory_order_release);
     }
-    for (const auto& state : finished) {
-      state->done = true;
-      const auto callback = std::move(state->onDone);
-      state->onDone = nullptr;
-      if (callback && !state->owner.expired()) callback(state->response);
-    }
+    for (const auto& state : finished) internal::FinishHttp(*state);
   }
 
   void Stop() {
@@ -336,28 +313,6 @@ HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
   }
   TheWorker().Submit(std::move(state));
   return request;
-}
-
-HttpRequest HttpClient::Get(Object* owner, const std::string& url, const std::vector<std::string>& headers,
-                            std::function<void(const HttpResponse&)> onDone) {
-  auto state = std::make_shared<HttpRequest::State>();
-  state->owner = owner;
-  state->url = url;
-  state->headers = headers;
-  state->onDone = std::move(onDone);
-  return Submit(std::move(state));
-}
-
-HttpRequest HttpClient::Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
-                             std::string body, std::function<void(const HttpResponse&)> onDone) {
-  auto state = std::make_shared<HttpRequest::State>();
-  state->owner = owner;
-  state->url = url;
-  state->headers = headers;
-  state->post = true;
-  state->body = std::move(body);
-  state->onDone = std::move(onDone);
-  return Submit(std::move(state));
 }
 
 void HttpClient::SetLimits(Limits limits) { TheWorker().limits = limits; }

@@ -8,6 +8,7 @@
 
 #include "engine/Object.h"
 #include "engine/internal/HttpInternal.h"
+#include "engine/internal/HttpState.h"
 #include "engine/internal/Runtime.h"
 #include "engine/services/HttpClient.h"
 #include "engine/services/UrlPolicy.h"
@@ -24,24 +25,6 @@ EM_JS(void, tolvu_http_copy, (int id, char* body, char* error, int errorCapacity
 
 namespace Engine {
 
-struct HttpRequest::State {
-  const char* method = "GET";
-  std::string url;
-  std::vector<std::string> headers;
-  std::string body;
-  Ref<Object> owner;
-  std::function<void(const HttpResponse&)> onDone;
-  HttpResponse response;
-  bool done = false;
-};
-
-bool HttpRequest::isDone() const { return _state && _state->done; }
-
-const HttpResponse& HttpRequest::response() const {
-  static const HttpResponse none;
-  return _state ? _state->response : none;
-}
-
 namespace {
 
 // The requests of the running Application: a new one starts with none.
@@ -53,15 +36,6 @@ struct Requests : internal::RuntimeService {
 };
 
 Requests& TheRequests() { return internal::Runtime::Get().Service<Requests>(); }
-
-void Finish(const std::shared_ptr<HttpRequest::State>& state) {
-  state->done = true;
-  if (state->onDone) {
-    const auto callback = std::move(state->onDone);
-    state->onDone = nullptr;
-    if (!state->owner.expired()) callback(state->response);
-  }
-}
 
 }  // namespace
 
@@ -79,33 +53,11 @@ HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
   const int id = requests.nextId++;
   // The page has no separate connect time-out; the whole request gets the longer of the two.
   const long timeout = std::max(requests.limits.totalTimeoutMs, requests.limits.connectTimeoutMs);
-  tolvu_http_start(id, state->method, state->url.c_str(), joined.c_str(), state->body.data(),
+  tolvu_http_start(id, state->post ? "POST" : "GET", state->url.c_str(), joined.c_str(), state->body.data(),
                    static_cast<int>(state->body.size()), static_cast<int>(timeout),
                    static_cast<double>(requests.limits.maxResponseBytes));
   requests.inFlight.emplace(id, std::move(state));
   return request;
-}
-
-HttpRequest HttpClient::Get(Object* owner, const std::string& url, const std::vector<std::string>& headers,
-                            std::function<void(const HttpResponse&)> onDone) {
-  auto state = std::make_shared<HttpRequest::State>();
-  state->owner = owner;
-  state->url = url;
-  state->headers = headers;
-  state->onDone = std::move(onDone);
-  return Submit(std::move(state));
-}
-
-HttpRequest HttpClient::Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
-                             std::string body, std::function<void(const HttpResponse&)> onDone) {
-  auto state = std::make_shared<HttpRequest::State>();
-  state->owner = owner;
-  state->method = "POST";
-  state->url = url;
-  state->headers = headers;
-  state->body = std::move(body);
-  state->onDone = std::move(onDone);
-  return Submit(std::move(state));
 }
 
 void HttpClient::SetLimits(Limits limits) { TheRequests().limits = limits; }
@@ -117,7 +69,7 @@ void internal::DeliverHttp() {
   if (!requests.refused.empty()) {
     std::vector<std::shared_ptr<HttpRequest::State>> refused;
     refused.swap(requests.refused);
-    for (const auto& state : refused) Finish(state);
+    for (const auto& state : refused) internal::FinishHttp(*state);
   }
   if (requests.inFlight.empty()) return;
   while (const int id = tolvu_http_next()) {
@@ -132,7 +84,7 @@ void internal::DeliverHttp() {
     tolvu_http_copy(id, response.body.data(), error, sizeof error);
     response.error = error;
     if (response.error.empty() && response.status == 0) response.error = "no answer";
-    Finish(state);
+    internal::FinishHttp(*state);
   }
 }
 
