@@ -1,48 +1,14 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <chrono>
 #include <fstream>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/ChildProcess.h"
+#include "support/FeedbackService.h"
 #include "support/TempDir.h"
 
 namespace {
-
-// The feedback service on a loopback port, keeping the bodies it was sent.
-class FeedbackService {
- public:
-  FeedbackService() {
-    server.Post("/incoming_webhook/sendfeedback", [this](const httplib::Request& request, httplib::Response& response) {
-      const std::lock_guard<std::mutex> lock(_lock);
-      _bodies.push_back(request.body);
-      response.status = 204;
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~FeedbackService() {
-    server.stop();
-    thread.join();
-  }
-  std::vector<std::string> bodies() {
-    const std::lock_guard<std::mutex> lock(_lock);
-    return _bodies;
-  }
-
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
-
- private:
-  std::mutex _lock;
-  std::vector<std::string> _bodies;
-};
 
 std::string Game(const ::Test::TempDir& folder) {
   return std::string(TOLVU_BIN_DIR) + "/tolvu --headless --assets " + TOLVU_TEST_ASSET_DIR + " --data-dir " +
@@ -52,10 +18,10 @@ std::string Game(const ::Test::TempDir& folder) {
 }  // namespace
 
 TEST(RatingScenario, FromTheMenuANoToTheGameAndATypedTextReachTheFeedbackServiceOfTheSettings) {
-  FeedbackService service;
+  ::Test::FeedbackService service(204);
   const ::Test::TempDir folder;
   std::ofstream(folder / "settings.json")
-      << R"({"services.feedbackUrl":{"type":"string","value":"http://127.0.0.1:)" << service.port
+      << R"({"services.feedbackUrl":{"type":"string","value":"http://127.0.0.1:)" << service.port()
       << R"(/incoming_webhook/sendfeedback"},"Localization.selectedLocale":{"type":"string","value":"en"}})";
   std::ofstream(folder / "steps.txt") << "wait 0.5\n"
                                          "tap TappedRateGame\n"

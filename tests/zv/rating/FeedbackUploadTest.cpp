@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <chrono>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "support/FeedbackService.h"
 #include "support/GameHarness.h"
 #include "support/UiTaps.h"
 #include "zv/rating/Feedback.h"
@@ -21,52 +20,6 @@ using namespace Engine;
 using ZV::Rate::Feedback;
 
 namespace {
-
-// The feedback service on a loopback port: it keeps every body it was sent.
-class FeedbackService {
- public:
-  FeedbackService() {
-    server.Post("/incoming_webhook/sendfeedback", [this](const httplib::Request& request, httplib::Response& response) {
-      const std::lock_guard<std::mutex> lock(_lock);
-      _bodies.push_back(request.body);
-      _contentTypes.push_back(request.get_header_value("Content-Type"));
-      response.status = 200;
-    });
-    server.Post("/broken/incoming_webhook/sendfeedback",
-                [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
-    server.Post("/silent/incoming_webhook/sendfeedback", [](const httplib::Request&, httplib::Response& response) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      response.status = 200;
-    });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  ~FeedbackService() {
-    server.stop();
-    thread.join();
-  }
-  std::string Url(const std::string& prefix = "") const {
-    return "http://127.0.0.1:" + std::to_string(port) + prefix + Feedback::FEEDBACK_TAIL;
-  }
-  std::vector<std::string> bodies() {
-    const std::lock_guard<std::mutex> lock(_lock);
-    return _bodies;
-  }
-  std::vector<std::string> contentTypes() {
-    const std::lock_guard<std::mutex> lock(_lock);
-    return _contentTypes;
-  }
-
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
-
- private:
-  std::mutex _lock;
-  std::vector<std::string> _bodies;
-  std::vector<std::string> _contentTypes;
-};
 
 class FeedbackUpload : public testing::Test {
  protected:
@@ -110,7 +63,7 @@ class FeedbackUpload : public testing::Test {
     EXPECT_FALSE(feedback()->mainContainer->activeSelf());
   }
 
-  FeedbackService service;
+  ::Test::FeedbackService service;
   ::Test::GameHarness game;
 };
 
