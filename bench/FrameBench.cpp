@@ -1,36 +1,12 @@
 // Frame and level costs of the real scene on the headless backend, and the allocations of a level.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "BenchGame.h"
+#include "CountedNew.h"
 #include "engine/Camera.h"
 #include "engine/Input.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-// Only the game's own thread is counted: the string tables load on a worker thread meanwhile.
-thread_local bool onGameThread = false;
-
-}  // namespace
-
-// Allocations are counted, so a level's count can be compared with zero. GCC
-// cannot see that these replacements pair malloc with free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (onGameThread) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -1,34 +1,13 @@
 // The menu's frame cost, headless and drawn in software, and the allocations of a hazelnut flight.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "BenchGame.h"
+#include "CountedNew.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/tween/Tween.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelEarnedNuts.h"
-
-namespace {
-
-std::atomic<long> allocations{0};
-thread_local bool onGameThread = false;
-
-}  // namespace
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  if (onGameThread) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* memory = std::malloc(size ? size : 1)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
-#pragma GCC diagnostic pop
 
 namespace {
 
