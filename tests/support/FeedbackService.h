@@ -1,11 +1,10 @@
 #pragma once
 
-#include <httplib.h>
-
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "support/LoopbackHttp.h"
 
 namespace Test {
 
@@ -14,23 +13,20 @@ namespace Test {
 class FeedbackService {
  public:
   explicit FeedbackService(int status = 200);
-  ~FeedbackService();
   FeedbackService(const FeedbackService&) = delete;
   FeedbackService& operator=(const FeedbackService&) = delete;
 
   // The address of the service, `prefix` before its path.
   std::string Url(const std::string& prefix = "") const;
-  int port() const { return _port; }
+  int port() const { return _http.port(); }
   std::vector<std::string> bodies();
   std::vector<std::string> contentTypes();
 
  private:
-  httplib::Server _server;
-  int _port = 0;
-  std::thread _thread;
   std::mutex _lock;
   std::vector<std::string> _bodies;
   std::vector<std::string> _contentTypes;
+  LoopbackHttp _http;
 };
 
 }  // namespace Test

@@ -13,43 +13,38 @@
 
 using namespace Engine;
 
+#include "support/LoopbackHttp.h"
+
 namespace {
 
 // A real HTTP server on a loopback port of its own, for the length of a test.
 class LoopbackServer {
  public:
   LoopbackServer() {
-    server.Get("/games", [](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get("/games", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"games":[]})", "application/json");
     });
-    server.Post("/feedback", [this](const httplib::Request& request, httplib::Response& response) {
+    loopback.server.Post("/feedback", [this](const httplib::Request& request, httplib::Response& response) {
       received = request.body;
       contentType = request.get_header_value("Content-Type");
       response.status = 201;
     });
-    server.Get("/missing", [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
-    server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get("/missing",
+                        [](const httplib::Request&, httplib::Response& response) { response.status = 404; });
+    loopback.server.Get("/huge", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(std::string(64 * 1024, 'x'), "text/plain");
     });
-    server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       response.set_content("late", "text/plain");
     });
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loopback.Start();
   }
-  ~LoopbackServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+  std::string Url(const std::string& path) const { return loopback.Url(path); }
 
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
   std::string received;
   std::string contentType;
+  ::Test::LoopbackHttp loopback;
 };
 
 class Http : public ::testing::Test {

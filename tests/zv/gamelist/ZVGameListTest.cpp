@@ -16,6 +16,7 @@
 #include "engine/services/SettingsStore.h"
 #include "support/Files.h"
 #include "support/LogPrinting.h"
+#include "support/LoopbackHttp.h"
 #include "support/ScopedAppFolders.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/GamePicture.h"
@@ -88,51 +89,47 @@ std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
 class MisbehavingServer {
  public:
   MisbehavingServer() {
-    server.Get("/status500/incoming_webhook/rawdata",
-               [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
-    server.Get("/notjson/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get("/status500/incoming_webhook/rawdata",
+                        [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
+    loopback.server.Get("/notjson/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
       response.set_content("[{\"_id\": \"tolvu\",", "application/json");
     });
-    server.Get("/object/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get("/object/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
       response.set_content(R"({"list": []})", "application/json");
     });
-    server.Get("/three-megabytes/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("[" + std::string(3u << 20, ' ') + "]", "application/json");
-    });
+    loopback.server.Get("/three-megabytes/incoming_webhook/rawdata",
+                        [](const httplib::Request&, httplib::Response& response) {
+                          response.set_content("[" + std::string(3u << 20, ' ') + "]", "application/json");
+                        });
     // Fifty megabytes, streamed, so the test itself never holds them.
-    server.Get("/fifty-megabytes/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content_provider(50u << 20, "application/json",
-                                    [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      static const std::string block(64 * 1024, ' ');
-                                      (void)offset;
-                                      return sink.write(block.data(), std::min(length, block.size()));
-                                    });
-    });
-    server.Get("/slow/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
+    loopback.server.Get(
+        "/fifty-megabytes/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
+          response.set_content_provider(50u << 20, "application/json",
+                                        [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                          static const std::string block(64 * 1024, ' ');
+                                          (void)offset;
+                                          return sink.write(block.data(), std::min(length, block.size()));
+                                        });
+        });
+    loopback.server.Get("/slow/incoming_webhook/rawdata", [](const httplib::Request&, httplib::Response& response) {
       std::this_thread::sleep_for(std::chrono::milliseconds(800));
       response.set_content("[]", "application/json");
     });
-    server.Get("/picture-notjson/incoming_webhook/image", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content("{oops", "application/json");
-    });
-    server.Get("/picture-notbase64/incoming_webhook/image", [](const httplib::Request&, httplib::Response& response) {
-      response.set_content(R"({"$binary": {"base64": "not base64!"}})", "application/json");
-    });
+    loopback.server.Get("/picture-notjson/incoming_webhook/image",
+                        [](const httplib::Request&, httplib::Response& response) {
+                          response.set_content("{oops", "application/json");
+                        });
+    loopback.server.Get("/picture-notbase64/incoming_webhook/image",
+                        [](const httplib::Request&, httplib::Response& response) {
+                          response.set_content(R"({"$binary": {"base64": "not base64!"}})", "application/json");
+                        });
     // One request a connection, so stopping never waits out a kept-alive one.
-    server.set_keep_alive_max_count(1);
-    port = server.bind_to_any_port("127.0.0.1");
-    thread = std::thread([this] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    loopback.server.set_keep_alive_max_count(1);
+    loopback.Start();
   }
-  ~MisbehavingServer() {
-    server.stop();
-    thread.join();
-  }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+  std::string Url(const std::string& path) const { return loopback.Url(path); }
 
-  httplib::Server server;
-  int port = 0;
-  std::thread thread;
+  ::Test::LoopbackHttp loopback;
 };
 
 // The catalogue in a fresh scene per launch of the game, against the local stand-in of its service,
