@@ -26,6 +26,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "support/Files.h"
 #include "support/LogPrinting.h"
+#include "support/RealTime.h"
 #include "support/ScopedAppFolders.h"
 #include "zv/gamelist/GameListFormat.h"
 #include "zv/gamelist/GameListParams.h"
@@ -104,15 +105,7 @@ class CataloguePanels : public ::testing::Test {
   }
 
   // Frames in real time, since cached pictures are read on a worker thread.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app->RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return ::Test::RunInRealTimeUntil(*app, done); }
 
   void ShowAndSettle(const std::string& language) {
     panel->ShowGames(language, nullptr);

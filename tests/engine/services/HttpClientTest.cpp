@@ -14,6 +14,7 @@
 using namespace Engine;
 
 #include "support/LoopbackHttp.h"
+#include "support/RealTime.h"
 
 namespace {
 
@@ -51,12 +52,8 @@ class Http : public ::testing::Test {
  protected:
   // Runs frames until the request is done, in real time, since the answer comes over a socket.
   bool Await(const HttpRequest& request) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
-      app.RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return request.isDone();
+    return ::Test::RunInRealTimeUntil(
+        app, [&] { return request.isDone(); }, std::chrono::seconds(10));
   }
 
   LoopbackServer server;

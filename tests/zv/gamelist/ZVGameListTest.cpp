@@ -17,6 +17,7 @@
 #include "support/Files.h"
 #include "support/LogPrinting.h"
 #include "support/LoopbackHttp.h"
+#include "support/RealTime.h"
 #include "support/ScopedAppFolders.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/GamePicture.h"
@@ -173,15 +174,7 @@ class Catalogue : public ::testing::Test {
   }
 
   // Frames in real time, since answers come over a socket; false if it took too long.
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      app->RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return ::Test::RunInRealTimeUntil(*app, done); }
 
   fs::path cacheFile() const { return folders.dataFolder() / "zvgames" / "games.json"; }
   fs::path imageFolder() const { return folders.dataFolder() / "zvgames" / "images"; }

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "support/FeedbackService.h"
 #include "support/GameHarness.h"
+#include "support/RealTime.h"
 #include "support/UiTaps.h"
 #include "zv/rating/Feedback.h"
 
@@ -39,12 +40,8 @@ class FeedbackUpload : public testing::Test {
 
   // Runs frames in real time until `count` lines hold the fragment: the answer comes over a socket.
   bool AwaitLog(const std::string& fragment, int count = 1) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (game.log().Count(fragment) < count && std::chrono::steady_clock::now() < deadline) {
-      game.Frames(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return game.log().Count(fragment) >= count;
+    return ::Test::RunInRealTimeUntil(
+        game.app(), [&] { return game.log().Count(fragment) >= count; }, std::chrono::seconds(10));
   }
 
   std::vector<std::string> OutcomeLines() {
