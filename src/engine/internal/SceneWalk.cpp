@@ -192,4 +192,24 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
   if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
 }
 
+void SceneWalk::DrawCaret(const InputField& field, float pixelsPerUnit) {
+  const Text* label = field.textComponent.get();
+  const RectTransform* rect = label ? label->rectTransform() : nullptr;
+  if (!rect || pixelsPerUnit <= 0) return;
+  const Rect area = rect->rect();
+  // The caret stands after the last character, one line high; in an empty field, where its text would start.
+  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
+  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
+  if (!label->text.empty() && pixelSize >= 1) {
+    const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
+    if (const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth); block.x > 0 && block.y > 0) {
+      width = static_cast<float>(block.x) / pixelsPerUnit;
+      height = static_cast<float>(block.y) / pixelsPerUnit;
+    }
+  }
+  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
+  DrawRect(_worldToScreen * rect->localToWorld(), {topLeft.x + width, topLeft.y - height, field.caretWidth, height},
+           field.caretColor);
+}
+
 }  // namespace Engine

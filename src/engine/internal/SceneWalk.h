@@ -60,7 +60,10 @@ class SceneWalk {
   virtual void DrawWorldText(const WorldText& text) = 0;
   virtual void DrawImage(const Image& image, const RectTransform& rect, Color color) = 0;
   virtual void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) = 0;
-  virtual void DrawCaret(const InputField& field, float pixelsPerUnit) = 0;
+  // The label's text laid out at this size, in pixels; zero when it shows nothing.
+  virtual Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) = 0;
+  // A plain rectangle of the colour, `local` in the object's units.
+  virtual void DrawRect(const Affine& toScreen, Rect local, Color color) = 0;
   // Keeps later drawing inside the mask's rectangle; false when nothing of it is left to draw
   // into. Each push that succeeds is followed by a pop. A backend that cannot clip draws it all.
   virtual bool PushClip(const RectTransform& mask);
@@ -83,6 +86,7 @@ class SceneWalk {
   void WalkCanvases(const Transform& node);
   // `alpha`: the product of the canvas groups above the node.
   void WalkCanvasTree(const Transform& node, float pixelsPerUnit, float alpha);
+  void DrawCaret(const InputField& field, float pixelsPerUnit);
 
   std::vector<WorldItem> _world;
 };

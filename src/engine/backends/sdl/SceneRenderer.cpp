@@ -197,27 +197,15 @@ void SceneRenderer::AddClipCommand() {
   if (!_clips.empty()) command.target = _clips.back();
 }
 
-void SceneRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {
-  const Text* label = field.textComponent.get();
-  const RectTransform* rect = label ? label->rectTransform() : nullptr;
-  if (!rect || pixelsPerUnit <= 0) return;
-  const Rect area = rect->rect();
-  // The caret stands after the last character, one line high; in an empty field, where its text would start.
-  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
-  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
-  if (!label->text.empty() && pixelSize >= 1) {
-    const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-    const TextCache::Rendered& block = _texts.Get(
-        label->text,
-        {pixelSize, label->fontStyle == FontStyle::Bold, wrapWidth, AlignOf(label->alignment), label->lineSpacing});
-    if (block.texture) {
-      width = static_cast<float>(block.width) / pixelsPerUnit;
-      height = static_cast<float>(block.height) / pixelsPerUnit;
-    }
-  }
-  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
-  DrawQuad(nullptr, 0, 0, _worldToScreen * rect->localToWorld(),
-           {topLeft.x + width, topLeft.y - height, field.caretWidth, height}, {0, 0, 1, 1}, field.caretColor);
+Vector2Int SceneRenderer::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
+  const TextCache::Rendered& block = _texts.Get(label.text, {pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth,
+                                                             AlignOf(label.alignment), label.lineSpacing});
+  if (!block.texture) return {0, 0};
+  return {block.width, block.height};
+}
+
+void SceneRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
+  DrawQuad(nullptr, 0, 0, toScreen, local, {0, 0, 1, 1}, color);
 }
 
 void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {

@@ -46,7 +46,8 @@ class SceneRenderer final : public SceneWalk {
   void DrawWorldText(const WorldText& text) override;
   void DrawImage(const Image& image, const RectTransform& rect, Color color) override;
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
-  void DrawCaret(const InputField& field, float pixelsPerUnit) override;
+  Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) override;
+  void DrawRect(const Affine& toScreen, Rect local, Color color) override;
   // A block of rendered text whose upper left corner is at `topLeft`, in units of which one screen
   // pixel is `unitsPerPixel` at the block's own scale.
   void DrawTextBlock(const TextCache::Rendered& block, const Affine& toScreen, Vector2 topLeft, float unitsPerPixel,

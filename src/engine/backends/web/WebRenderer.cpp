@@ -111,24 +111,15 @@ void WebRenderer::EndFrame() {
   }
 }
 
-void WebRenderer::DrawCaret(const InputField& field, float pixelsPerUnit) {
-  const Text* label = field.textComponent.get();
-  const RectTransform* rect = label ? label->rectTransform() : nullptr;
-  if (!rect || pixelsPerUnit <= 0) return;
-  const Rect area = rect->rect();
-  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
-  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
-  if (!label->text.empty() && pixelSize >= 1) {
-    const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-    if (const TextBlock* block = TextOf(label->text, pixelSize, label->fontStyle == FontStyle::Bold, wrapWidth,
-                                        label->alignment, label->lineSpacing)) {
-      width = static_cast<float>(block->width) / pixelsPerUnit;
-      height = static_cast<float>(block->height) / pixelsPerUnit;
-    }
-  }
-  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
-  DrawQuad(0, {1, 1}, _worldToScreen * rect->localToWorld(),
-           {topLeft.x + width, topLeft.y - height, field.caretWidth, height}, {0, 0, 1, 1}, field.caretColor);
+Vector2Int WebRenderer::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
+  const TextBlock* block =
+      TextOf(label.text, pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth, label.alignment, label.lineSpacing);
+  if (!block) return {0, 0};
+  return {block->width, block->height};
+}
+
+void WebRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
+  DrawQuad(0, {1, 1}, toScreen, local, {0, 0, 1, 1}, color);
 }
 
 void WebRenderer::DrawSprite(const SpriteRenderer& renderer) {

@@ -49,7 +49,8 @@ class WebRenderer final : public SceneWalk {
   void DrawWorldText(const WorldText& text) override;
   void DrawImage(const Image& image, const RectTransform& rect, Color color) override;
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
-  void DrawCaret(const InputField& field, float pixelsPerUnit) override;
+  Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) override;
+  void DrawRect(const Affine& toScreen, Rect local, Color color) override;
   // One picture (0: a plain rectangle of the colour) of `size` pixels, its `uv` part (v growing
   // downwards) drawn onto `local`, a rectangle in the object's units.
   void DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color);
