@@ -69,15 +69,6 @@ void SetBalance(int hazelnuts) {
   MenuController::Instance()->ShowMenu();
 }
 
-// Waits out the memorizing time and taps the second square first.
-void FailLevel(::Test::GameHarness& game) {
-  game.Seconds(ProgressManager::chapterMemorizeTimeList[static_cast<std::size_t>(
-                   ProgressManager::Instance()->lastSelectedChapter())] +
-               0.1);
-  game.Tap(game.CellShowing(2));
-  game.Seconds(2.1);
-}
-
 }  // namespace
 
 TEST(Screens, ANewPlayersFirstChapterWonBringsSixtyHazelnutsAndOpensChapterOne) {
@@ -112,7 +103,7 @@ TEST(Screens, AFailureWithThirtyHazelnutsSellsARetryForTwentyFiveThenFifty) {
   SetBalance(30);
   game.TapNamed("Row_0_Col_0");
   game.TapNamed("UserTappedOK");
-  FailLevel(game);
+  game.FailLevel();
   auto* retry = game.scene().FindObjectOfType<PanelRetry>();
   ASSERT_TRUE(retry->isShown());
   EXPECT_EQ(retry->textRetryPrice->text, "25");
@@ -133,7 +124,7 @@ TEST(Screens, AFailureWithThirtyHazelnutsSellsARetryForTwentyFiveThenFifty) {
 
   // A second failure in the run with 5 hazelnuts and no video: straight to the menu.
   game.TapNamed("UserTappedOK");
-  FailLevel(game);
+  game.FailLevel();
   EXPECT_FALSE(retry->isShown());
   EXPECT_FALSE(PanelChapterEnd::Instance()->isShown());
   EXPECT_TRUE(MenuController::Instance()->isShown());
@@ -144,7 +135,7 @@ TEST(Screens, AFailureWithNothingToPayGoesStraightToTheMenu) {
   ScreenLog* log = Listen(game);
   game.TapNamed("Row_0_Col_0");
   game.TapNamed("UserTappedOK");
-  FailLevel(game);
+  game.FailLevel();
   EXPECT_EQ(log->lines, (std::vector<std::string>{"PanelLevelStart shown", "MenuController hidden",
                                                   "PanelLevelStart hidden", "MenuController shown"}));
 }

@@ -93,6 +93,14 @@ void GameHarness::StartChapter(int chapter) {
 
 void GameHarness::PressOk() { PanelLevelStart::Instance()->UserTappedOK(); }
 
+void GameHarness::FailLevel() {
+  Seconds(ProgressManager::chapterMemorizeTimeList[static_cast<std::size_t>(
+              ProgressManager::Instance()->lastSelectedChapter())] +
+          0.1);
+  Tap(CellShowing(2));
+  Seconds(2.1);
+}
+
 void GameHarness::PlayLevel(int gapFrames) {
   std::vector<NumberItem*> order;
   for (int n = 1; n <= 9; ++n)

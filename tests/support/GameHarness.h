@@ -52,6 +52,8 @@ class GameHarness {
   // Waits out the memorizing time, then taps the squares in ascending order, each `gapFrames`
   // frames after the last (the first after the squares turned white).
   void PlayLevel(int gapFrames = 30);
+  // Waits out the memorizing time, taps the second square first and waits out the loss.
+  void FailLevel();
   // Starts the chapter and plays all its levels, taps a quarter of a second apart.
   void PlayChapter(int chapter);
   // The cell that shows this number, or null.

@@ -47,14 +47,6 @@ void PlayWithGaps(::Test::GameHarness& game, const std::vector<int>& gaps) {
   }
 }
 
-void FailLevel(::Test::GameHarness& game) {
-  game.Seconds(ProgressManager::chapterMemorizeTimeList[static_cast<std::size_t>(
-                   ProgressManager::Instance()->lastSelectedChapter())] +
-               0.1);
-  game.Tap(game.CellShowing(2));
-  game.Seconds(2.1);
-}
-
 std::vector<std::string> Row(const LevelInfoPointRow* row) {
   return {row->textNumber->text, row->textTime->text, row->textPoint->text,
           row->imageLine->gameObject()->activeSelf() ? "line" : ""};
@@ -174,7 +166,7 @@ TEST(ChapterEndPanel, CancelledRetryShowsTheLostRunAndTheRightButtonPlaysItAgain
   ProgressManager::Instance()->hazelnuts(25);
   game.TapNamed("Row_0_Col_0");
   game.TapNamed("UserTappedOK");
-  FailLevel(game);
+  game.FailLevel();
   game.TapNamed("PanelRetry/TappedCancel");
   const PanelChapterEnd* panel = PanelChapterEnd::Instance();
   ASSERT_TRUE(panel->isShown());
@@ -260,7 +252,7 @@ TEST(RetryPanel, RetriesByVideoKeepThePriceAndANewRunResetsIt) {
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     game.TapNamed("UserTappedOK");
-    FailLevel(game);
+    game.FailLevel();
     ASSERT_TRUE(retry->isShown());
     EXPECT_EQ(retry->textAdInfo->text, "Watch video");
     // Dimmed before the first video's prize has landed, bright with it.
