@@ -4,6 +4,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "game/screens/PanelEarnedNuts.h"
 
@@ -14,8 +15,12 @@ float ScreenLayout::ScaleFor(float width, float height) {
 }
 
 float ScreenLayout::BannerDepth() {
-  // Looked up until the ad network has made it, then kept.
-  if (!_banner) _banner = scene().Find("AdBanner");
+  // The ad network makes its banner when ads start, or never: looked up twice a second until found,
+  // so a game without ads does not search the scene every frame.
+  if (!_banner && Time::frameCount() >= _nextBannerLookup) {
+    _banner = scene().Find("AdBanner");
+    _nextBannerLookup = Time::frameCount() + 30;
+  }
   const GameObject* banner = _banner.get();
   if (!banner || !banner->activeInHierarchy() || !banner->rectTransform()) return 0;
   // Both canvases cover the same camera view, so their world corners compare directly.

@@ -46,4 +46,5 @@ class ScreenLayout : public Engine::Component {
 
  private:
   Engine::Ref<Engine::GameObject> _banner;
+  long _nextBannerLookup = 0;
 };
