@@ -7,6 +7,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
@@ -232,29 +233,40 @@ int RunHeadless(const CommandLine& options, const Script& script, bool screensho
 }
 
 #if TOLVU_HAS_SDL
-int RunWindowed(Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
-  // Declared before the application, so it outlives every sound source of the scene.
+// What a windowed run keeps: the sound device is declared before the application, so it outlives
+// every sound source of the scene.
+struct WindowedGame {
   std::unique_ptr<Engine::SdlAudioDevice> audio;
-  Engine::Application app(backend);
+  std::unique_ptr<Engine::Application> app;
+  Engine::Ref<ScriptPlayer> player;
+};
+
+void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
+  game.app = std::make_unique<Engine::Application>(backend);
+  Engine::Application& app = *game.app;
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay || script) AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   // In a window the player takes over where the script ends.
-  const Engine::Ref<ScriptPlayer> player =
-      AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {
-        if (!backend.SaveScreenshot(app.scene(), file)) return false;
-        Engine::Log::Info("Screenshot written to {}", file);
-        return true;
-      });
+  game.player = AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {
+    if (!backend.SaveScreenshot(app.scene(), file)) return false;
+    Engine::Log::Info("Screenshot written to {}", file);
+    return true;
+  });
+  Engine::Resources::DecodeLoaded();
+}
+
+int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLine& options) {
+  Engine::Application& app = *game.app;
   // The sound card opens on the device's worker after the first frame, so neither waits for the
   // other; the sources move to the new device at their next sound.
   RunFrames(app, options, 1e9, [&] {
-    audio = Engine::SdlAudioDevice::Start();
-    Engine::AudioDevice::SetCurrent(audio.get());
+    game.audio = Engine::SdlAudioDevice::Start();
+    Engine::AudioDevice::SetCurrent(game.audio.get());
     // A video of the command line starts before the card is open, so it plays silent.
     PlayVideo(options);
   });
-  const int status = player ? player->status() : 0;
+  const int status = game.player ? game.player->status() : 0;
   if (!options.screenshot.empty()) {
     if (!backend.SaveScreenshot(app.scene(), options.screenshot)) return status == 0 ? SCREENSHOT_NOT_WRITTEN : status;
     Engine::Log::Info("Screenshot written to {}", options.screenshot);
@@ -272,9 +284,18 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   config.minimumSize = Style::MINIMUM_WINDOW;
   // The default window is fitted to the screen; a size asked for is kept.
   config.fitToDisplay = !options.window;
+  Engine::SdlBackend backend(config);
   std::string error;
-  if (const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create(config, error))
-    return RunWindowed(*backend, options, script);
+  {
+    WindowedGame game;
+    // Making the window keeps SDL busy for tens of milliseconds, and building the scene and
+    // decoding its pictures needs no window: both go on at once. Without a display the scene
+    // built meanwhile ends unplayed, as if the game had been closed at once.
+    std::thread builder([&] { BuildWindowed(game, backend, options, script); });
+    const bool opened = backend.Open(error);
+    builder.join();
+    if (opened) return RunWindowed(backend, game, options);
+  }
 #else
   const std::string error = "this build has no desktop backend";
 #endif

@@ -1,9 +1,13 @@
 #include "engine/Resources.h"
 
+#include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/Sprite.h"
@@ -48,6 +52,10 @@ void ReadBorders(const std::filesystem::path& file, Sprite& sprite) {
   for (std::size_t i = 0; i < 4; ++i)
     if (meta["border"][i].is_number()) sprite.border[i] = meta["border"][i].get<float>();
 }
+
+// Decoding is the slow part of drawing a picture the first time; a few threads get through the
+// few dozen the game loads at its start in milliseconds.
+constexpr unsigned MAX_DECODERS = 4;
 
 }  // namespace
 
@@ -95,6 +103,19 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   cache.textures.emplace(file.string(), std::move(texture));
   cache.sprites.emplace(std::string(path), std::move(sprite));
   return result;
+}
+
+void Resources::DecodeLoaded() {
+  std::vector<const Texture*> textures;
+  for (const auto& [path, texture] : Cache().textures) textures.push_back(texture.get());
+  std::atomic<std::size_t> next{0};
+  const auto decode = [&] {
+    for (std::size_t i = next++; i < textures.size(); i = next++) textures[i]->pixels();
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODERS);
+  std::vector<std::jthread> helpers;
+  for (unsigned i = 1; i < threads && i < textures.size(); ++i) helpers.emplace_back(decode);
+  decode();
 }
 
 }  // namespace Engine

@@ -19,6 +19,10 @@ class Resources {
   // line, when there is no such picture.
   template <class T>
   static const T* Load(std::string_view path);
+
+  // Decodes every picture loaded so far, several at once, instead of one after another in the
+  // frames that first draw them. Nothing else may use the pictures until it returns.
+  static void DecodeLoaded();
 };
 
 template <>

@@ -109,17 +109,34 @@ TEST(TextFonts, MalformedBytesReadAsReplacementCharacters) {
 struct WrapCase {
   const char* name;
   std::string text;
+  bool spaced;  // lines break at spaces; otherwise between characters
 };
+
+// Where the first piece that can end a line ends, from `at`: the next word, or the next character
+// with the punctuation that may not start a line.
+std::size_t NextPieceEnd(std::string_view text, std::size_t at, bool spaced) {
+  std::size_t end = at;
+  if (spaced) {
+    while (end < text.size() && text[end] != ' ') TextLayout::NextCodePoint(text, end);
+    return end;
+  }
+  TextLayout::NextCodePoint(text, end);
+  for (std::size_t next = end; next < text.size(); end = next)
+    if (std::u32string_view(U"，。！？").find(TextLayout::NextCodePoint(text, next)) == std::u32string_view::npos)
+      break;
+  return end;
+}
 
 TEST(TextLayout, WrapsBetweenWordsOrChineseCharactersWithinTheWidthAndLosesNothing) {
   const std::vector<WrapCase> cases{
-      {"English", "Great! Could you rate us on the store? It helps us a lot."},
-      {"Azerbaijani", "Əla! Mağazada bizi qiymətləndirə bilərsinizmi? Bu, bizə çox kömək edir."},
-      {"Chinese", "太好了！能在应用商店给我们评个分吗？这对我们帮助很大。"},
-      {"one long word", "Qiymətləndirməyinizüçünçoxsağolun"},
+      {"English", "Great! Could you rate us on the store? It helps us a lot.", true},
+      {"Azerbaijani", "Əla! Mağazada bizi qiymətləndirə bilərsinizmi? Bu, bizə çox kömək edir.", true},
+      {"Chinese", "太好了！能在应用商店给我们评个分吗？这对我们帮助很大。", false},
+      {"one long word", "Qiymətləndirməyinizüçünçoxsağolun", false},
   };
   constexpr int WIDTH = 220;
   TextLayout layout;
+  TextLayout longer;
   for (const WrapCase& wrap : cases) {
     SCOPED_TRACE(wrap.name);
     layout.Build(wrap.text, {28, false, WIDTH, 1}, Engine::FontChain::Shared());
@@ -138,6 +155,15 @@ TEST(TextLayout, WrapsBetweenWordsOrChineseCharactersWithinTheWidthAndLosesNothi
         for (const char32_t c : CodePoints(std::string_view(wrap.text).substr(run.begin, run.end - run.begin)))
           if (c != U' ') kept.push_back(c);
       }
+    }
+    // Each line is as long as it can be: with the next line's first piece it would not fit.
+    for (std::size_t i = 0; i + 1 < layout.lines().size(); ++i) {
+      const std::size_t begin = layout.runs()[layout.lines()[i].firstRun].begin;
+      std::size_t next = layout.runs()[layout.lines()[i + 1].firstRun].begin;
+      next = NextPieceEnd(wrap.text, next, wrap.spaced);
+      longer.Build(std::string_view(wrap.text).substr(begin, next - begin), {28, false, 0, 1},
+                   Engine::FontChain::Shared());
+      EXPECT_GT(longer.width(), WIDTH) << "line " << i;
     }
     std::vector<char32_t> expected;
     for (const char32_t c : CodePoints(wrap.text))
@@ -221,6 +247,49 @@ TEST_F(TextScene, EachLanguageDrawsItsLongestStringInsideItsRectangle) {
     EXPECT_EQ(block.missingGlyphs, 0);
     EXPECT_NE(block.texture, nullptr);
   }
+}
+
+TEST_F(TextScene, BestFitTakesTheLargestSizeOfItsStepsThatFits) {
+  struct FitCase {
+    const char* text;
+    int width, height;
+  };
+  const std::vector<FitCase> cases{
+      {"Level 12", 400, 200},  // fits at the size asked for
+      {"Could you rate us on the store? It helps us a lot.", 300, 120},
+      {"Qiymətləndirməyinizüçünçoxsağolun", 400, 40},  // one line: a word is not broken to fit
+      {"能在应用商店给我们评个分吗？这对我们帮助很大。", 200, 90},
+      {"Far too long for so small a box, whatever its size", 20, 10},  // down to the smallest
+  };
+  constexpr int ASKED = 60, SMALLEST = 12;
+  Engine::TextCache& texts = canvas.renderer().texts();
+  const auto fits = [&](const FitCase& fit, int size) {
+    const Engine::TextCache::Rendered& block =
+        texts.Get(fit.text, {size, false, fit.width, Engine::TextCache::Align::Center, 1});
+    return block.width <= fit.width && block.height <= fit.height;
+  };
+  for (const FitCase& fit : cases) {
+    SCOPED_TRACE(fit.text);
+    const int chosen = texts.FitSize(fit.text, {ASKED, false, fit.width, Engine::TextCache::Align::Center, 1},
+                                     fit.width, fit.height, SMALLEST);
+    // The sizes tried: the one asked for, shrinking by a sixteenth down to the smallest.
+    std::vector<int> steps;
+    for (int size = ASKED; size > SMALLEST; size = std::max(SMALLEST, size * 15 / 16)) steps.push_back(size);
+    steps.push_back(SMALLEST);
+    const auto at = std::find(steps.begin(), steps.end(), chosen);
+    ASSERT_NE(at, steps.end()) << chosen;
+    if (chosen != SMALLEST) {
+      EXPECT_TRUE(fits(fit, chosen)) << chosen;
+    }
+    if (at != steps.begin()) {
+      EXPECT_FALSE(fits(fit, *(at - 1))) << *(at - 1);
+    }
+  }
+  EXPECT_EQ(texts.FitSize("Level 12", {ASKED, false, 400, Engine::TextCache::Align::Center, 1}, 400, 200, SMALLEST),
+            ASKED);
+  EXPECT_EQ(texts.FitSize("Far too long for so small a box, whatever its size",
+                          {ASKED, false, 20, Engine::TextCache::Align::Center, 1}, 20, 10, SMALLEST),
+            SMALLEST);
 }
 
 TEST_F(TextScene, AlignmentPlacesTheLineAtItsSideOfTheRectangle) {

@@ -263,3 +263,23 @@ TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
                              "Resources: cannot decode " + root + "/Bad/swapped.png: not a PNG",
                          }));
 }
+
+TEST(ImageDecoder, PicturesDecodedAheadAreDrawnWithoutTheirFiles) {
+  const std::filesystem::path previousRoot = Engine::Resources::root();
+  const ::Test::TempDir folder;
+  Engine::Resources::SetRoot(folder.path());
+  // More pictures than decoding threads, each of its own colour, so that a mix-up shows.
+  constexpr int PICTURES = 12;
+  const auto colour = [](int i) { return Bytes(4 * 3 * 4, static_cast<std::uint8_t>(10 + i)); };
+  std::vector<const Engine::Sprite*> sprites;
+  for (int i = 0; i < PICTURES; ++i) {
+    const std::string name = "Ahead/" + std::to_string(i);
+    ::Test::WriteBytes(folder / (name + ".png"), Png(4, 3, colour(i)));
+    sprites.push_back(Engine::Resources::Load<Engine::Sprite>(name));
+    ASSERT_NE(sprites.back(), nullptr);
+  }
+  Engine::Resources::DecodeLoaded();
+  std::filesystem::remove_all(folder / "Ahead");
+  for (int i = 0; i < PICTURES; ++i) EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->texture->pixels(), colour(i)) << i;
+  Engine::Resources::SetRoot(previousRoot);
+}

@@ -1,6 +1,12 @@
 #include "engine/backends/sdl/FontChain.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <climits>
 #include <optional>
 
 #include "engine/Log.h"
@@ -125,8 +131,27 @@ FontChain::~FontChain() {
   for (auto& [key, font] : _fonts) TTF_CloseFont(font);
   for (Face& face : _faces)
     if (face.probe) TTF_CloseFont(face.probe);
+  for (auto& [path, file] : _files)
+    if (file.data) munmap(file.data, file.size);
   if (_config) FcConfigDestroy(_config);
   if (_ttfStarted) TTF_Quit();
+}
+
+TTF_Font* FontChain::Open(const std::string& path, int index, int pixelSize) {
+  auto [found, added] = _files.try_emplace(path);
+  MappedFile& file = found->second;
+  if (added) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor >= 0 && fstat(descriptor, &status) == 0 && status.st_size > 0 && status.st_size <= INT_MAX) {
+      void* data = mmap(nullptr, static_cast<std::size_t>(status.st_size), PROT_READ, MAP_PRIVATE, descriptor, 0);
+      if (data != MAP_FAILED) file = {data, static_cast<std::size_t>(status.st_size)};
+    }
+    if (descriptor >= 0) ::close(descriptor);
+  }
+  if (!file.data) return TTF_OpenFontIndex(path.c_str(), pixelSize, index);
+  SDL_RWops* stream = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
+  return stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, index) : nullptr;
 }
 
 bool FontChain::HasFile(const std::string& path, int index) const {
@@ -140,7 +165,7 @@ bool FontChain::AddFace(const std::vector<const char*>& families, const char* la
   for (const char* family : families) {
     const std::optional<FontMatch> regular = Match(_config, family, language, false, required);
     if (!regular || HasFile(regular->path, regular->index)) continue;
-    TTF_Font* probe = TTF_OpenFontIndex(regular->path.c_str(), PROBE_PIXEL_SIZE, regular->index);
+    TTF_Font* probe = Open(regular->path, regular->index, PROBE_PIXEL_SIZE);
     if (!probe) continue;
     Face face{regular->family, {regular->path, regular->index}, {regular->path, regular->index}, true, probe};
     // A family without a bold file gets a bold made by SDL_ttf rather than another family's bold.
@@ -159,7 +184,7 @@ bool FontChain::AddFaceFor(char32_t codePoint) {
   if (!_config || _faces.size() >= MAX_FACES || !_searched.insert(codePoint).second) return false;
   const std::optional<FontMatch> match = Match(_config, nullptr, nullptr, false, {codePoint});
   if (!match || HasFile(match->path, match->index)) return false;
-  TTF_Font* probe = TTF_OpenFontIndex(match->path.c_str(), PROBE_PIXEL_SIZE, match->index);
+  TTF_Font* probe = Open(match->path, match->index, PROBE_PIXEL_SIZE);
   if (!probe) return false;
   if (!TTF_GlyphIsProvided32(probe, codePoint)) {
     TTF_CloseFont(probe);
@@ -197,7 +222,7 @@ TTF_Font* FontChain::Font(int face, int pixelSize, bool bold) {
 
   const Face& chosen = _faces[static_cast<std::size_t>(face)];
   const FaceFile& file = bold ? chosen.bold : chosen.regular;
-  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+  TTF_Font* font = Open(file.path, file.index, pixelSize);
   if (!font) {
     Log::Error("Text: cannot open the font {} ({})", file.path, TTF_GetError());
   } else {

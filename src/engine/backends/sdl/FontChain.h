@@ -67,6 +67,10 @@ class FontChain {
     TTF_Font* probe = nullptr;  // opened once, to ask which characters the face has
   };
 
+  // Opens a face from its file mapped into memory once: FreeType then reads each glyph from the
+  // mapping, where through the file it would seek and read for every one, and all sizes share it.
+  TTF_Font* Open(const std::string& path, int index, int pixelSize);
+
   bool AddFace(const std::vector<const char*>& families, const char* language, const std::vector<char32_t>& required);
   bool AddFaceFor(char32_t codePoint);
   bool HasFile(const std::string& path, int index) const;
@@ -77,6 +81,11 @@ class FontChain {
   bool _hasChinese = false;
   std::vector<Face> _faces;
   std::map<std::tuple<int, int, bool>, TTF_Font*> _fonts;
+  struct MappedFile {
+    void* data = nullptr;
+    std::size_t size = 0;
+  };
+  std::map<std::string, MappedFile> _files;  // no data: the file is read through stdio
   std::array<signed char, 128> _asciiFace{};
   std::unordered_map<char32_t, int> _faceOf;
   std::unordered_set<char32_t> _searched;  // code points fontconfig was already asked about

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "engine/Input.h"
@@ -107,8 +108,17 @@ Vector2Int SdlBackend::FitWindow(Vector2Int wanted, Vector2Int room) {
           std::max(1, static_cast<int>(std::floor(wanted.y * scale)))};
 }
 
+SdlBackend::SdlBackend(Config config) : _config(std::move(config)) {}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string& error) {
-  const std::uint64_t created = SDL_GetPerformanceCounter();
+  auto backend = std::make_unique<SdlBackend>(config);
+  if (!backend->Open(error)) return nullptr;
+  return backend;
+}
+
+bool SdlBackend::Open(std::string& error) {
+  const Config& config = _config;
+  _created = SDL_GetPerformanceCounter();
   // The faces are found while SDL makes the window.
   FontChain& fonts = FontChain::Shared();
   // A click that focuses the window is also a tap; touches are read as touches, not as a mouse.
@@ -117,20 +127,18 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   if (SDL_InitSubSystem(SUBSYSTEMS) != 0) {
     error = SDL_GetError();
-    return nullptr;
+    return false;
   }
+  _initialized = true;
   // Without a display SDL falls back to drivers that show nothing; unless the user chose one,
   // that is no display at all, and the game says so instead of playing unseen.
   const char* video = SDL_GetCurrentVideoDriver();
   const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
   if (video && !(chosen && *chosen) && (SDL_strcmp(video, "offscreen") == 0 || SDL_strcmp(video, "dummy") == 0)) {
     error = std::string("SDL found only its '") + video + "' video driver";
-    SDL_QuitSubSystem(SUBSYSTEMS);
-    return nullptr;
+    return false;
   }
 
-  std::unique_ptr<SdlBackend> backend(new SdlBackend());
-  backend->_created = created;
   const Uint32 flags =
       SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (config.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
   // A window larger than the display cannot be seen whole, and the default one also keeps room for
@@ -146,47 +154,48 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
                 config.windowSize.y, usable.w, usable.h, size.x, size.y);
     }
   }
-  backend->_window =
+  _window =
       SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
-  if (!backend->_window) {
+  if (!_window) {
     error = SDL_GetError();
-    return nullptr;
+    return false;
   }
   if (config.minimumSize.x > 0 && config.minimumSize.y > 0)
-    SDL_SetWindowMinimumSize(backend->_window, config.minimumSize.x, config.minimumSize.y);
+    SDL_SetWindowMinimumSize(_window, config.minimumSize.x, config.minimumSize.y);
 
   // A renderer chosen by the user through SDL_RENDER_DRIVER is taken as it is.
   const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
   const bool software = config.software || (driver ? SDL_strcasecmp(driver, "software") == 0 : !HasGraphicsDevice());
   if (!software) {
-    backend->_renderer = SDL_CreateRenderer(backend->_window, -1,
-                                            SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
-    if (!backend->_renderer) Log::Info("SDL: no accelerated renderer ({}); drawing in software", SDL_GetError());
+    _renderer =
+        SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!_renderer) Log::Info("SDL: no accelerated renderer ({}); drawing in software", SDL_GetError());
   }
-  if (!backend->_renderer) {
+  if (!_renderer) {
     // The window's pixels go to the display directly, not through an OpenGL texture.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    backend->_renderer = SDL_CreateRenderer(backend->_window, -1, SDL_RENDERER_SOFTWARE);
+    _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_SOFTWARE);
   }
-  if (!backend->_renderer) {
+  if (!_renderer) {
     error = SDL_GetError();
-    return nullptr;
+    return false;
   }
   SDL_RendererInfo info{};
-  SDL_GetRendererInfo(backend->_renderer, &info);
-  backend->_software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-  backend->_vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  SDL_GetRendererInfo(_renderer, &info);
+  _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   SDL_DisplayMode mode{};
-  if (SDL_GetWindowDisplayMode(backend->_window, &mode) == 0 && mode.refresh_rate > 0)
-    backend->_refreshInterval = 1.0 / mode.refresh_rate;
-  backend->ReadOutputSize();
+  if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
+    _refreshInterval = 1.0 / mode.refresh_rate;
+  ReadOutputSize();
   Log::Info("SDL: {} renderer{}, {}x{} pixels", info.name ? info.name : "unknown",
-            backend->_vsync && !backend->_software ? " with vsync" : "", backend->_screen.x, backend->_screen.y);
-  backend->_scene = std::make_unique<SceneRenderer>(backend->_renderer, fonts);
+            _vsync && !_software ? " with vsync" : "", _screen.x, _screen.y);
+  _scene = std::make_unique<SceneRenderer>(_renderer, fonts);
   // Copies of pictures made in one frame stay within a few milliseconds; the rest come in the next.
-  backend->_scene->textures().frameBudget(COPY_BUDGET);
-  backend->WatchWindowSystem();
-  return backend;
+  _scene->textures().frameBudget(COPY_BUDGET);
+  WatchWindowSystem();
+  _open.store(true, std::memory_order_release);
+  return true;
 }
 
 void SdlBackend::WatchWindowSystem() {
@@ -230,10 +239,17 @@ SdlBackend::~SdlBackend() {
   if (_display) XSync(static_cast<Display*>(_display), False);
   watchedWindow = 0;
 #endif
-  SDL_QuitSubSystem(SUBSYSTEMS);
+  if (_initialized) SDL_QuitSubSystem(SUBSYSTEMS);
 }
 
-Rect SdlBackend::SafeArea() const { return {0, 0, static_cast<float>(_screen.x), static_cast<float>(_screen.y)}; }
+Vector2Int SdlBackend::ScreenSize() const {
+  return _open.load(std::memory_order_acquire) ? _screen : _config.windowSize;
+}
+
+Rect SdlBackend::SafeArea() const {
+  const Vector2Int screen = ScreenSize();
+  return {0, 0, static_cast<float>(screen.x), static_cast<float>(screen.y)};
+}
 
 void SdlBackend::ReadOutputSize() {
   int width = 0, height = 0;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -36,13 +37,19 @@ class SdlBackend : public Backend {
     bool hidden = false;
   };
 
-  // The window, or null with the reason in `error` when there is no display to open it on.
+  // Opens nothing yet: until Open succeeds the screen is the size the window is asked for, so a
+  // scene can be built on another thread while SDL makes the window.
+  explicit SdlBackend(Config config);
+  // Makes the window; false with the reason in `error` when there is no display to open it on.
+  // Nothing but ScreenSize and SafeArea may be called from another thread meanwhile.
+  bool Open(std::string& error);
+  // A backend opened at once, or null with the reason in `error`.
   static std::unique_ptr<SdlBackend> Create(const Config& config, std::string& error);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  Vector2Int ScreenSize() const override { return _screen; }
+  Vector2Int ScreenSize() const override;
   Rect SafeArea() const override;
   bool PollEvents() override;
   double NextFrameTime() override { return _frameTime; }
@@ -80,7 +87,6 @@ class SdlBackend : public Backend {
   static Vector2Int FitWindow(Vector2Int wanted, Vector2Int room);
 
  private:
-  SdlBackend() = default;
   void ReadOutputSize();
   Vector2 ToScreen(int windowX, int windowY) const;
   int FingerFor(SDL_FingerID finger, bool allocate);
@@ -98,6 +104,9 @@ class SdlBackend : public Backend {
     double Percentile(double fraction) const;
   };
 
+  Config _config;
+  bool _initialized = false;
+  std::atomic<bool> _open{false};
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<SceneRenderer> _scene;

@@ -81,12 +81,24 @@ int TextCache::FitSize(std::string_view text, const Style& style, int maxWidth, 
     found->second.lastUsed = _frame;
     return found->second.size;
   }
+  // The sizes tried shrink by a sixteenth each; a smaller size never needs more room, so the
+  // largest that fits is searched by halves, after the full size, which fits most often.
+  _sizes.clear();
+  for (int size = style.pixelSize; size > smallest; size = std::max(smallest, size * 15 / 16)) _sizes.push_back(size);
+  _sizes.push_back(std::min(smallest, style.pixelSize));
   Style trial = style;
-  while (trial.pixelSize > smallest && !Fits(text, trial, maxWidth, maxHeight))
-    trial.pixelSize = std::max(smallest, trial.pixelSize * 15 / 16);
+  const auto tooLarge = [&](int size) {
+    trial.pixelSize = size;
+    return !Fits(text, trial, maxWidth, maxHeight);
+  };
+  int chosen = _sizes.back();
+  if (!tooLarge(_sizes.front()))
+    chosen = _sizes.front();
+  else if (_sizes.size() > 1)
+    chosen = *std::partition_point(_sizes.begin() + 1, _sizes.end() - 1, tooLarge);
   SetLookup(text, style);
-  _fits[_lookup] = Fit{maxWidth, maxHeight, smallest, trial.pixelSize, _frame};
-  return trial.pixelSize;
+  _fits[_lookup] = Fit{maxWidth, maxHeight, smallest, chosen, _frame};
+  return chosen;
 }
 
 void TextCache::EndFrame() {

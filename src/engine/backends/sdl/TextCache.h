@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/backends/sdl/TextLayout.h"
 
@@ -85,6 +86,7 @@ class TextCache {
   SDL_Renderer* _renderer;
   FontChain& _fonts;
   TextLayout _layout;
+  std::vector<int> _sizes;  // the sizes a best fit chooses from
   std::string _scratch;
   Key _lookup;
   std::unordered_map<Key, Entry, KeyHash> _entries;

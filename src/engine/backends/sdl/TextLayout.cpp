@@ -161,15 +161,19 @@ void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
       if (_lines.size() == linesBefore) AddLine(from, from);
       return;
     }
-    // The furthest break whose line, without its trailing spaces, still fits.
-    std::size_t fits = lineStart;
-    for (std::size_t end = lineStart + 1; end <= to; ++end) {
-      if (end < to && !CanBreakBefore(end)) continue;
+    // The furthest break whose line, without its trailing spaces, still fits. A longer line is
+    // never narrower, so the breaks are searched by halves: a long paragraph is measured a few
+    // times per line, not once per word.
+    _breaks.clear();
+    for (std::size_t end = lineStart + 1; end <= to; ++end)
+      if (end == to || CanBreakBefore(end)) _breaks.push_back(end);
+    const auto lineFits = [&](std::size_t end) {
       std::size_t trimmed = end;
       while (trimmed > lineStart && IsSpace(_glyphs[trimmed - 1].codePoint)) --trimmed;
-      if (Measure(lineStart, trimmed) > _options.wrapWidth) break;
-      fits = end;
-    }
+      return Measure(lineStart, trimmed) <= _options.wrapWidth;
+    };
+    const auto firstTooLong = std::partition_point(_breaks.begin(), _breaks.end(), lineFits);
+    std::size_t fits = firstTooLong == _breaks.begin() ? lineStart : *(firstTooLong - 1);
     if (fits == lineStart) {
       // One word wider than the line: it breaks where it must, keeping at least one character.
       fits = lineStart + 1;

@@ -70,6 +70,7 @@ class TextLayout {
   Options _options;
   FontChain* _fonts = nullptr;
   std::vector<Glyph> _glyphs;
+  std::vector<std::size_t> _breaks;  // where the line being laid may end
   std::vector<TextRun> _runs;
   std::vector<TextLine> _lines;
   std::string _scratch;

@@ -159,8 +159,10 @@ TextureCache::Level TextureCache::Make(const Texture& texture, int width, int he
   if (tinted) {
     // The same product the renderer's colour modulation computes.
     const Uint8 factors[4] = {tint.r, tint.g, tint.b, tint.a};
-    for (std::size_t i = 0; i < bytes; ++i)
-      _resized[i] = static_cast<std::uint8_t>((_resized[i] * factors[i % 4] + 127) / 255);
+    for (std::size_t pixel = 0; pixel < bytes; pixel += 4)
+      for (std::size_t channel = 0; channel < 4; ++channel)
+        _resized[pixel + channel] =
+            static_cast<std::uint8_t>((_resized[pixel + channel] * factors[channel] + 127) / 255);
   }
   _scratch.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, _scratch.data(),
