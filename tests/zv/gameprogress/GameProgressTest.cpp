@@ -42,6 +42,17 @@ class GameProgressTest : public testing::Test {
     return read.record.value_or(ZV::Progress::ProgressRecord());
   }
   std::vector<fs::path> DamagedCopies() const { return ::Test::DamagedCopies(folders.dataFolder(), "gamedata.dat"); }
+  // A file of 200 hazelnuts whose previous generation, the backup, has 100.
+  GameProgress* SaveTwoGenerations() {
+    GameProgress* store = &Start();
+    store->SetValue<int>("hazelnuts", 100);
+    store->Save();
+    Flush();
+    store->SetValue<int>("hazelnuts", 200);
+    store->Save();
+    Flush();
+    return store;
+  }
 
   ::Test::ScopedAppFolders folders;
   Engine::LogCapture log;
@@ -214,18 +225,12 @@ TEST_F(GameProgressTest, SaveKeepsThePreviousGenerationAndBytesAfterTheEndRecord
 }
 
 TEST_F(GameProgressTest, ADamagedFileIsKeptAsideAndThePreviousGenerationLoads) {
-  GameProgress* store = &Start();
-  store->SetValue<int>("hazelnuts", 100);
-  store->Save();
-  Flush();
-  store->SetValue<int>("hazelnuts", 200);
-  store->Save();
-  Flush();
+  SaveTwoGenerations();
   const std::vector<std::uint8_t> damage = {0x00, 0x01, 0x00};
   ::Test::WriteBytes(file(), damage);
   log.Clear();
 
-  store = &Start();
+  GameProgress* store = &Start();
   EXPECT_EQ(store->GetValue<int>("hazelnuts"), 100) << "the generation before the damaged one";
   const auto kept = DamagedCopies();
   ASSERT_EQ(kept.size(), 1u);
@@ -258,19 +263,10 @@ TEST_F(GameProgressTest, DeleteRemovesTheFilesAndKeepsTheRecord) {
   EXPECT_EQ(*OnDisk(file()).intValues.Find("hazelnuts"), 5);
 }
 
-}  // namespace
-
-namespace {
-
 // A record that crashed the game before its first save of play would, loaded at every start and
 // saved at once, push the good previous generation out after two starts.
 TEST_F(GameProgressTest, AStartLeavesThePreviousGenerationUntilTheLoadedRecordIsUsed) {
-  GameProgress* store = &Start();
-  store->SetValue<int>("hazelnuts", 100);
-  store->Save();
-  Flush();
-  store->SetValue<int>("hazelnuts", 200);
-  store->Save();
+  GameProgress* store = SaveTwoGenerations();
   const fs::path backup = Engine::AtomicFile::BackupPath(file());
   ASSERT_EQ(*OnDisk(backup).intValues.Find("hazelnuts"), 100);
 
