@@ -149,13 +149,15 @@ void ZVGameList::Start() {
   dataPath = Engine::AppFolders::DataFolder() / "zvgames";
   imageFolderPath = dataPath / "images";
   jsonPath = dataPath / "games.json";
+  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath));
   Info(dataPath.string());
   if (!PrepareFolders()) {
     // Nothing can be cached; the game plays on without its catalogue.
     isLoadingCompleted = true;
     return;
   }
-  lastCheck = ReadLastCheck();
+  // The empty cache just handed to the writer was checked in no week.
+  lastCheck = _cacheCreated ? 0 : ReadLastCheck();
   if (lastCheck == WEEK_ID()) {
     LoadGameDataFromDisk();
   } else {
@@ -179,18 +181,30 @@ bool ZVGameList::PrepareFolders() {
   }
   if (!std::filesystem::exists(jsonPath, error)) {
     Info("File does not exist, creating an empty one");
-    Engine::AtomicFile::Write(jsonPath, std::string_view(GameListFormat::EMPTY_CACHE_FILE));
+    WriteCache(GameListFormat::EMPTY_CACHE_FILE);
+    _cacheCreated = true;
   }
   return true;
 }
 
 int ZVGameList::ReadLastCheck() {
-  const GameListFormat::ReadList cached = ReadCache(jsonPath);
+  const GameListFormat::ReadList cached = ReadCacheFile();
   if (cached.readable) return cached.lastcheck;
   // A cache can always be had again: an unreadable one starts over empty, and the download follows.
   Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath.string(), cached.error);
-  Engine::AtomicFile::Write(jsonPath, std::string_view(GameListFormat::EMPTY_CACHE_FILE));
+  WriteCache(GameListFormat::EMPTY_CACHE_FILE);
   return 0;
+}
+
+void ZVGameList::WriteCache(std::string_view text) {
+  if (!_cacheWriter) _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath));
+  std::vector<std::uint8_t> bytes(text.begin(), text.end());
+  _cacheWriter->Write(bytes, false);
+}
+
+GameListFormat::ReadList ZVGameList::ReadCacheFile() {
+  if (_cacheWriter) _cacheWriter->Flush();
+  return ReadCache(jsonPath);
 }
 
 Engine::Routine ZVGameList::DownloadGameList() {
@@ -221,14 +235,11 @@ Engine::Routine ZVGameList::DownloadGameList() {
   LoadGameDataFromDisk();
 }
 
-void ZVGameList::SaveGameListAsJSON() {
-  Engine::AtomicFile::Write(jsonPath,
-                            std::string_view(GameListFormat::WriteCacheFile(WEEK_ID(), gameDataList.entries())));
-}
+void ZVGameList::SaveGameListAsJSON() { WriteCache(GameListFormat::WriteCacheFile(WEEK_ID(), gameDataList.entries())); }
 
 void ZVGameList::LoadGameDataFromDisk() {
   gameDataList.Clear();
-  GameListFormat::ReadList cached = ReadCache(jsonPath);
+  GameListFormat::ReadList cached = ReadCacheFile();
   if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath.string(), cached.error);
   for (const std::string& reason : cached.skipped) Warning(reason);
   for (ZVGameData& game : cached.games) {

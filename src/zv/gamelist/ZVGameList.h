@@ -15,6 +15,8 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
+#include "engine/services/AtomicFileWorker.h"
+#include "zv/gamelist/GameListFormat.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/ZVGameData.h"
 #include "zv/singleton/Singleton.h"
@@ -95,6 +97,12 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   Engine::Routine DownloadGameList();
   Engine::Routine DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id, std::string lang,
                                       PictureCallback callback);
+
+  // The cache file is written on a thread of its own, and read only after what was handed to it.
+  void WriteCache(std::string_view text);
+  GameListFormat::ReadList ReadCacheFile();
+  std::unique_ptr<Engine::AtomicFileWorker> _cacheWriter;
+  bool _cacheCreated = false;  // by this start, empty
 
   // Picture files being read or written, so two requests of one picture never write it at once.
   std::shared_ptr<std::set<std::string>> _picturesInFlight = std::make_shared<std::set<std::string>>();
