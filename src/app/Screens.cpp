@@ -163,12 +163,21 @@ constexpr float FOOT_GAP = 230;
 // Chapter tile: white card, icon, progress bar, best score and memorizing time when playable; light
 // icon and price when it can be bought; a lock when it cannot yet.
 Prefab TileTemplate(Scene& scene) {
-  return {[&scene](Transform* parent) {
+  // Loaded with the scene, not with the first tile, so that they are decoded before the first frame.
+  struct {
+    const Sprite* back = Art("Images/tile_back");
+    const Sprite* bar = Art("Images/bar");
+    const Sprite* star = Art("Images/icon_star");
+    const Sprite* time = Art("Images/icon_time");
+    const Sprite* hazelnut = Art("Images/hazelnut");
+    const Sprite* lock = Art("Images/icon_lock");
+  } const art;
+  return {[&scene, art](Transform* parent) {
     GameObject* tile = Node(scene, "MenuLevelItem", parent);
     tile->rectTransform()->Place({0.5f, 0.5f}, {ScreenLayout::TILE_WIDTH, ScreenLayout::TILE_HEIGHT});
     tile->AddComponent<ContentScaler>()->margin = ScreenLayout::TILE_MARGIN;
     auto* item = tile->AddComponent<MenuLevelItem>();
-    item->imageBack = AddImage(tile, Art("Images/tile_back"), Color::White(), true);
+    item->imageBack = AddImage(tile, art.back, Color::White(), true);
     tile->AddComponent<Button>()->AddListener(tile, [item] { item->UserTapped(); });
     Transform* at = tile->transform();
 
@@ -176,17 +185,17 @@ Prefab TileTemplate(Scene& scene) {
     active->rectTransform()->Stretch();
     item->panelActive = active;
     item->pa_imageChapter = Picture(scene, "pa_imageChapter", active->transform(), nullptr, {150, 150}, 0, 18);
-    Image* barBack = Picture(scene, "Bar", active->transform(), Art("Images/bar"), {188, 18}, 0, 182, Look::BAR_BACK);
+    Image* barBack = Picture(scene, "Bar", active->transform(), art.bar, {188, 18}, 0, 182, Look::BAR_BACK);
     barBack->preserveAspect = false;
     item->pa_imageFront =
-        Picture(scene, "pa_imageFront", barBack->transform(), Art("Images/bar"), {188, 18}, 0, 0, Style::ACCENT_LIGHT);
+        Picture(scene, "pa_imageFront", barBack->transform(), art.bar, {188, 18}, 0, 0, Style::ACCENT_LIGHT);
     item->pa_imageFront->preserveAspect = false;
     item->pa_imageFront->type = Image::Type::Filled;
-    Picture(scene, "Star", active->transform(), Art("Images/icon_star"), {34, 34}, -78, 214, Style::ACCENT);
+    Picture(scene, "Star", active->transform(), art.star, {34, 34}, -78, 214, Style::ACCENT);
     item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {150, 48}, 20, 207, Look::SMALL,
                                      Look::TEXT_DARK, FontStyle::Bold);
     item->pa_textBestScore->alignment = TextAnchor::MiddleLeft;
-    Picture(scene, "Clock", active->transform(), Art("Images/icon_time"), {30, 30}, -78, 256, Look::TEXT_ON_TILE_MUTED);
+    Picture(scene, "Clock", active->transform(), art.time, {30, 30}, -78, 256, Look::TEXT_ON_TILE_MUTED);
     item->pa_textTime =
         LabelAt(scene, "pa_textTime", active->transform(), {150, 42}, 20, 250, 30, Look::TEXT_ON_TILE_MUTED);
     item->pa_textTime->alignment = TextAnchor::MiddleLeft;
@@ -195,7 +204,7 @@ Prefab TileTemplate(Scene& scene) {
     ready->rectTransform()->Stretch();
     item->panelReadyForUnlock = ready;
     item->pr_imageChapter = Picture(scene, "pr_imageChapter", ready->transform(), nullptr, {140, 140}, 0, 24);
-    Picture(scene, "Hazelnut", ready->transform(), Art("Images/hazelnut"), {54, 54}, -56, 188);
+    Picture(scene, "Hazelnut", ready->transform(), art.hazelnut, {54, 54}, -56, 188);
     item->pr_upgradeCost = LabelAt(scene, "pr_upgradeCost", ready->transform(), {130, 54}, 34, 188, Look::BODY,
                                    Color::White(), FontStyle::Bold);
     item->pr_upgradeCost->alignment = TextAnchor::MiddleLeft;
@@ -205,7 +214,7 @@ Prefab TileTemplate(Scene& scene) {
     GameObject* locked = Node(scene, "panelLocked", at);
     locked->rectTransform()->Stretch();
     item->panelLocked = locked;
-    Picture(scene, "Lock", locked->transform(), Art("Images/icon_lock"), {96, 96}, 0, 102, Color{1, 1, 1, 0.85f});
+    Picture(scene, "Lock", locked->transform(), art.lock, {96, 96}, 0, 102, Color{1, 1, 1, 0.85f});
     return tile;
   }};
 }
