@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/services/ImageDecoder.h"
@@ -112,10 +113,11 @@ void Resources::DecodeLoaded() {
   const auto decode = [&] {
     for (std::size_t i = next++; i < textures.size(); i = next++) textures[i]->pixels();
   };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODERS);
-  std::vector<std::jthread> helpers;
+  const unsigned threads = HAS_THREADS ? std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODERS) : 1;
+  std::vector<std::thread> helpers;
   for (unsigned i = 1; i < threads && i < textures.size(); ++i) helpers.emplace_back(decode);
   decode();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace Engine

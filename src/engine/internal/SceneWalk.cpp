@@ -173,7 +173,16 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
       color.a *= alpha;
       if (const auto* button = object->GetComponent<Button>(); button && button->isPressed())
         color = color * button->pressedTint;
-      DrawImage(*image, *rect, color);
+      const Affine toScreen = _worldToScreen * rect->localToWorld();
+      const Rect area = rect->rect();
+      // Without a sprite an image is a plain rectangle of its colour.
+      if (area.width > 0 && area.height > 0) {
+        if (image->sprite && image->sprite->texture) {
+          DrawImage(*image, toScreen, area, color);
+        } else {
+          DrawRect(toScreen, area, color);
+        }
+      }
     }
     const auto* text = object->GetComponent<Text>();
     if (text && text->enabled() && !text->text.empty() && text->color.a > 0) {

@@ -58,7 +58,8 @@ class SceneWalk {
 
   virtual void DrawSprite(const SpriteRenderer& sprite) = 0;
   virtual void DrawWorldText(const WorldText& text) = 0;
-  virtual void DrawImage(const Image& image, const RectTransform& rect, Color color) = 0;
+  // An image with a sprite over `area`, a rectangle of some size in the object's units.
+  virtual void DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) = 0;
   virtual void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) = 0;
   // The label's text laid out at this size, in pixels; zero when it shows nothing.
   virtual Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) = 0;

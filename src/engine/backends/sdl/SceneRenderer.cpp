@@ -233,16 +233,8 @@ void SceneRenderer::DrawWorldText(const WorldText& text) {
   DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, text.color);
 }
 
-void SceneRenderer::DrawImage(const Image& image, const RectTransform& rect, Color color) {
-  const Affine toScreen = _worldToScreen * rect.localToWorld();
-  Rect area = rect.rect();
-  if (area.width <= 0 || area.height <= 0) return;
+void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) {
   const Sprite* sprite = image.sprite;
-  if (!sprite || !sprite->texture) {
-    // Without a sprite an image is a plain rectangle of its colour.
-    DrawQuad(nullptr, 0, 0, toScreen, area, {0, 0, 1, 1}, color);
-    return;
-  }
   const Texture& texture = *sprite->texture;
   const auto textureWidth = static_cast<float>(texture.width()), textureHeight = static_cast<float>(texture.height());
 

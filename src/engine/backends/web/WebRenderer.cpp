@@ -146,15 +146,8 @@ void WebRenderer::DrawWorldText(const WorldText& text) {
            {0, 0, 1, 1}, text.color);
 }
 
-void WebRenderer::DrawImage(const Image& image, const RectTransform& rect, Color color) {
-  const Affine toScreen = _worldToScreen * rect.localToWorld();
-  Rect area = rect.rect();
-  if (area.width <= 0 || area.height <= 0) return;
+void WebRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) {
   const Sprite* sprite = image.sprite;
-  if (!sprite || !sprite->texture) {
-    DrawQuad(0, {1, 1}, toScreen, area, {0, 0, 1, 1}, color);
-    return;
-  }
   const Texture& texture = *sprite->texture;
   const int picture = PictureOf(texture);
   if (picture == 0) return;

@@ -47,7 +47,7 @@ class WebRenderer final : public SceneWalk {
                           float lineSpacing);
   void DrawSprite(const SpriteRenderer& sprite) override;
   void DrawWorldText(const WorldText& text) override;
-  void DrawImage(const Image& image, const RectTransform& rect, Color color) override;
+  void DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) override;
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
   Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) override;
   void DrawRect(const Affine& toScreen, Rect local, Color color) override;
