@@ -2,6 +2,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/ui/Image.h"
+#include "zv/language/PanelLanguageSelection.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameParams.h"
 #include "game/gameplay/NumberItem.h"
@@ -52,4 +54,16 @@ TEST(MainSceneLayout, TheBoardFollowsAResizedWindowAndTheNextRunTakesTheGridOfIt
   ExpectFit(GameController::Instance(), {6, 3, 1.9290123f, 0.0694444f});
   game.PlayLevel();
   EXPECT_EQ(GameController::Instance()->currentLevel, 1);
+}
+
+// The menu is shown during the first frame's starts; its flag must be there in that frame's picture,
+// not a blank square until the next.
+TEST(MainSceneLayout, TheFirstFrameShowsTheMenuWithTheFlagOfItsLanguage) {
+  ::Test::GameHarness game;  // one frame run
+  const Engine::GameObject* flag = game.FindActive("ButtonChangeLanguage/imageFlag");
+  ASSERT_NE(flag, nullptr);
+  const Engine::Image* image = flag->GetComponent<Engine::Image>();
+  ASSERT_NE(image->sprite, nullptr);
+  EXPECT_EQ(image->sprite, ZV::Multilanguage::PanelLanguageSelection::GetFlagByLang("en"));
+  EXPECT_EQ(game.log().Count("Flag does not exist"), 0);
 }

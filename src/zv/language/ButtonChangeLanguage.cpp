@@ -13,6 +13,8 @@ void ButtonChangeLanguage::TappedOpenLanguageSelection() {
   Events::EventManager::TriggerEvent(GAME_EVENT::OPEN_LANGUAGE_SELECTION);
 }
 
+void ButtonChangeLanguage::OnEnable() { UpdateContent(); }
+
 void ButtonChangeLanguage::Start() {
   UpdateContent();
   Events::EventManager::StartListening(GAME_EVENT::LANGUAGE_CHANGED,

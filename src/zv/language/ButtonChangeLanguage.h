@@ -16,7 +16,9 @@ class ButtonChangeLanguage : public Engine::Component {
   void TappedOpenLanguageSelection();
 
  protected:
-  // Runs before the first frame: shows the flag and follows later changes of language.
+  // Shows the flag as soon as the button is shown, in the frame that shows it.
+  void OnEnable() override;
+  // Runs before the first frame: follows later changes of language.
   void Start() override;
 
  private:

@@ -67,12 +67,13 @@ void PanelLanguageSelection::Start() {
   basePosPanelY = movingPanel->localPosition().y;
 }
 
-void PanelLanguageSelection::InitContent() {
+void PanelLanguageSelection::Awake() {
   const std::pair<const char*, Image*> flags[] = {{"az", flag_az}, {"zh", flag_cn}, {"en", flag_en},
                                                   {"fr", flag_fr}, {"it", flag_it}, {"tr", flag_tr}};
   for (const auto& [code, image] : flags) flagDict[code] = image ? image->sprite : nullptr;
-  Events::EventManager::TriggerEvent(GAME_EVENT::LANGUAGE_CHANGED);
 }
+
+void PanelLanguageSelection::InitContent() { Events::EventManager::TriggerEvent(GAME_EVENT::LANGUAGE_CHANGED); }
 
 void PanelLanguageSelection::CheckMissingInputs() {
   for (const ColorType ct : requiredColors) {

@@ -64,7 +64,9 @@ class PanelLanguageSelection : public ZV::Singleton::Singleton<PanelLanguageSele
   void ChangeLanguage(const std::string& newLanguage);
 
  protected:
-  // Runs before the first frame: fills the flag table, makes the rows and hides the panel.
+  // Fills the flag table, so that the menu's flag is there in the first frame.
+  void Awake() override;
+  // Runs before the first frame: makes the rows, hides the panel and tells the language.
   void Start() override;
 
  private:
