@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
@@ -14,6 +16,25 @@ class Scene;
 // game code never calls them itself.
 class Component : public Object {
  public:
+  // The engine's own components that the renderers' walk over the scene draws or obeys: the walk
+  // finds them on each object every frame by this, with no type test per component. Other for
+  // every other component; a class derived from one of these has its role.
+  enum class Role : std::uint8_t {
+    Other,
+    SpriteRenderer,
+    WorldText,
+    Canvas,
+    CanvasGroup,
+    Image,
+    Text,
+    Button,
+    RectMask2D,
+    InputField
+  };
+  Role role() const { return _role; }
+  // Destroyed at the end of this frame.
+  bool destroying() const { return _pendingDestroy; }
+
   GameObject* gameObject() const { return _gameObject; }
   Transform* transform() const;
   RectTransform* rectTransform() const;
@@ -34,6 +55,7 @@ class Component : public Object {
 
  protected:
   Component() = default;
+  explicit Component(Role role) : _role(role) {}
 
   // Runs once, when the component is created on an active object; while a scene is being built,
   // after every object of it exists.
@@ -67,6 +89,7 @@ class Component : public Object {
   friend class Scene;
 
   GameObject* _gameObject = nullptr;
+  Role _role = Role::Other;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

@@ -10,6 +10,8 @@ struct Sprite;
 // Draws a sprite in the world at its object's transform, multiplied by a tint.
 class SpriteRenderer : public Component {
  public:
+  static constexpr Role ROLE = Role::SpriteRenderer;
+  SpriteRenderer() : Component(ROLE) {}
   const Sprite* sprite = nullptr;
   Color color = Color::White();
   // Higher orders draw later, over lower ones; equal orders keep the hierarchy order.

@@ -12,6 +12,8 @@ namespace Engine {
 // is the height of a line in world units at scale 1.
 class WorldText : public Component {
  public:
+  static constexpr Role ROLE = Role::WorldText;
+  WorldText() : Component(ROLE) {}
   std::string text;
   float characterSize = 0.5f;
   Color color = Color::White();

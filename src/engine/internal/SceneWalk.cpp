@@ -21,6 +21,15 @@ namespace Engine {
 
 namespace {
 
+// The object's first component of T's role that is not being destroyed, as GetComponent<T> finds
+// it, but by the component's tag: the walk asks this of every object every frame.
+template <class T>
+const T* Part(const GameObject& object) {
+  for (const auto& component : object.components())
+    if (component->role() == T::ROLE && !component->destroying()) return static_cast<const T*>(component.get());
+  return nullptr;
+}
+
 int VerticalPlace(TextAnchor anchor) {
   switch (anchor) {
     case TextAnchor::UpperLeft:
@@ -140,10 +149,10 @@ void SceneWalk::CollectWorld(const Transform& node) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return;
   const auto sequence = static_cast<int>(_world.size());
-  const auto* sprite = object->GetComponent<SpriteRenderer>();
+  const auto* sprite = Part<SpriteRenderer>(*object);
   if (sprite && sprite->enabled() && sprite->sprite && sprite->sprite->texture && sprite->color.a > 0)
     _world.push_back({sprite->sortingOrder, sequence, sprite, nullptr});
-  const auto* text = object->GetComponent<WorldText>();
+  const auto* text = Part<WorldText>(*object);
   if (text && text->enabled() && !text->text.empty() && text->color.a > 0)
     _world.push_back({text->sortingOrder, sequence, nullptr, text});
   for (const Transform* child : node.children()) CollectWorld(*child);
@@ -152,7 +161,7 @@ void SceneWalk::CollectWorld(const Transform& node) {
 void SceneWalk::WalkCanvases(const Transform& node) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return;
-  const auto* canvas = object->GetComponent<Canvas>();
+  const auto* canvas = Part<Canvas>(*object);
   const RectTransform* rect = object->rectTransform();
   if (canvas && canvas->enabled() && rect) {
     WalkCanvasTree(node, Scale(_worldToScreen * rect->localToWorld()), 1);
@@ -164,14 +173,14 @@ void SceneWalk::WalkCanvases(const Transform& node) {
 void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float alpha) {
   const GameObject* object = node.gameObject();
   if (!object->activeInHierarchy()) return;
-  if (const auto* group = object->GetComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha;
+  if (const auto* group = Part<CanvasGroup>(*object); group && group->enabled()) alpha *= group->alpha;
   if (alpha <= 0) return;
   if (const RectTransform* rect = object->rectTransform()) {
-    const auto* image = object->GetComponent<Image>();
+    const auto* image = Part<Image>(*object);
     if (image && image->enabled() && image->color.a > 0) {
       Color color = image->color;
       color.a *= alpha;
-      if (const auto* button = object->GetComponent<Button>(); button && button->isPressed())
+      if (const auto* button = Part<Button>(*object); button && button->isPressed())
         color = color * button->pressedTint;
       const Affine toScreen = _worldToScreen * rect->localToWorld();
       const Rect area = rect->rect();
@@ -184,20 +193,20 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
         }
       }
     }
-    const auto* text = object->GetComponent<Text>();
+    const auto* text = Part<Text>(*object);
     if (text && text->enabled() && !text->text.empty() && text->color.a > 0) {
       Color color = text->color;
       color.a *= alpha;
       DrawText(*text, *rect, pixelsPerUnit, color);
     }
   }
-  const auto* mask = object->GetComponent<RectMask2D>();
+  const auto* mask = Part<RectMask2D>(*object);
   const bool clipped = mask && mask->enabled() && object->rectTransform();
   if (clipped && !PushClip(*object->rectTransform())) return;
   for (const Transform* child : node.children()) WalkCanvasTree(*child, pixelsPerUnit, alpha);
   if (clipped) PopClip();
   // The caret goes over the field's own texts.
-  const auto* field = object->GetComponent<InputField>();
+  const auto* field = Part<InputField>(*object);
   if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
 }
 

@@ -23,6 +23,8 @@ class IPointerClickHandler {
 // While a finger holds it down its image is drawn darker and the button sits slightly smaller.
 class Button : public Component, public IPointerClickHandler {
  public:
+  static constexpr Role ROLE = Role::Button;
+  Button() : Component(ROLE) {}
   bool interactable = true;
   // The tint multiplied into the button's own image while it is held down.
   Color pressedTint{0.78f, 0.78f, 0.82f, 1};

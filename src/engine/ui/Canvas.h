@@ -14,6 +14,8 @@ class Camera;
 // that the whole reference rectangle always fits.
 class Canvas : public Component {
  public:
+  static constexpr Role ROLE = Role::Canvas;
+  Canvas() : Component(ROLE) {}
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   Ref<Camera> worldCamera;

@@ -9,6 +9,8 @@ namespace Engine {
 // whatever lies under it.
 class CanvasGroup : public Component {
  public:
+  static constexpr Role ROLE = Role::CanvasGroup;
+  CanvasGroup() : Component(ROLE) {}
   float alpha = 1;
   bool blocksRaycasts = true;
 

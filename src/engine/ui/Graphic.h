@@ -12,6 +12,7 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
  protected:
+  explicit Graphic(Role role) : Component(role) {}
   bool hasFrameSteps() const override { return false; }
 };
 

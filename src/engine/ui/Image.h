@@ -10,6 +10,8 @@ struct Sprite;
 // nine-slice borders; filled images show the left fillAmount of the picture.
 class Image : public Graphic {
  public:
+  static constexpr Role ROLE = Role::Image;
+  Image() : Graphic(ROLE) {}
   enum class Type { Simple, Sliced, Filled };
 
   const Sprite* sprite = nullptr;

@@ -20,6 +20,8 @@ class Text;
 // child texts that the scene sets. A multi-line field keeps the line breaks typed into it.
 class InputField : public Component, public IPointerClickHandler {
  public:
+  static constexpr Role ROLE = Role::InputField;
+  InputField() : Component(ROLE) {}
   Ref<Text> textComponent;
   Ref<Text> placeholder;
   // Most characters (code points) the text may hold; 0 for no limit.

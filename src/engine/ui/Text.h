@@ -25,7 +25,8 @@ class Text : public Graphic {
   bool resizeTextForBestFit = false;
   float minFontSize = 24;
 
-  Text() { raycastTarget = false; }
+  static constexpr Role ROLE = Role::Text;
+  Text() : Graphic(ROLE) { raycastTarget = false; }
 };
 
 }  // namespace Engine
