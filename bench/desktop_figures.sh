@@ -8,8 +8,8 @@
 #   frames       whole windowed runs in which the bot plays chapter 0 and chapter 11, PLAYS runs each:
 #                median, 99th percentile and worst frame time (one frame's start to the next's, what a
 #                player sees), as the game logs them at its end
-#   idle         the share of one core the game takes while its board waits for a tap, over
-#                IDLE_SECONDS (the bot stays out; the board is still)
+#   idle         the share of one core the game takes while its first screen, the chapter menu,
+#                waits for a tap, over IDLE_SECONDS (nothing moves and nothing is touched)
 #   draw         one frame of the board drawn by SDL's software renderer at 540x960 (bench_Desktop)
 #   memory       peak resident memory of the windowed run of chapter 0
 #
@@ -105,11 +105,13 @@ frames_0=$(frames 0)
 frames_11=$(frames 11)
 peak=$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$work/time")
 
-# Idle: the board waits for a tap. The first seconds (start, the level panel, the numbers shown) are
-# left out; utime and stime of /proc/PID/stat are in clock ticks.
+# Idle: the menu waits for a tap. The first seconds (the start, the ads loading) are left out; utime
+# and stime of /proc/PID/stat are in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 for _ in $(seq "$plays"); do
-  run_game --seconds $((idle + 30)) >/dev/null 2>&1 &
+  # Started directly, not through run_game, so that $! is the game and not a subshell around it.
+  dir=$(mktemp -d -p "$work")
+  "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 --seconds $((idle + 30)) >/dev/null 2>&1 &
   game_pid=$!
   sleep 6
   before=$(ticks "$game_pid")
@@ -129,6 +131,6 @@ echo "first frame:   game $(stats <"$work/first") ms, bare window $(stats <"$wor
      "ratio of the medians $ratio ($runs runs each, in turn)"
 echo "$frames_0"
 echo "$frames_11"
-echo "idle:          $(stats <"$work/idle") % of a core while the board waits for a tap ($plays runs of ${idle} s)"
+echo "idle:          $(stats <"$work/idle") % of a core while the menu waits for a tap ($plays runs of ${idle} s)"
 echo "draw:          $draw(median of 5, software renderer, 540x960)"
 echo "memory:        $((peak / 1024)) MB peak resident over the windowed run of chapter 0"
