@@ -22,7 +22,7 @@ namespace Engine {
 namespace {
 
 // The object's first component of T's role that is not being destroyed, as GetComponent<T> finds
-// it, but by the component's tag: the walk asks this of every object every frame.
+// it, but by the component's role: the walk asks this of every object every frame.
 template <class T>
 const T* Part(const GameObject& object) {
   for (const auto& component : object.components())
