@@ -3,11 +3,11 @@
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
 #include "engine/ui/Image.h"
-#include "zv/language/PanelLanguageSelection.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/GameParams.h"
 #include "game/gameplay/NumberItem.h"
 #include "support/GameHarness.h"
+#include "zv/language/PanelLanguageSelection.h"
 
 namespace {
 
