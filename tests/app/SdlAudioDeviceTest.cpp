@@ -14,6 +14,9 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SdlAudioDevice.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/audio/AudioManager.h"
+#include "game/screens/HelpVideo.h"
+#include "support/GameHarness.h"
 
 namespace {
 
@@ -146,6 +149,25 @@ TEST_F(SdlAudioInBackground, NoSoundDeviceIsToldOnTheGameThreadAndEverySoundIsDr
     EXPECT_EQ(log.Count("Audio: no sound device"), 1);
   }
   EXPECT_EQ(log.Count("the game runs silent"), 1);
+}
+
+// The help video follows the game's sound switch: with the sound off its sound is not even decoded.
+TEST_F(SdlAudio, TheHelpVideoIsSilentWhileTheGamesSoundIsOff) {
+  ::Test::GameHarness game;
+  Engine::AudioDevice::SetCurrent(device.get());
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    if (AudioManager::Instance()->isSoundOn() != soundOn) AudioManager::Instance()->toggleAudio();
+    ASSERT_EQ(AudioManager::Instance()->isSoundOn(), soundOn);
+    HelpVideo::Play(nullptr);
+    game.Frames(30);
+    ASSERT_NE(Engine::VideoPlayer::decoder(), nullptr);
+    EXPECT_EQ(Engine::VideoPlayer::decoder()->hasAudio(), soundOn);
+    if (!soundOn) {
+      EXPECT_EQ(Engine::VideoPlayer::decoder()->audioFramesRead(), 0u);
+    }
+    Engine::VideoPlayer::Stop();
+  }
 }
 
 // The video's sound plays through the mixer, and its pictures follow the sound, not game time: here

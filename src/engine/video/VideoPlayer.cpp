@@ -84,7 +84,8 @@ void StartSound(Playback& playback) {
 
 }  // namespace
 
-void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner) {
+void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner,
+                       bool sound) {
   if (isPlaying()) Finish();
   const std::filesystem::path path = file.is_absolute() ? file : Resources::root() / file;
   std::error_code error;
@@ -101,7 +102,7 @@ void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> 
   // The sound is decoded only for a device that plays it; the device's format is read once, here.
   VideoDecoder::Options options;
   const AudioDevice::StreamFormat format = AudioDevice::Current().streamFormat();
-  if (format.frequency > 0 && format.channels > 0) {
+  if (sound && format.frequency > 0 && format.channels > 0) {
     options.audioFrequency = format.frequency;
     options.audioChannels = format.channels;
   }

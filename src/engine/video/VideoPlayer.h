@@ -25,9 +25,11 @@ class VideoPlayer {
   // Plays `file` (a path under the asset folder, or an absolute one). `onComplete` runs on the main
   // thread once the video has ended, was ended by the player, or cannot be played; a missing file
   // completes at once, one that does not decode in the frame its worker finds out. Either logs one
-  // line. `owner`, when given, takes the callback with it when it is destroyed. A video already
-  // playing is ended first, its own callback run.
-  static void Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner = nullptr);
+  // line. `owner`, when given, takes the callback with it when it is destroyed. Without `sound` the
+  // video plays silent: its sound is not even decoded. A video already playing is ended first, its
+  // own callback run.
+  static void Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner = nullptr,
+                   bool sound = true);
   static bool isPlaying();
   // True once the video has a picture to show or its decoder has opened it: before that nothing is
   // drawn, so a file that turns out to be damaged never flashes the screen.

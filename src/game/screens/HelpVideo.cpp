@@ -6,6 +6,7 @@
 #include "engine/Resources.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/video/VideoPlayer.h"
+#include "game/audio/AudioManager.h"
 
 namespace {
 
@@ -31,5 +32,5 @@ std::filesystem::path HelpVideo::FileFor(std::string_view languageCode) {
 void HelpVideo::Play(const Engine::Object* owner, std::function<void()> onEnd) {
   const std::string language =
       Engine::LocalizationSettings::isInitialized() ? Engine::LocalizationSettings::SelectedLocale().code : "";
-  Engine::VideoPlayer::Play(FileFor(language), std::move(onEnd), owner);
+  Engine::VideoPlayer::Play(FileFor(language), std::move(onEnd), owner, AudioManager::Instance()->isSoundOn());
 }

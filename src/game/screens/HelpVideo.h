@@ -16,7 +16,7 @@ class HelpVideo {
 
   // The file for a language: its own video when there is one, else the English one.
   static std::filesystem::path FileFor(std::string_view languageCode);
-  // Plays the video of the selected language full screen; `onEnd` (dying with `owner`) runs when it
-  // is over, ended by a touch, or could not be played.
+  // Plays the video of the selected language full screen, silent while the game's sound is off;
+  // `onEnd` (dying with `owner`) runs when it is over, ended by a touch, or could not be played.
   static void Play(const Engine::Object* owner, std::function<void()> onEnd = {});
 };
