@@ -1,5 +1,7 @@
 #include "app/Catalogue.h"
 
+#include <algorithm>
+
 #include "app/Style.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
@@ -30,6 +32,25 @@ constexpr float HEADER_HEIGHT = 180;
 constexpr float FOOTER_HEIGHT = 240;
 constexpr float ICON_BUTTON = 136;
 constexpr float GAP = 24;
+
+// Keeps a row of cards whole in a wide window, where two cards side by side would be taller than
+// the view: the view is then made narrower, centred, so that a row (two cards' widths over their
+// height) is as tall as the view at most.
+class CardView : public Component {
+ protected:
+  void LateUpdate() override {
+    const Transform* parent = transform()->parent();
+    const RectTransform* room = parent ? parent->gameObject()->rectTransform() : nullptr;
+    if (!room) return;
+    const Rect area = room->rect();
+    const float height = area.height - FOOTER_HEIGHT - BANNER_CLEARANCE - HEADER_HEIGHT;
+    float side = Style::MARGIN;
+    // Two cards a row when wider than high, as the panel lays them out.
+    if (area.width > area.height && height > 0)
+      side = std::max(side, (area.width - 2 * CARD_ASPECT * height) / 2);
+    rectTransform()->Stretch(side, FOOTER_HEIGHT, side, BANNER_CLEARANCE + HEADER_HEIGHT);
+  }
+};
 
 Image* AddImage(GameObject* object, const char* sprite, Color color = Color::White(), bool sliced = true) {
   auto* image = object->AddComponent<Image>();
@@ -170,6 +191,7 @@ PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
 
   GameObject* view = scene.CreateUIObject("scrollView", at);
   view->rectTransform()->Stretch(Style::MARGIN, FOOTER_HEIGHT, Style::MARGIN, BANNER_CLEARANCE + HEADER_HEIGHT);
+  view->AddComponent<CardView>();
   // Invisible, but it takes the touches that fall between cards, so they drag the list too.
   AddImage(view, nullptr, Color::Clear(), false);
   view->AddComponent<RectMask2D>();

@@ -247,6 +247,22 @@ TEST_F(CataloguePanels, LandscapeHasTwoCardsARowAndAnEmptyPlaceHolderAfterAnOddC
   EXPECT_NEAR(panel->scrollAreaContainer->sizeDelta.y, 2 * (width / CardAspect() / 2) + Spacing(), 0.01f);
 }
 
+// However wide the window, a row of cards is no taller than the view, so no card is cut off.
+TEST_F(CataloguePanels, EveryWindowShapeShowsItsFirstRowOfCardsWhole) {
+  using Engine::Vector2Int;
+  for (const Vector2Int screen :
+       {Vector2Int{1080, 1920}, Vector2Int{1920, 1080}, Vector2Int{2400, 1080}, Vector2Int{1280, 400}}) {
+    SCOPED_TRACE(::testing::Message() << screen.x << "x" << screen.y);
+    Launch(screen);
+    ShowAndSettle("en");
+    const Engine::RectTransform* viewRect = view()->rectTransform();
+    const Engine::Transform* firstRow = panel->scrollAreaContainer->transform()->GetChild(0);
+    const Engine::Rect row = firstRow->gameObject()->rectTransform()->rect();
+    EXPECT_LE(row.height, viewRect->rect().height + 0.01f);
+    EXPECT_GT(row.width, 0.5f * viewRect->rect().width - 1) << "the cards stay as wide as the view allows";
+  }
+}
+
 TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarning) {
   Launch({1080, 1920});
   panel->ShowGames("de", nullptr);
