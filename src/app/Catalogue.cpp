@@ -46,8 +46,7 @@ class CardView : public Component {
     const float height = area.height - FOOTER_HEIGHT - BANNER_CLEARANCE - HEADER_HEIGHT;
     float side = Style::MARGIN;
     // Two cards a row when wider than high, as the panel lays them out.
-    if (area.width > area.height && height > 0)
-      side = std::max(side, (area.width - 2 * CARD_ASPECT * height) / 2);
+    if (area.width > area.height && height > 0) side = std::max(side, (area.width - 2 * CARD_ASPECT * height) / 2);
     rectTransform()->Stretch(side, FOOTER_HEIGHT, side, BANNER_CLEARANCE + HEADER_HEIGHT);
   }
 };
