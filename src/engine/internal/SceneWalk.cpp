@@ -81,6 +81,13 @@ Rect FitAspect(Rect area, float aspect) {
   return {area.x, area.y + (area.height - height) / 2, area.width, height};
 }
 
+bool CutToFill(float fillAmount, Rect& area, Rect& uv) {
+  const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
+  area.width *= fill;
+  uv.width *= fill;
+  return fill > 0;
+}
+
 SliceBorders BordersOf(const Sprite& sprite, Rect area) {
   SliceBorders borders{sprite.border[0], sprite.border[1], sprite.border[2], sprite.border[3]};
   if (borders.left + borders.right > area.width) {

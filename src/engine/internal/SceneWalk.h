@@ -28,6 +28,9 @@ int HorizontalPlace(TextAnchor anchor);
 Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height);
 // The part of `area` a picture of this aspect fills when it keeps its shape, centred.
 Rect FitAspect(Rect area, float aspect);
+// A filled image is cut, not squeezed: `area` and `uv` (of the whole picture when called) keep the
+// left part of its fill amount. False when nothing of it is left to draw.
+bool CutToFill(float fillAmount, Rect& area, Rect& uv);
 
 // A sliced image's borders in canvas units, left, bottom, right, top: one unit per pixel of the
 // picture, shrunk together when the rectangle is too small for them.

@@ -272,13 +272,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect a
   const TextureCache::Level level = Pick(texture, toScreen, area.size(), pixelsPerTexel, tint);
   if (!level.texture) return;
   Rect uv{0, 0, 1, 1};
-  if (image.type == Image::Type::Filled) {
-    // Filled horizontally from the left: the picture is cut, not squeezed.
-    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0) return;
-    area.width *= fill;
-    uv.width = fill;
-  }
+  if (image.type == Image::Type::Filled && !CutToFill(image.fillAmount, area, uv)) return;
   DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint);
 }
 

@@ -164,12 +164,7 @@ void WebRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect are
 
   if (image.preserveAspect) area = FitAspect(area, textureWidth / textureHeight);
   Rect uv{0, 0, 1, 1};
-  if (image.type == Image::Type::Filled) {
-    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (fill <= 0) return;
-    area.width *= fill;
-    uv.width = fill;
-  }
+  if (image.type == Image::Type::Filled && !CutToFill(image.fillAmount, area, uv)) return;
   DrawQuad(picture, pixels, toScreen, area, uv, color);
 }
 
