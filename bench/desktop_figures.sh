@@ -17,7 +17,8 @@
 #   BUILD_DIR defaults to build/release, configured with the release preset; any optimised build
 #   with TOLVU_BENCH=ON will do. RUNS (default 15), PLAYS (3), LEVELS (20, a whole chapter) and
 #   IDLE_SECONDS (60) may be set; SMOKE=1 is a quick check that all of it runs (5 runs, 2 plays of
-#   2 levels, 5 s idle).
+#   2 levels, 5 s idle). COMPARE=OTHER_BUILD_DIR starts that build's game too in each round of the
+#   first frame, to compare two builds in one series.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -80,6 +81,10 @@ for _ in $(seq "$runs"); do
   dir=$(mktemp -d -p "$work")
   "$bin/first_present" "$probe" "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 --frames 1 \
     >>"$work/first" 2>"$work/log"
+  if [ -n "${COMPARE:-}" ]; then
+    "$bin/first_present" "$probe" "$COMPARE/bin/tolvu" --data-dir "$dir/other/data" --config-dir "$dir/other/config" \
+      --seed 1 --frames 1 >>"$work/other" 2>/dev/null
+  fi
 done
 renderer=$(sed -n 's/.*SDL: \(.* renderer.*\)$/\1/p' "$work/log" | head -1)
 ratio=$(awk -v g="$(median <"$work/first")" -v b="$(median <"$work/bare")" 'BEGIN {printf "%.2f", g / b}')
@@ -129,6 +134,10 @@ draw=$("$bin/bench_Desktop" --benchmark_filter='BM_SoftwareFrame540x960' --bench
 echo "renderer:      $renderer"
 echo "first frame:   game $(stats <"$work/first") ms, bare window $(stats <"$work/bare") ms from process start;" \
      "ratio of the medians $ratio ($runs runs each, in turn)"
+if [ -n "${COMPARE:-}" ]; then
+  echo "               $COMPARE: $(stats <"$work/other") ms, ratio" \
+       "$(awk -v g="$(median <"$work/other")" -v b="$(median <"$work/bare")" 'BEGIN {printf "%.2f", g / b}')"
+fi
 echo "$frames_0"
 echo "$frames_11"
 echo "idle:          $(stats <"$work/idle") % of a core while the menu waits for a tap ($plays runs of ${idle} s)"
