@@ -117,6 +117,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Config& config, std::string
 }
 
 bool SdlBackend::Open(std::string& error) {
+  if (_open.load(std::memory_order_acquire)) return true;
   const Config& config = _config;
   _created = SDL_GetPerformanceCounter();
   // The faces are found while SDL makes the window.

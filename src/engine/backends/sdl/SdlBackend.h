@@ -40,7 +40,7 @@ class SdlBackend : public Backend {
   // Opens nothing yet: until Open succeeds the screen is the size the window is asked for, so a
   // scene can be built on another thread while SDL makes the window.
   explicit SdlBackend(Config config);
-  // Makes the window; false with the reason in `error` when there is no display to open it on.
+  // Makes the window, once; false with the reason in `error` when there is no display to open it on.
   // Nothing but ScreenSize and SafeArea may be called from another thread meanwhile.
   bool Open(std::string& error);
   // A backend opened at once, or null with the reason in `error`.
