@@ -113,7 +113,10 @@ void Resources::DecodeLoaded() {
   const auto decode = [&] {
     for (std::size_t i = next++; i < textures.size(); i = next++) textures[i]->pixels();
   };
-  const unsigned threads = HAS_THREADS ? std::clamp(std::thread::hardware_concurrency(), 1u, MAX_DECODERS) : 1;
+  // The calling thread decodes too, and one core is left to the rest of the program, which goes on
+  // meanwhile (the desktop makes its window).
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned threads = HAS_THREADS ? std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_DECODERS) : 1;
   std::vector<std::thread> helpers;
   for (unsigned i = 1; i < threads && i < textures.size(); ++i) helpers.emplace_back(decode);
   decode();
