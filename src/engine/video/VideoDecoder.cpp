@@ -119,11 +119,6 @@ bool VideoDecoder::endOfStream() const {
   return _endOfStream;
 }
 
-std::size_t VideoDecoder::queuedFrames() const {
-  const std::lock_guard lock(_mutex);
-  return _queue.size();
-}
-
 std::size_t VideoDecoder::peakQueuedFrames() const {
   const std::lock_guard lock(_mutex);
   return _peakQueued;
@@ -256,7 +251,11 @@ bool VideoDecoder::PushSound(const std::int16_t* samples, std::size_t count) {
     _changed.wait(lock, [this] { return _stop || _ringFill < _ring.size(); });
     if (_stop) return false;
     const std::size_t room = std::min(_ring.size() - _ringFill, count - written);
-    for (std::size_t i = 0; i < room; ++i) _ring[(_ringStart + _ringFill + i) % _ring.size()] = samples[written + i];
+    // At most two runs: to the end of the ring, then from its start.
+    const std::size_t end = (_ringStart + _ringFill) % _ring.size();
+    const std::size_t first = std::min(room, _ring.size() - end);
+    std::copy_n(samples + written, first, _ring.begin() + static_cast<std::ptrdiff_t>(end));
+    std::copy_n(samples + written + first, room - first, _ring.begin());
     _ringFill += room;
     written += room;
   }

@@ -59,7 +59,6 @@ class VideoDecoder {
   std::uint64_t audioFramesRead() const;
 
   std::size_t poolSize() const { return _pool.size(); }
-  std::size_t queuedFrames() const;
   // The most frames ever waiting at once.
   std::size_t peakQueuedFrames() const;
 

@@ -105,8 +105,8 @@ bool SceneRenderer::Prepare(const Scene& scene) {
     _next.commands.clear();
     _clips.clear();
     const bool fresh = PrepareVideo();
-    _texts.EndFrame();
-    _textures.EndFrame();
+    // The caches do not age under a video: the scene comes back drawn as it was left, not
+    // rendered again in the frame after the video.
     return fresh || !_submitted || !Same(_next, _shown);
   }
   const Camera* camera = MainCamera(scene);

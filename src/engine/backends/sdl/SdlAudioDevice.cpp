@@ -227,9 +227,9 @@ AudioDevice::StreamFormat SdlAudioDevice::streamFormat() const { return Ready() 
 
 bool SdlAudioDevice::StartStream(StreamReader reader) {
   if (!Ready() || _format.frequency <= 0 || !reader) return false;
-  SDL_LockAudio();
+  // HookMusic takes the mixer's audio lock: no hook runs while the reader is replaced.
+  _mixer->HookMusic(nullptr, nullptr);
   _stream = std::move(reader);
-  SDL_UnlockAudio();
   _mixer->HookMusic(&SdlAudioDevice::MixStream, this);
   return true;
 }
@@ -238,9 +238,7 @@ void SdlAudioDevice::StopStream() {
   if (!isOpen()) return;
   // HookMusic takes the audio lock, so the hook is not running once it returns.
   _mixer->HookMusic(nullptr, nullptr);
-  SDL_LockAudio();
   _stream = nullptr;
-  SDL_UnlockAudio();
 }
 
 void SdlAudioDevice::MixStream(void* device, Uint8* bytes, int length) {

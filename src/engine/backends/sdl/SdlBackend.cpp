@@ -288,6 +288,8 @@ bool SdlBackend::PollEvents() {
   bool quit = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    // A key that edits text is a key press too (it ends a video, as any key does).
+    if (event.type == SDL_KEYDOWN) Input::PushKey();
     if (HandleTextInputEvent(event)) continue;
     switch (event.type) {
       case SDL_QUIT: quit = true; break;
@@ -303,7 +305,6 @@ bool SdlBackend::PollEvents() {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: _redraw = true; break;
       case SDL_KEYDOWN:
-        Input::PushKey();
         // The game decides what the back key does: close the topmost panel, or quit from the menu.
         if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) Input::PushBack();
         break;

@@ -128,9 +128,8 @@ class SdlBackend : public Backend {
   double _firstPresent = -1;
   long _presented = 0;
   long _frames = 0;
-  bool _redraw = true;
-  void* _display = nullptr;  // the X display, when the window is on one  // the window needs its picture again (shown,
-                             // exposed, resized)
+  bool _redraw = true;       // the window needs its picture again (shown, exposed, resized)
+  void* _display = nullptr;  // the X display, when the window is on one
   Histogram _intervals;
   Histogram _work;
 };

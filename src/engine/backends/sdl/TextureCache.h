@@ -60,7 +60,6 @@ class TextureCache {
   void frameBudget(double seconds) { _budget = seconds; }
   std::size_t size() const { return _entries.size(); }
   std::size_t exactCopies() const;
-  std::size_t exactBytes() const { return _exactBytes; }
 
  private:
   struct Entry {

@@ -21,9 +21,6 @@ class WebRenderer final : public SceneWalk {
   // Draws the scene unless the page already shows exactly what it would draw (an idle screen
   // costs the page nothing); true when it drew.
   bool Draw(const Scene& scene, Vector2Int screen);
-  // Pictures and texts the page holds now.
-  std::size_t pictures() const { return _pictures.size(); }
-  std::size_t texts() const { return _texts.size(); }
 
  private:
   struct TextBlock {

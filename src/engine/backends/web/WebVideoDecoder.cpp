@@ -19,7 +19,6 @@ const VideoFrame* VideoDecoder::Next() const { return nullptr; }
 void VideoDecoder::TakeNext() {}
 bool VideoDecoder::WaitForNext(double) const { return false; }
 bool VideoDecoder::endOfStream() const { return true; }
-std::size_t VideoDecoder::queuedFrames() const { return 0; }
 std::size_t VideoDecoder::peakQueuedFrames() const { return 0; }
 std::size_t VideoDecoder::ReadAudio(std::int16_t*, std::size_t) { return 0; }
 std::uint64_t VideoDecoder::audioFramesRead() const { return 0; }

@@ -147,12 +147,11 @@ class FfmpegVideoCodec final : public VideoCodec {
     AVFrame* decoded = _frame;
     VideoFrame* target = sink.FreeFrame();
     if (!target) return false;
-    // Frames whose size changed mid-stream are drawn into the size the pool was made for.
-    if (decoded->width != _width || decoded->height != _height) {
-      sws_freeContext(_scaler);
-      _scaler = sws_getContext(decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format), _width,
-                               _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    }
+    // Frames whose size or format changed mid-stream are drawn into the size the pool was made for;
+    // the converter is made again only when its input changed.
+    _scaler =
+        sws_getCachedContext(_scaler, decoded->width, decoded->height, static_cast<AVPixelFormat>(decoded->format),
+                             _width, _height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (_scaler) {
       std::uint8_t* planes[4] = {target->rgba.data(), nullptr, nullptr, nullptr};
       int strides[4] = {_width * 4, 0, 0, 0};
