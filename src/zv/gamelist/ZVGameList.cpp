@@ -37,14 +37,6 @@ std::string_view AsText(const std::vector<std::uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-GameListFormat::ReadList ReadCache(const std::filesystem::path& file) {
-  const auto read = Engine::AtomicFile::Read(file, ZVGameList::MAX_LIST_BYTES);
-  if (read.status == Engine::AtomicFile::ReadStatus::Ok) return GameListFormat::ReadCacheFile(AsText(read.bytes));
-  GameListFormat::ReadList unread;
-  unread.error = read.error.empty() ? "it cannot be read" : read.error;
-  return unread;
-}
-
 template <class T>
 bool Ready(const std::future<T>& job) {
   return job.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
@@ -53,7 +45,7 @@ bool Ready(const std::future<T>& job) {
 // Work of a picture that runs off the main thread; it logs nothing, its caller does.
 struct PictureJob {
   std::shared_ptr<const Engine::Texture> picture;
-  std::vector<std::uint8_t> png;  // the file to cache, for a downloaded picture
+  bool cached = false;  // a downloaded picture written to the cache
   std::string error;
 };
 
@@ -68,7 +60,9 @@ PictureJob ReadCachedPicture(const std::filesystem::path& file) {
   return job;
 }
 
-PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request) {
+// Decodes the answer and, when it is a picture, writes it to the cache file: all of it off the
+// game's thread, since the write waits for the disk.
+PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request, const std::filesystem::path& file) {
   PictureJob job;
   const auto answer = GameListFormat::ReadImageAnswer(request.response().body, GamePicture::MAX_FILE_BYTES);
   if (!answer.error.empty()) {
@@ -76,7 +70,9 @@ PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request) {
     return job;
   }
   job.picture = GamePicture::Decode(answer.bytes, job.error);
-  if (job.picture) job.png = GamePicture::EncodePng(*job.picture);
+  if (!job.picture) return job;
+  const std::vector<std::uint8_t> png = GamePicture::EncodePng(*job.picture);
+  job.cached = !png.empty() && Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(png));
   return job;
 }
 
@@ -197,14 +193,21 @@ int ZVGameList::ReadLastCheck() {
 }
 
 void ZVGameList::WriteCache(std::string_view text) {
-  if (!_cacheWriter) _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath));
+  _cacheText = std::string(text);
   std::vector<std::uint8_t> bytes(text.begin(), text.end());
   _cacheWriter->Write(bytes, false);
 }
 
 GameListFormat::ReadList ZVGameList::ReadCacheFile() {
-  if (_cacheWriter) _cacheWriter->Flush();
-  return ReadCache(jsonPath);
+  if (_cacheText) return GameListFormat::ReadCacheFile(*_cacheText);
+  const auto read = Engine::AtomicFile::Read(jsonPath, MAX_LIST_BYTES);
+  if (read.status != Engine::AtomicFile::ReadStatus::Ok) {
+    GameListFormat::ReadList unread;
+    unread.error = read.error.empty() ? "it cannot be read" : read.error;
+    return unread;
+  }
+  _cacheText = std::string(AsText(read.bytes));
+  return GameListFormat::ReadCacheFile(*_cacheText);
 }
 
 Engine::Routine ZVGameList::DownloadGameList() {
@@ -307,15 +310,15 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     Error("ERROR: {}", ErrorText(request.response()));
     co_return;
   }
-  std::future<PictureJob> decoding = Engine::RunInBackground([request] { return ReadDownloadedPicture(request); });
+  std::future<PictureJob> decoding =
+      Engine::RunInBackground([request, file] { return ReadDownloadedPicture(request, file); });
   co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
   const PictureJob downloaded = decoding.get();
   if (!downloaded.picture) {
     Warning("The picture of {} in {} is not used: {}", id, lang, downloaded.error);
     co_return;
   }
-  if (downloaded.png.empty() || !Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(downloaded.png)))
-    Warning("The picture of {} in {} is shown but not cached", id, lang);
+  if (!downloaded.cached) Warning("The picture of {} in {} is shown but not cached", id, lang);
   deliver(downloaded.picture);
 }
 

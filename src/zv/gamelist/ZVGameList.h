@@ -98,10 +98,12 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   Engine::Routine DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id, std::string lang,
                                       PictureCallback callback);
 
-  // The cache file is written on a thread of its own, and read only after what was handed to it.
+  // The cache file is written on a thread of its own and read from the disk once a start: what it
+  // holds after that is what was last read or handed to the writer, kept here.
   void WriteCache(std::string_view text);
   GameListFormat::ReadList ReadCacheFile();
   std::unique_ptr<Engine::AtomicFileWorker> _cacheWriter;
+  std::optional<std::string> _cacheText;
   bool _cacheCreated = false;  // by this start, empty
 
   // Picture files being read or written, so two requests of one picture never write it at once.
