@@ -15,6 +15,7 @@ class BoxCollider2D : public Component {
   bool OverlapPoint(Vector2 worldPoint) const;
 
  protected:
+  bool hasFrameSteps() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
 };

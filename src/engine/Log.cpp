@@ -122,9 +122,19 @@ std::string Log::Escape(std::string_view text) {
 void Log::Info(std::string_view message) { Write(LogLevel::Info, message); }
 void Log::Warning(std::string_view message) { Write(LogLevel::Warning, message); }
 void Log::Error(std::string_view message) { Write(LogLevel::Error, message); }
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
-void Log::SetConsoleEnabled(bool enabled) { State().consoleEnabled = enabled; }
-void Log::SetConsoleWriter(void (*writer)(LogLevel, std::string_view)) { State().writer = writer; }
+// Workers log while the game thread may change these.
+void Log::SetConsoleLevel(LogLevel level) {
+  std::lock_guard lock(State().mutex);
+  State().consoleLevel = level;
+}
+void Log::SetConsoleEnabled(bool enabled) {
+  std::lock_guard lock(State().mutex);
+  State().consoleEnabled = enabled;
+}
+void Log::SetConsoleWriter(void (*writer)(LogLevel, std::string_view)) {
+  std::lock_guard lock(State().mutex);
+  State().writer = writer;
+}
 
 LogCapture::LogCapture() {
   std::lock_guard lock(State().mutex);

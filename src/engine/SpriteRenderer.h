@@ -16,6 +16,9 @@ class SpriteRenderer : public Component {
   Color color = Color::White();
   // Higher orders draw later, over lower ones; equal orders keep the hierarchy order.
   int sortingOrder = 0;
+
+ protected:
+  bool hasFrameSteps() const override { return false; }
 };
 
 }  // namespace Engine

@@ -19,6 +19,9 @@ class WorldText : public Component {
   Color color = Color::White();
   TextAnchor anchor = TextAnchor::MiddleCenter;
   int sortingOrder = 0;
+
+ protected:
+  bool hasFrameSteps() const override { return false; }
 };
 
 }  // namespace Engine

@@ -17,6 +17,7 @@ class AspectRatioFitter : public Component {
   void Fit();
 
  protected:
+  bool hasFrameSteps() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
   void OnLayout() override { Fit(); }

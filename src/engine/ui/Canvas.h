@@ -32,6 +32,7 @@ class Canvas : public Component {
   void Refresh();
 
  protected:
+  bool hasFrameSteps() const override { return false; }
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;

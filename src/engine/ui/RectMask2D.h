@@ -10,6 +10,9 @@ class RectMask2D : public Component {
  public:
   static constexpr Role ROLE = Role::RectMask2D;
   RectMask2D() : Component(ROLE) {}
+
+ protected:
+  bool hasFrameSteps() const override { return false; }
 };
 
 }  // namespace Engine

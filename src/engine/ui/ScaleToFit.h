@@ -11,6 +11,7 @@ class ScaleToFit : public Component {
   float margin = 24;
 
  protected:
+  bool hasFrameSteps() const override { return false; }
   void OnEnable() override;
   void OnDisable() override;
   void OnLayout() override;

@@ -83,6 +83,10 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
 
   void SaveGameListAsJSON();
   void LoadGameDataFromDisk();
+  // Waits until the cache file holds what was last handed to its writer.
+  void FlushCache() const {
+    if (_cacheWriter) _cacheWriter->Flush();
+  }
 
   // Back to the state of a fresh start, for tests.
   static void ResetStaticState();

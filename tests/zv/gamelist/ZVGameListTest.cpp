@@ -177,6 +177,11 @@ class Catalogue : public ::testing::Test {
   bool RunUntil(const std::function<bool()>& done) { return ::Test::RunInRealTimeUntil(*app, done); }
 
   fs::path cacheFile() const { return folders.dataFolder() / "zvgames" / "games.json"; }
+  // The cache file once its writer is done.
+  std::string CacheOnDisk() const {
+    ZVGameList::Instance()->FlushCache();
+    return ::Test::ReadText(cacheFile());
+  }
   fs::path imageFolder() const { return folders.dataFolder() / "zvgames" / "images"; }
   std::vector<std::string> Errors() const {
     std::vector<std::string> errors;
@@ -229,7 +234,7 @@ TEST_F(Catalogue, FirstStartCreatesTheFoldersDownloadsAndCachesTheList) {
                                                {LogLevel::Info, "File does not exist, creating an empty one"}}));
   EXPECT_EQ(list.lastCheck, 0);
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/rawdata"});
-  EXPECT_EQ(::Test::ReadText(cacheFile()), CacheOfRawList(2971)) << "$numberInt fields are stored as numbers";
+  EXPECT_EQ(CacheOnDisk(), CacheOfRawList(2971)) << "$numberInt fields are stored as numbers";
   EXPECT_EQ(loaded, 1);
 
   // The running game's own entry is set apart; the others keep the service's order.
@@ -269,7 +274,7 @@ TEST_F(Catalogue, ANewWeekBeginsOnThursdayAtMidnightUtcAndDownloadsAgain) {
   ZVGameList& list = Launch();
   EXPECT_EQ(list.lastCheck, 2971);
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/rawdata"});
-  EXPECT_EQ(::Test::ReadText(cacheFile()), CacheOfRawList(2972));
+  EXPECT_EQ(CacheOnDisk(), CacheOfRawList(2972));
 }
 
 TEST_F(Catalogue, AFailingOrHostileListServiceLeavesTheCacheAsItWas) {
@@ -290,7 +295,7 @@ TEST_F(Catalogue, AFailingOrHostileListServiceLeavesTheCacheAsItWas) {
       {"", "ERROR: no address is set"},
   };
   Launch();
-  const std::string cached = ::Test::ReadText(cacheFile());
+  const std::string cached = CacheOnDisk();
   now += ZVGameList::WEEK_AS_SECOND;
   httpLimits = {2000, 300, 8u << 20};
   for (const Case& c : cases) {
@@ -300,7 +305,7 @@ TEST_F(Catalogue, AFailingOrHostileListServiceLeavesTheCacheAsItWas) {
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_TRUE(Errors()[0].starts_with(c.error)) << Errors()[0];
     EXPECT_EQ(list.gameIdList(), (std::vector<std::string>{"pebble-garden", "tide-cards"})) << "from the cache";
-    EXPECT_EQ(::Test::ReadText(cacheFile()), cached) << "lastcheck unchanged, so the next start tries again";
+    EXPECT_EQ(CacheOnDisk(), cached) << "lastcheck unchanged, so the next start tries again";
   }
 }
 
@@ -342,6 +347,7 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
     list.LoadImage(nullptr, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
   EXPECT_TRUE(LoadPicture(list, "pebble-garden", "en"));
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/image?_id=pebble-garden&lang=en"});
+  list.FlushCache();
   std::vector<std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(folders.dataFolder().parent_path()))
     if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), folders.dataFolder().parent_path()));
@@ -434,6 +440,7 @@ TEST_F(Catalogue, AnUnreadableCacheStartsOverEmptyAndADamagedEntryIsSkipped) {
   // A readable cache of this week with one damaged entry: the others load, nothing is downloaded.
   std::string damaged = CacheOfRawList(2971);
   damaged.replace(damaged.find(R"("rowid":7)"), 9, R"("rowid":"7")");
+  list.FlushCache();  // the first start's write is done before the file is replaced
   ::Test::WriteBytes(cacheFile(), Bytes(damaged));
   ZVGameList& again = Launch();
   EXPECT_TRUE(standIn.requests().empty());
@@ -451,7 +458,7 @@ TEST_F(Catalogue, AnEmptyListCompletesTheLoadingWithoutTheCallback) {
             (LogLine{LogLevel::Warning,
                      "ZV Game List Loading callback function is NULL. (You can ignore this warning if you set the "
                      "callback somewhere else)."}));
-  EXPECT_EQ(::Test::ReadText(cacheFile()), R"({"lastcheck":2971,"list":[]})");
+  EXPECT_EQ(CacheOnDisk(), R"({"lastcheck":2971,"list":[]})");
 }
 
 TEST(CatalogueTexts, InTheSelectedLanguageOrEnglishAndNoneWithoutALanguage) {
