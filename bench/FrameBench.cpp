@@ -55,6 +55,7 @@ void BM_WholeLevel(benchmark::State& state) {
     ++levels;
   }
   state.counters["allocations_per_level"] = static_cast<double>(levelAllocations) / static_cast<double>(levels);
+  onGameThread = false;
 }
 BENCHMARK(BM_WholeLevel)->Unit(benchmark::kMillisecond);
 

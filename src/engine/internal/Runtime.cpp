@@ -20,7 +20,8 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
-  // Later services may use earlier ones (the string tables read the settings store).
+  // A service made later, the first time it was used, may use those made before it: the last made
+  // goes first.
   while (!_services.empty()) _services.pop_back();
   running = nullptr;
 }

@@ -31,8 +31,6 @@
 using ZV::Events::EventManager;
 
 void MenuController::Awake() {
-  // FIXME: the language and feedback panels are configured here once they exist: the language
-  // panel's row aspect and colours, the feedback record's fixed fields and the feedback colours.
   ZV::GameList::GameListParams::currentGameId = "tolvu";
   // Closed until its tiles are built, so opening it at the start is seen like any later opening.
   if (containerLevels) containerLevels->gameObject()->SetActive(false);
