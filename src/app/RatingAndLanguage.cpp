@@ -6,6 +6,7 @@
 
 #include "app/LocalizedCaption.h"
 #include "app/Style.h"
+#include "app/UiParts.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -26,6 +27,7 @@
 #include "zv/rating/Feedback.h"
 
 using namespace Engine;
+using namespace UiParts;
 using ZV::Multilanguage::ButtonChangeLanguage;
 using ZV::Multilanguage::ColorType;
 using ZV::Multilanguage::PanelLanguageSelection;
@@ -41,25 +43,6 @@ constexpr float FEEDBACK_LIMIT = 1000;
 // The panels keep clear of the banner strip at the top of the screen.
 constexpr float BANNER_CLEARANCE = 170;
 
-const Sprite* Art(const char* path) { return Resources::Load<Sprite>(path); }
-
-GameObject* Node(Scene& scene, std::string name, Transform* parent) {
-  return scene.CreateUIObject(std::move(name), parent);
-}
-
-// Placed by its top centre, `y` units below the top of the parent, `x` right of its middle.
-void FromTop(GameObject* object, Vector2 size, float x, float y) {
-  object->rectTransform()->Place({0.5f, 1}, size, {x, -y}, {0.5f, 1});
-}
-
-Image* AddImage(GameObject* object, const Sprite* sprite, Color color = Color::White()) {
-  auto* image = object->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  image->type = Image::Type::Sliced;
-  return image;
-}
-
 Text* AddText(GameObject* object, float size, FontStyle style = FontStyle::Normal,
               TextAnchor alignment = TextAnchor::MiddleCenter) {
   auto* text = object->AddComponent<Text>();
@@ -68,8 +51,6 @@ Text* AddText(GameObject* object, float size, FontStyle style = FontStyle::Norma
   text->alignment = alignment;
   return text;
 }
-
-void Caption(Text* text, const char* key) { text->gameObject()->AddComponent<LocalizedCaption>()->key = key; }
 
 // Every button blips when it acts, as the game's other buttons do.
 Button* Tappable(GameObject* object, std::function<void()> onTap) {
@@ -90,7 +71,7 @@ PillButton Pill(Scene& scene, std::string name, Transform* parent, Vector2 size,
                 std::function<void()> onTap) {
   GameObject* object = Node(scene, std::move(name), parent);
   FromTop(object, size, x, y);
-  PillButton pill{AddImage(object, Art("Images/button_back")), nullptr};
+  PillButton pill{AddSliced(object, Art("Images/button_back")), nullptr};
   Tappable(object, std::move(onTap));
   GameObject* label = Node(scene, "Caption", object->transform());
   label->rectTransform()->Stretch(16, 8, 16, 8);
@@ -116,7 +97,7 @@ Card MakeCard(Scene& scene, const char* name, Transform* parent, float height, f
   object->rectTransform()->Place({0.5f, 0.5f}, {CARD_WIDTH, height});
   object->AddComponent<ScaleToFit>();
   card.container = object->rectTransform();
-  card.background = AddImage(object, Art("Images/panel_back"));
+  card.background = AddSliced(object, Art("Images/panel_back"));
   GameObject* info = Node(scene, std::string(name) + "Info", object->transform());
   FromTop(info, {CARD_WIDTH - 2 * Style::MARGIN, infoHeight}, 0, Style::MARGIN);
   card.info = AddText(info, TITLE * 0.75f);
@@ -139,7 +120,7 @@ Feedback* BuildFeedback(Scene& scene, RectTransform* ui) {
   // The dimmer reaches past the safe area to the screen's edges and takes every touch.
   GameObject* dimmer = Node(scene, "imageBackground", container->transform());
   dimmer->rectTransform()->Stretch(-4000, -4000, -4000, -4000);
-  feedback->imageBackground = AddImage(dimmer, nullptr, Color::Clear());
+  feedback->imageBackground = AddSliced(dimmer, nullptr, Color::Clear());
 
   GameObject* room = Node(scene, "Room", container->transform());
   room->rectTransform()->Stretch(0, 0, 0, BANNER_CLEARANCE);
@@ -162,7 +143,7 @@ Feedback* BuildFeedback(Scene& scene, RectTransform* ui) {
   const Vector2 boxSize{CARD_WIDTH - 2 * Style::MARGIN, FEEDBACK_HEIGHT - 200 - 140 - 4 * Style::MARGIN};
   GameObject* box = Node(scene, "inputFeedback", form.container);
   FromTop(box, boxSize, 0, 200 + 2 * Style::MARGIN);
-  AddImage(box, Art("Images/button_back"), Color{0.12f, 0.12f, 0.13f, 1});
+  AddSliced(box, Art("Images/button_back"), Color{0.12f, 0.12f, 0.13f, 1});
   auto* input = box->AddComponent<InputField>();
   input->characterLimit = static_cast<int>(FEEDBACK_LIMIT);
   input->multiLine = true;
@@ -223,7 +204,7 @@ GameObject* BuildLanguageRow(Scene& scene, Transform* parent) {
   GameObject* row = Node(scene, "Row", parent);
   row->rectTransform()->sizeDelta = {800, 200};
   auto* item = row->AddComponent<RowChangeLanguage>();
-  item->background = AddImage(row, Art("Images/button_back"));
+  item->background = AddSliced(row, Art("Images/button_back"));
   row->AddComponent<AspectRatioFitter>()->aspectRatio = 4;
   Tappable(row, [item = Ref<RowChangeLanguage>(item)] {
     if (item) item->TappedChangeLanguage();
@@ -254,7 +235,7 @@ void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
   panel->mainContainer = container;
   GameObject* dimmer = Node(scene, "imageBackground", container->transform());
   dimmer->rectTransform()->Stretch(-4000, -4000, -4000, -4000);
-  panel->imageBackground = AddImage(dimmer, nullptr, Color::Clear());
+  panel->imageBackground = AddSliced(dimmer, nullptr, Color::Clear());
 
   constexpr float SCROLL_WIDTH = 800;
   constexpr float HEADER = 200;
@@ -265,7 +246,7 @@ void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
   moving->rectTransform()->Place({0.5f, 0.5f}, {CARD_WIDTH, HEADER + SCROLL_HEIGHT + 2 * Style::MARGIN + 16});
   moving->AddComponent<ScaleToFit>();
   panel->movingPanel = moving->rectTransform();
-  panel->backgroundPanel = AddImage(moving, Art("Images/panel_back"));
+  panel->backgroundPanel = AddSliced(moving, Art("Images/panel_back"));
 
   GameObject* title = Node(scene, "textTitle", moving->transform());
   FromTop(title, {CARD_WIDTH - 2 * 160, HEADER - Style::MARGIN}, 0, Style::MARGIN);
@@ -282,7 +263,7 @@ void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
 
   GameObject* area = Node(scene, "rectScrollArea", moving->transform());
   FromTop(area, {SCROLL_WIDTH + 32, SCROLL_HEIGHT + 32}, 0, HEADER);
-  panel->backgroundScrollArea = AddImage(area, Art("Images/frame_back"));
+  panel->backgroundScrollArea = AddSliced(area, Art("Images/frame_back"));
   GameObject* content = Node(scene, "rectScrollContent", area->transform());
   content->rectTransform()->Place({0.5f, 1}, {SCROLL_WIDTH, SCROLL_HEIGHT}, {0, -16}, {0.5f, 1});
   auto* column = content->AddComponent<VerticalLayoutGroup>();
@@ -331,7 +312,7 @@ void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
 GameObject* BuildLanguageButtonFrame(Scene& scene, Transform* parent) {
   GameObject* object = Node(scene, "ButtonChangeLanguage", parent);
   object->rectTransform()->sizeDelta = {150, 150};
-  AddImage(object, Art("Images/frame_back"), Color{1, 1, 1, 0.9f});
+  AddSliced(object, Art("Images/frame_back"), Color{1, 1, 1, 0.9f});
   GameObject* flag = Node(scene, "imageFlag", object->transform());
   flag->rectTransform()->Stretch(10, 10, 10, 10);
   auto* image = flag->AddComponent<Image>();

@@ -9,6 +9,7 @@
 #include "app/LocalizedCaption.h"
 #include "app/ScreenLayout.h"
 #include "app/Style.h"
+#include "app/UiParts.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -30,6 +31,7 @@
 #include "game/screens/PanelRetry.h"
 
 using namespace Engine;
+using namespace UiParts;
 
 namespace {
 
@@ -49,26 +51,6 @@ constexpr float TITLE = 64;
 constexpr float HEADLINE = 96;
 constexpr float CARD_WIDTH = 940;
 }  // namespace Look
-
-const Sprite* Art(const char* path) { return Resources::Load<Sprite>(path); }
-
-GameObject* Node(Scene& scene, std::string name, Transform* parent) {
-  return scene.CreateUIObject(std::move(name), parent);
-}
-
-// Placed by its top centre, `y` units below the top of the parent, `x` right of its middle.
-void FromTop(GameObject* object, Vector2 size, float x, float y) {
-  object->rectTransform()->Place({0.5f, 1}, size, {x, -y}, {0.5f, 1});
-}
-
-Image* AddImage(GameObject* object, const Sprite* sprite, Color color, bool sliced = false) {
-  auto* image = object->AddComponent<Image>();
-  image->sprite = sprite;
-  image->color = color;
-  image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-  image->preserveAspect = !sliced;
-  return image;
-}
 
 Image* Picture(Scene& scene, std::string name, Transform* parent, const Sprite* sprite, Vector2 size, float x, float y,
                Color color = Color::White()) {
@@ -99,14 +81,12 @@ Text* LabelAt(Scene& scene, std::string name, Transform* parent, Vector2 box, fl
   return text;
 }
 
-void Caption(Text* text, const char* key) { text->gameObject()->AddComponent<LocalizedCaption>()->key = key; }
-
 // A rounded button with a caption; the caption is returned through `caption` when asked for.
 Button* Pill(Scene& scene, std::string name, Transform* parent, Vector2 size, float x, float y, const char* art,
              const char* captionKey, std::function<void()> onTap, Text** caption = nullptr) {
   GameObject* object = Node(scene, std::move(name), parent);
   FromTop(object, size, x, y);
-  AddImage(object, Art(art), Color::White(), true);
+  AddSliced(object, Art(art), Color::White());
   auto* button = object->AddComponent<Button>();
   button->AddListener(object, std::move(onTap));
   Text* text = Label(scene, "Caption", object->transform(), Look::BODY, Color::White(), FontStyle::Bold);
@@ -147,7 +127,7 @@ PanelFrame Panel(Scene& scene, const char* className, Transform* ui, float heigh
   AddImage(backdrop, nullptr, Look::DIM);
   GameObject* card = Node(scene, "Card", frame.mainContainer->transform());
   card->rectTransform()->Place({0.5f, 0.5f}, {Look::CARD_WIDTH, height});
-  AddImage(card, Art("Images/panel_back"), Look::CARD, true);
+  AddSliced(card, Art("Images/panel_back"), Look::CARD);
   card->AddComponent<ContentScaler>()->margin = 24;
   frame.card = card->transform();
   return frame;
@@ -177,7 +157,7 @@ Prefab TileTemplate(Scene& scene) {
     tile->rectTransform()->Place({0.5f, 0.5f}, {ScreenLayout::TILE_WIDTH, ScreenLayout::TILE_HEIGHT});
     tile->AddComponent<ContentScaler>()->margin = ScreenLayout::TILE_MARGIN;
     auto* item = tile->AddComponent<MenuLevelItem>();
-    item->imageBack = AddImage(tile, art.back, Color::White(), true);
+    item->imageBack = AddSliced(tile, art.back, Color::White());
     tile->AddComponent<Button>()->AddListener(tile, [item] { item->UserTapped(); });
     Transform* at = tile->transform();
 
@@ -394,7 +374,7 @@ void BuildConfirm(Scene& scene, Transform* ui) {
 Image* BuildCounter(Scene& scene, Transform* ui, Text** balance) {
   GameObject* pill = Node(scene, "HazelnutCounter", ui);
   pill->rectTransform()->Place({0, 1}, {330, 120}, {Style::MARGIN, -45}, {0, 1});
-  AddImage(pill, Art("Images/button_back"), Look::CARD, true)->raycastTarget = false;
+  AddSliced(pill, Art("Images/button_back"), Look::CARD)->raycastTarget = false;
   Image* icon = Picture(scene, "imageHazelnut", pill->transform(), Art("Images/hazelnut"), {96, 96}, 0, 0);
   icon->rectTransform()->Place({0, 0.5f}, {96, 96}, {20, 0}, {0, 0.5f});
   *balance = Label(scene, "textHazelnuts", pill->transform(), Look::TITLE, Look::NUT_TEXT, FontStyle::Bold,
