@@ -7,18 +7,17 @@
 #include <string>
 
 #include "app/MainScene.h"
+#include "app/ScriptPlayer.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
-#include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
 #include "engine/services/AppFolders.h"
-#include "engine/ui/Canvas.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
@@ -72,47 +71,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_board() {
   return json.c_str();
 }
 
-namespace {
-
-// The first active object named NAME at or under the node, depth first.
-const Engine::GameObject* FindUnder(const Engine::Transform& node, std::string_view name) {
-  const Engine::GameObject* object = node.gameObject();
-  if (!object->activeInHierarchy()) return nullptr;
-  if (object->name() == name) return object;
-  for (const Engine::Transform* child : node.children())
-    if (const Engine::GameObject* found = FindUnder(*child, name)) return found;
-  return nullptr;
-}
-
-}  // namespace
-
-// Where an active UI object is on the page, for the page's automation to tap real UI as a player
+// Where an active object is on the page, for the page's automation to tap real UI as a player
 // would: the centre of its rectangle in CSS pixels from the top left, or null when none is active.
-// "Parent/Name" names the first Name under the active object Parent ("PanelLevelStart/UserTappedOK").
+// NAME is as a script names it ("PanelLevelStart/UserTappedOK").
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_object_rect(const char* path) {
   static std::string json;
-  const std::string_view whole = path ? path : "";
-  const std::size_t slash = whole.rfind('/');
-  const std::string_view name = slash == std::string_view::npos ? whole : whole.substr(slash + 1);
-  const Engine::GameObject* object = nullptr;
-  if (slash == std::string_view::npos) {
-    object = app->scene().Find(name);
-  } else if (const Engine::GameObject* parent = app->scene().Find(whole.substr(0, slash))) {
-    object = FindUnder(*parent->transform(), name);
-  }
-  const Engine::RectTransform* rect = object ? object->rectTransform() : nullptr;
-  if (!rect) return "null";
-  const Engine::Camera* camera = Engine::Camera::main();
-  for (const Engine::Transform* at = rect; at; at = at->parent()) {
-    const auto* canvas = at->gameObject()->GetComponent<Engine::Canvas>();
-    if (canvas && canvas->worldCamera) {
-      camera = canvas->worldCamera.get();
-      break;
-    }
-  }
-  if (!camera) return "null";
-  const auto corners = rect->GetWorldCorners();
-  const Engine::Vector3 centre = camera->WorldToScreenPoint((corners[0] + corners[2]) * 0.5f);
+  const Engine::GameObject* object = ScriptPlayer::Find(app->scene(), path ? path : "");
+  Engine::Vector2 centre;
+  if (!object || !ScriptPlayer::ScreenCentre(*object, centre)) return "null";
   const double ratio = emscripten_get_device_pixel_ratio();
   const int height = backend->ScreenSize().y;
   json = fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", centre.x / ratio, (height - centre.y) / ratio);
