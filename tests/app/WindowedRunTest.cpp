@@ -302,10 +302,9 @@ TEST_F(WindowedRun, GameOpensItsWindowAtTheChosenSizeAndKeepsItsLastFrame) {
   ASSERT_NE(pixels, nullptr) << run.err;
   EXPECT_EQ(width, 360);
   EXPECT_EQ(height, 640);
-  // The corner shows the background, dimmed when the first level's panel is still up.
+  // The corner shows the menu's background, the screen the game opens on.
   const int background = static_cast<int>(Style::BACKGROUND.r * 255 + 0.5f);
-  const int dimmed = static_cast<int>(Style::BACKGROUND.r * (1 - 0.62f) * 255 + 0.5f);
-  EXPECT_TRUE(std::abs(pixels[0] - background) <= 2 || std::abs(pixels[0] - dimmed) <= 2) << int{pixels[0]};
+  EXPECT_NEAR(pixels[0], background, 2);
   stbi_image_free(pixels);
 }
 
