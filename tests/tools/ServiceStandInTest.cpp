@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "ServiceStandIn.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/HttpClient.h"
 #include "support/Files.h"
+#include "support/RealTime.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -18,11 +16,7 @@ class StandIn : public ::testing::Test {
   StandIn() { standIn.Start(); }
 
   Engine::HttpResponse Await(const Engine::HttpRequest& request) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!request.isDone() && std::chrono::steady_clock::now() < deadline) {
-      app.RunFrame();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ::Test::RunInRealTimeUntil(app, [&request] { return request.isDone(); });
     return request.response();
   }
 
