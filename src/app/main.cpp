@@ -107,15 +107,13 @@ Script LoadScript(const std::string& file, std::string& error) {
 
 // Runs frames until the limit of the command line, the bot's or the script's end or a quit; without
 // a limit a headless run ends with the bot or the script, or after an hour of game time.
-void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds,
-               const std::function<void()>& afterFirstFrame = {}) {
+// `framesRun` frames have run already.
+void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds, long framesRun = 0) {
   const double seconds =
       options.seconds.value_or(options.frames || options.autoplay || !options.script.empty() ? 1e9 : defaultSeconds);
   const long frames = options.frames.value_or(-1);
-  for (long frame = 0; frame != frames && Engine::Time::timeAsDouble() < seconds - 1e-9; ++frame) {
+  for (long frame = framesRun; (frames < 0 || frame < frames) && Engine::Time::timeAsDouble() < seconds - 1e-9; ++frame)
     if (!app.RunFrame()) break;
-    if (frame == 0 && afterFirstFrame) afterFirstFrame();
-  }
 }
 
 // The exit status of a run whose screenshot, asked for on the command line, was not written.
@@ -254,18 +252,21 @@ void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const Comman
     return true;
   });
   Engine::Resources::DecodeLoaded();
+  // The first frame, ready to be shown as soon as the window is there.
+  app.RunFrame();
 }
 
 int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLine& options) {
   Engine::Application& app = *game.app;
+  // A first frame laid out for another window size is not shown; the next one, laid out anew, is.
+  backend.PresentAhead(app.scene());
   // The sound card opens on the device's worker after the first frame, so neither waits for the
   // other; the sources move to the new device at their next sound.
-  RunFrames(app, options, 1e9, [&] {
-    game.audio = Engine::SdlAudioDevice::Start();
-    Engine::AudioDevice::SetCurrent(game.audio.get());
-    // A video of the command line starts before the card is open, so it plays silent.
-    PlayVideo(options);
-  });
+  game.audio = Engine::SdlAudioDevice::Start();
+  Engine::AudioDevice::SetCurrent(game.audio.get());
+  // A video of the command line starts before the card is open, so it plays silent.
+  PlayVideo(options);
+  RunFrames(app, options, 1e9, 1);
   const int status = game.player ? game.player->status() : 0;
   if (!options.screenshot.empty()) {
     if (!backend.SaveScreenshot(app.scene(), options.screenshot)) return status == 0 ? SCREENSHOT_NOT_WRITTEN : status;
@@ -288,9 +289,10 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   std::string error;
   {
     WindowedGame game;
-    // Making the window keeps SDL busy for tens of milliseconds, and building the scene and
-    // decoding its pictures needs no window: both go on at once. Without a display the scene
-    // built meanwhile ends unplayed, as if the game had been closed at once.
+    // Making the window keeps SDL busy for tens of milliseconds, and building the scene, decoding
+    // its pictures and working out its first frame need no window: they go on at once. Without a
+    // display the scene built meanwhile ends after that frame, unseen, as if closed at once.
+    backend.WorkAhead();
     std::thread builder([&] { BuildWindowed(game, backend, options, script); });
     const bool opened = backend.Open(error);
     builder.join();

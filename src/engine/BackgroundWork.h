@@ -1,8 +1,13 @@
 #pragma once
 
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <future>
+#include <thread>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -33,6 +38,24 @@ auto RunInBackground(Work&& work) -> std::future<std::invoke_result_t<std::decay
 #else
   return std::async(std::launch::async, std::forward<Work>(work));
 #endif
+}
+
+// Calls work(i) for every i below `count`, on up to `maxThreads` threads, the calling one among them,
+// and returns when all are done. One core is left to the rest of the program, which goes on
+// meanwhile (the desktop makes its window). Without threads it all runs on the calling one.
+template <class Work>
+void ForEachInParallel(std::size_t count, unsigned maxThreads, Work&& work) {
+  std::atomic<std::size_t> next{0};
+  const auto run = [&] {
+    for (std::size_t i = next++; i < count; i = next++) work(i);
+  };
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned threads = HAS_THREADS ? std::clamp(cores > 1 ? cores - 1 : 1u, 1u, std::max(maxThreads, 1u)) : 1;
+  std::vector<std::thread> helpers;
+  if constexpr (HAS_THREADS)
+    for (unsigned i = 1; i < threads && i < count; ++i) helpers.emplace_back(run);
+  run();
+  for (std::thread& helper : helpers) helper.join();
 }
 
 }  // namespace Engine

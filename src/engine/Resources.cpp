@@ -109,18 +109,7 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
 void Resources::DecodeLoaded() {
   std::vector<const Texture*> textures;
   for (const auto& [path, texture] : Cache().textures) textures.push_back(texture.get());
-  std::atomic<std::size_t> next{0};
-  const auto decode = [&] {
-    for (std::size_t i = next++; i < textures.size(); i = next++) textures[i]->pixels();
-  };
-  // The calling thread decodes too, and one core is left to the rest of the program, which goes on
-  // meanwhile (the desktop makes its window).
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned threads = HAS_THREADS ? std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_DECODERS) : 1;
-  std::vector<std::thread> helpers;
-  for (unsigned i = 1; i < threads && i < textures.size(); ++i) helpers.emplace_back(decode);
-  decode();
-  for (std::thread& helper : helpers) helper.join();
+  ForEachInParallel(textures.size(), MAX_DECODERS, [&](std::size_t i) { textures[i]->pixels(); });
 }
 
 }  // namespace Engine

@@ -14,6 +14,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/FontChain.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/localization/LocalizationSettings.h"
@@ -178,4 +179,38 @@ TEST(ScreensDrawing, AGroupFadesItsGraphicsAndCanLetTouchesThrough) {
   EXPECT_EQ(EventSystem::RaycastUI({270, 480}), over->GetComponent<Image>());
   fade->blocksRaycasts = false;
   EXPECT_EQ(EventSystem::RaycastUI({270, 480}), under->GetComponent<Image>());
+}
+
+TEST(ScreensDrawing, AFrameWorkedOutBeforeTheWindowIsDrawnFromCopiesMadeAheadAsASettledFrameIs) {
+  DrawnGame game("az");
+  const Scene& scene = game.app->scene();
+  // What the renderer of the window will show: worked out with no renderer, which comes later.
+  SceneRenderer ahead(FontChain::Shared(), {540, 960}, true);
+  ahead.Prepare(scene);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  ahead.Attach(renderer);
+  // As in a window's frame, which makes next to nothing itself.
+  ahead.textures().frameBudget(1e-9);
+  ahead.Draw(scene);
+  std::vector<std::uint8_t> first(540 * 960 * 3);
+  ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB24, first.data(), 540 * 3), 0);
+
+  // A renderer that had the scene from its start has made its exact copies by its second frame.
+  game.canvas.Render(scene);
+  std::vector<std::uint8_t> firstOfCanvas;
+  game.canvas.CopyRgb(firstOfCanvas);
+  game.canvas.Render(scene);
+  std::vector<std::uint8_t> settled;
+  game.canvas.CopyRgb(settled);
+  ASSERT_NE(firstOfCanvas, settled) << "a first frame drawn from halved copies looks the same as one from exact copies";
+  EXPECT_EQ(ahead.textures().exactCopies(), game.canvas.renderer().textures().exactCopies());
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < first.size(); ++i) differing += first[i] != settled[i];
+  EXPECT_EQ(differing, 0u);
+
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }

@@ -41,6 +41,22 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, FontChain& fonts)
   _next.commands.reserve(512);
   _clips.reserve(8);
   _shown.commands.reserve(512);
+  Attach(renderer);
+}
+
+SceneRenderer::SceneRenderer(FontChain& fonts, Vector2Int output, bool exactCopies)
+    : _renderer(nullptr), _textures(nullptr), _texts(nullptr, fonts), _exactCopies(exactCopies) {
+  _next.commands.reserve(512);
+  _clips.reserve(8);
+  _shown.commands.reserve(512);
+  _width = output.x;
+  _height = output.y;
+}
+
+void SceneRenderer::Attach(SDL_Renderer* renderer) {
+  _renderer = renderer;
+  _textures.Attach(renderer);
+  _texts.Attach(renderer);
   SDL_RendererInfo info{};
   _exactCopies = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
@@ -50,7 +66,8 @@ TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& to
   if (_exactCopies && IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
     const int width = static_cast<int>(std::lround(std::fabs(toScreen.a * size.x)));
     const int height = static_cast<int>(std::lround(std::fabs(toScreen.d * size.y)));
-    if (const TextureCache::Level exact = _textures.GetExact(texture, width, height, ToSdl(tint)); exact.texture) {
+    if (const TextureCache::Level exact = _textures.GetExact(texture, width, height, ToSdl(tint));
+        exact.texture || exact.noted) {
       tint = Color::White();
       return exact;
     }
@@ -63,6 +80,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::PrepareVideo() {
+  if (!_renderer) return false;
   _next.background = ToSdl(VideoPlayer::BACKGROUND);
   _next.background.a = 255;
   const VideoFrame* frame = VideoPlayer::frame();
@@ -97,7 +115,7 @@ bool SceneRenderer::PrepareVideo() {
 }
 
 bool SceneRenderer::Prepare(const Scene& scene) {
-  SDL_GetRendererOutputSize(_renderer, &_width, &_height);
+  if (_renderer) SDL_GetRendererOutputSize(_renderer, &_width, &_height);
   // The video covers the whole screen, so the scene under it is not drawn at all.
   if (VideoPlayer::isShowing()) {
     _next.width = _width;
@@ -119,6 +137,7 @@ bool SceneRenderer::Prepare(const Scene& scene) {
   if (camera) Walk(scene, *camera);
   _texts.EndFrame();
   _textures.EndFrame();
+  if (!_renderer) _textures.MakeNoted();
   return !_submitted || !Same(_next, _shown);
 }
 
@@ -131,6 +150,7 @@ bool SceneRenderer::Same(const Picture& a, const Picture& b) {
 }
 
 void SceneRenderer::Submit() {
+  if (!_renderer) return;
   // Clearing keeps to a clip rectangle too.
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
@@ -200,7 +220,7 @@ void SceneRenderer::AddClipCommand() {
 Vector2Int SceneRenderer::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
   const TextCache::Rendered& block = _texts.Get(label.text, {pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth,
                                                              AlignOf(label.alignment), label.lineSpacing});
-  if (!block.texture) return {0, 0};
+  if (!block.texture && !block.noted) return {0, 0};
   return {block.width, block.height};
 }
 
@@ -251,6 +271,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect a
       const int width = static_cast<int>(std::lround(area.width * scaleX));
       const int height = static_cast<int>(std::lround(area.height * scaleY));
       const TextureCache::Level whole = _textures.GetExact(texture, width, height, ToSdl(color), &slices);
+      if (whole.noted) return;
       if (whole.texture) {
         DrawQuad(whole.texture, whole.width, whole.height, toScreen, area, {0, 0, 1, 1}, Color::White());
         return;

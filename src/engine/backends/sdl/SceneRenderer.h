@@ -20,6 +20,12 @@ class FontChain;
 class SceneRenderer final : public SceneWalk {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
+  // Without a renderer yet, for an output of this size: Prepare makes the copies of pictures and
+  // the texts that the frame needs, on several threads, and nothing can be drawn until Attach. Copies
+  // at the exact size drawn are made when `exactCopies`, as for a renderer that scales slowly.
+  SceneRenderer(FontChain& fonts, Vector2Int output, bool exactCopies);
+  // The renderer that draws from now on; the first frame after it uploads what was made without it.
+  void Attach(SDL_Renderer* renderer);
   ~SceneRenderer() override;
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
@@ -28,7 +34,7 @@ class SceneRenderer final : public SceneWalk {
   // last Submit drew. A still screen costs a walk over the scene, not a picture. While a full-screen
   // video shows, it is what is drawn instead of the scene, and each new picture of it is a change.
   bool Prepare(const Scene& scene);
-  // Draws what Prepare worked out onto the renderer.
+  // Draws what Prepare worked out onto the renderer; nothing without one.
   void Submit();
   void Draw(const Scene& scene) {
     Prepare(scene);

@@ -121,7 +121,7 @@ bool SdlBackend::Open(std::string& error) {
   const Config& config = _config;
   _created = SDL_GetPerformanceCounter();
   // The faces are found while SDL makes the window.
-  FontChain& fonts = FontChain::Shared();
+  FontChain::Shared();
   // A click that focuses the window is also a tap; touches are read as touches, not as a mouse.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -191,9 +191,6 @@ bool SdlBackend::Open(std::string& error) {
   ReadOutputSize();
   Log::Info("SDL: {} renderer{}, {}x{} pixels", info.name ? info.name : "unknown",
             _vsync && !_software ? " with vsync" : "", _screen.x, _screen.y);
-  _scene = std::make_unique<SceneRenderer>(_renderer, fonts);
-  // Copies of pictures made in one frame stay within a few milliseconds; the rest come in the next.
-  _scene->textures().frameBudget(COPY_BUDGET);
   WatchWindowSystem();
   _open.store(true, std::memory_order_release);
   return true;
@@ -279,6 +276,8 @@ int SdlBackend::FingerFor(SDL_FingerID finger, bool allocate) {
 }
 
 bool SdlBackend::PollEvents() {
+  // Before the window there is nothing to hear, and SDL is busy making it on another thread.
+  if (_ahead) return true;
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (_frameStart != 0) _frameTime = Seconds(_frameStart, now);
   _frameStart = now;
@@ -374,16 +373,60 @@ void SdlBackend::Pace() {
   _lastPresent = SDL_GetPerformanceCounter();
 }
 
-void SdlBackend::Render(const Scene& scene) {
-  if (_scene->Prepare(scene) || _redraw) {
-    _scene->Submit();
-    SDL_RenderPresent(_renderer);
-    _redraw = false;
-    if (_presented++ == 0) {
-      _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
-      Log::Info("SDL: first frame presented {:.0f} ms after the window was asked for", _firstPresent);
-    }
+void SdlBackend::WorkAhead() {
+  _ahead = true;
+  // The same choice Open makes; SDL's hints are read here, before SDL is busy on another thread.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  _aheadExact = _config.software || (driver ? SDL_strcasecmp(driver, "software") == 0 : !HasGraphicsDevice());
+  FontChain::Shared();
+}
+
+SceneRenderer& SdlBackend::Drawer() {
+  if (!_scene) {
+    _scene = std::make_unique<SceneRenderer>(_renderer, FontChain::Shared());
+    // Copies of pictures made in one frame stay within a few milliseconds; the rest come in the next.
+    _scene->textures().frameBudget(COPY_BUDGET);
   }
+  return *_scene;
+}
+
+bool SdlBackend::PresentAhead(const Scene& scene) {
+  const bool worked = _ahead && _scene;
+  _ahead = false;
+  if (!worked) return false;
+  // Laid out for another size than the window has, the frame is not shown; the next one is.
+  if (_screen != _config.windowSize) {
+    _scene.reset();
+    return false;
+  }
+  _scene->Attach(_renderer);
+  _scene->textures().frameBudget(COPY_BUDGET);
+  _scene->Prepare(scene);
+  Present();
+  // The next frame's time runs from this picture, the first the player sees.
+  _frameStart = _frameEnd = _lastPresent = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlBackend::Present() {
+  _scene->Submit();
+  SDL_RenderPresent(_renderer);
+  _redraw = false;
+  if (_presented++ == 0) {
+    _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
+    Log::Info("SDL: first frame presented {:.0f} ms after the window was asked for", _firstPresent);
+  }
+}
+
+void SdlBackend::Render(const Scene& scene) {
+  if (_ahead) {
+    // Without the window: what the frame shows is made ready to draw, at the size asked for.
+    if (!_scene) _scene = std::make_unique<SceneRenderer>(FontChain::Shared(), _config.windowSize, _aheadExact);
+    _scene->Prepare(scene);
+    ++_frames;
+    return;
+  }
+  if (Drawer().Prepare(scene) || _redraw) Present();
   ++_frames;
   const std::uint64_t drawn = SDL_GetPerformanceCounter();
   // Where vsync waited, little is left to wait; where it does not exist, or nothing was presented,
@@ -407,7 +450,11 @@ void SdlBackend::Hide() {
 }
 
 bool SdlBackend::SaveScreenshot(const Scene& scene, const std::filesystem::path& file) {
-  _scene->Draw(scene);
+  if (_ahead) {
+    Log::Error("Screenshot: the window is not open yet, so {} is not written", file.string());
+    return false;
+  }
+  Drawer().Draw(scene);
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(_screen.x) * static_cast<std::size_t>(_screen.y) * 4);
   const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), _screen.x * 4) == 0;
   SDL_RenderPresent(_renderer);

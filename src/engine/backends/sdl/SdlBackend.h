@@ -41,8 +41,17 @@ class SdlBackend : public Backend {
   // scene can be built on another thread while SDL makes the window.
   explicit SdlBackend(Config config);
   // Makes the window, once; false with the reason in `error` when there is no display to open it on.
-  // Nothing but ScreenSize and SafeArea may be called from another thread meanwhile.
+  // Nothing but ScreenSize and SafeArea, and frames worked out ahead, may run on another thread
+  // meanwhile.
   bool Open(std::string& error);
+  // Frames run from now until PresentAhead are worked out without the window, on whichever one
+  // thread runs them while Open makes the window on this one: no events come, and what a frame shows
+  // is made ready to draw (its pictures at the sizes drawn, its texts) for the size asked for.
+  void WorkAhead();
+  // After Open: draws and presents the last frame worked out ahead, the first the player sees; from
+  // now on frames run as usual. False, with nothing shown, when no frame was worked out or the
+  // window did not open at the size asked for (the next frame is laid out for the window's).
+  bool PresentAhead(const Scene& scene);
   // A backend opened at once, or null with the reason in `error`.
   static std::unique_ptr<SdlBackend> Create(const Config& config, std::string& error);
   ~SdlBackend() override;
@@ -92,6 +101,10 @@ class SdlBackend : public Backend {
   int FingerFor(SDL_FingerID finger, bool allocate);
   void Pace();
   void WatchWindowSystem();
+  // The scene's renderer, made on first use.
+  SceneRenderer& Drawer();
+  // Draws what the scene's renderer prepared, and presents it.
+  void Present();
 
   // Frame times in steps of a tenth of a millisecond, the last step holding everything longer: a
   // count per step, so a run of any length records without allocating.
@@ -110,6 +123,8 @@ class SdlBackend : public Backend {
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
   std::unique_ptr<SceneRenderer> _scene;
+  bool _ahead = false;       // frames are worked out without the window
+  bool _aheadExact = false;  // and for SDL's software renderer
   bool _software = false;
   bool _vsync = false;
   Vector2Int _screen{540, 960};

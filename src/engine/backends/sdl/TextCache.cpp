@@ -29,8 +29,12 @@ std::size_t TextCache::KeyHash::operator()(const Key& key) const {
 TextCache::TextCache(SDL_Renderer* renderer, FontChain& fonts) : _renderer(renderer), _fonts(fonts) {}
 
 TextCache::~TextCache() {
-  for (auto& [key, entry] : _entries)
-    if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
+  for (auto& [key, entry] : _entries) Free(entry);
+}
+
+void TextCache::Free(const Entry& entry) {
+  if (entry.rendered.texture) SDL_DestroyTexture(entry.rendered.texture);
+  if (entry.pixels) SDL_FreeSurface(entry.pixels);
 }
 
 void TextCache::SetLookup(std::string_view text, const Style& style) {
@@ -46,9 +50,29 @@ void TextCache::SetLookup(std::string_view text, const Style& style) {
 const TextCache::Rendered& TextCache::Get(std::string_view text, const Style& style) {
   SetLookup(text, style);
   auto found = _entries.find(_lookup);
-  if (found == _entries.end()) found = _entries.emplace(_lookup, Entry{Render(text, style), _frame}).first;
-  found->second.lastUsed = _frame;
-  return found->second.rendered;
+  if (found == _entries.end()) {
+    Entry entry;
+    entry.rendered = Render(text, style, entry.pixels);
+    found = _entries.emplace(_lookup, entry).first;
+  }
+  Entry& entry = found->second;
+  entry.lastUsed = _frame;
+  if (entry.pixels && _renderer && !Upload(entry)) entry.rendered = {nullptr, 0, 0, entry.rendered.missingGlyphs};
+  return entry.rendered;
+}
+
+bool TextCache::Upload(Entry& entry) {
+  entry.rendered.texture = SDL_CreateTextureFromSurface(_renderer, entry.pixels);
+  entry.rendered.noted = false;
+  SDL_FreeSurface(entry.pixels);
+  entry.pixels = nullptr;
+  if (!entry.rendered.texture) {
+    Log::Error("Text: cannot make a texture ({})", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureBlendMode(entry.rendered.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.rendered.texture, SDL_ScaleModeLinear);
+  return true;
 }
 
 bool TextCache::Fits(std::string_view text, const Style& style, int maxWidth, int maxHeight) {
@@ -107,12 +131,12 @@ void TextCache::EndFrame() {
   std::erase_if(_fits, [&](const auto& item) { return _frame - item.second.lastUsed > KEEP_FRAMES; });
   std::erase_if(_entries, [&](auto& item) {
     if (_frame - item.second.lastUsed <= KEEP_FRAMES) return false;
-    if (item.second.rendered.texture) SDL_DestroyTexture(item.second.rendered.texture);
+    Free(item.second);
     return true;
   });
 }
 
-TextCache::Rendered TextCache::Render(std::string_view text, const Style& style) {
+TextCache::Rendered TextCache::Render(std::string_view text, const Style& style, SDL_Surface*& pixels) {
   _layout.Build(text, {style.pixelSize, style.bold, style.wrapWidth, style.lineSpacing}, _fonts);
   Rendered result{nullptr, _layout.width(), _layout.height(), _layout.missingGlyphs()};
   if (result.width <= 0 || result.height <= 0) return result;
@@ -146,14 +170,9 @@ TextCache::Rendered TextCache::Render(std::string_view text, const Style& style)
     }
     top += _layout.lineAdvance();
   }
-  result.texture = SDL_CreateTextureFromSurface(_renderer, block);
-  SDL_FreeSurface(block);
-  if (!result.texture) {
-    Log::Error("Text: cannot make a texture ({})", SDL_GetError());
-    return {nullptr, 0, 0, result.missingGlyphs};
-  }
-  SDL_SetTextureBlendMode(result.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(result.texture, SDL_ScaleModeLinear);
+  // Made a texture by the caller, at once or once there is a renderer.
+  pixels = block;
+  result.noted = true;
   return result;
 }
 

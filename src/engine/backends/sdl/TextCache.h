@@ -16,7 +16,8 @@ class FontChain;
 
 // Rendered strings of one renderer, white on transparent so that one texture serves every colour:
 // the draw call tints it. A string is laid out and rendered once and then reused while it is shown;
-// strings not drawn for a while are dropped.
+// strings not drawn for a while are dropped. Without a renderer a string is rendered into memory
+// only, and becomes a texture when drawn after Attach.
 class TextCache {
  public:
   enum class Align { Left, Center, Right };
@@ -34,12 +35,13 @@ class TextCache {
     int width = 0;
     int height = 0;
     int missingGlyphs = 0;
+    bool noted = false;  // rendered without a renderer: no texture yet
   };
 
   // Frames a string may go undrawn before its texture is dropped.
   static constexpr long KEEP_FRAMES = 120;
 
-  TextCache(SDL_Renderer* renderer, FontChain& fonts);
+  TextCache(SDL_Renderer* renderer, FontChain& fonts);  // renderer may be null, see above
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -52,6 +54,7 @@ class TextCache {
   // Called once a frame, after drawing: drops what was not drawn lately.
   void EndFrame();
   std::size_t size() const { return _entries.size(); }
+  void Attach(SDL_Renderer* renderer) { _renderer = renderer; }
 
  private:
   struct Key {
@@ -69,6 +72,7 @@ class TextCache {
   struct Entry {
     Rendered rendered;
     long lastUsed = 0;
+    SDL_Surface* pixels = nullptr;  // rendered without a renderer, waiting for one
   };
 
   struct Fit {
@@ -79,7 +83,10 @@ class TextCache {
     long lastUsed = 0;
   };
 
-  Rendered Render(std::string_view text, const Style& style);
+  // The string's block; its pixels go to a texture, or to `pixels` while there is no renderer.
+  Rendered Render(std::string_view text, const Style& style, SDL_Surface*& pixels);
+  bool Upload(Entry& entry);
+  static void Free(const Entry& entry);
   void SetLookup(std::string_view text, const Style& style);
   bool Fits(std::string_view text, const Style& style, int maxWidth, int maxHeight);
 

@@ -6,10 +6,18 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
 namespace Engine {
+
+namespace {
+
+// Threads that make copies ahead; pictures are small, so more would mostly wait to start.
+constexpr unsigned MAX_MAKERS = 4;
+
+}  // namespace
 
 std::size_t TextureCache::ExactKeyHash::operator()(const ExactKey& key) const {
   std::size_t hash = std::hash<const void*>{}(key.texture) ^ (static_cast<std::size_t>(key.width) << 20) ^
@@ -39,6 +47,13 @@ TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixels
   if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(static_cast<std::size_t>(level) + 1);
   Level& chosen = entry.levels[static_cast<std::size_t>(level)];
   if (chosen.texture) return chosen;
+  const int width = std::max(1, texture.width() >> level), height = std::max(1, texture.height() >> level);
+  if (!_renderer) return Note(texture, width, height, {255, 255, 255, 255}, nullptr);
+  if (!_noted.empty()) {
+    if (const Level made = UploadNoted(KeyOf(texture, width, height, {255, 255, 255, 255}, nullptr), texture);
+        made.texture)
+      return chosen = made;
+  }
   if (level > 0 && OverBudget()) {
     // A larger copy drawn smaller this frame; the right one comes in a later frame.
     for (int larger = level - 1; larger >= 0; --larger)
@@ -54,18 +69,66 @@ TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixels
 TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, int height, SDL_Color tint,
                                            const Slices* slices) {
   if (width <= 0 || height <= 0 || width > MAX_EXACT_SIZE || height > MAX_EXACT_SIZE) return {};
-  ExactKey key{&texture, width, height,
-               (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a};
-  if (slices) std::copy(std::begin(slices->target), std::end(slices->target), key.slices.begin());
+  if (!_renderer) return Note(texture, width, height, tint, slices);
+  const ExactKey key = KeyOf(texture, width, height, tint, slices);
   auto [found, added] = _exact.try_emplace(key, Exact{{}, _frame});
   Exact& exact = found->second;
   const bool askedLastFrame = !added && exact.lastUsed == _frame - 1;
   exact.lastUsed = _frame;
+  if (!exact.level.texture && !_noted.empty()) {
+    exact.level = UploadNoted(key, texture);
+    if (exact.level.texture) _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+  }
   if (!exact.level.texture && askedLastFrame && !OverBudget()) {
     exact.level = MakeTimed(texture, width, height, tint, slices);
     if (exact.level.texture) _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   }
   return exact.level;
+}
+
+TextureCache::ExactKey TextureCache::KeyOf(const Texture& texture, int width, int height, SDL_Color tint,
+                                           const Slices* slices) {
+  ExactKey key{&texture, width, height,
+               (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a};
+  if (slices) std::copy(std::begin(slices->target), std::end(slices->target), key.slices.begin());
+  return key;
+}
+
+TextureCache::Level TextureCache::Note(const Texture& texture, int width, int height, SDL_Color tint,
+                                       const Slices* slices) {
+  Noted& noted = _noted[KeyOf(texture, width, height, tint, slices)];
+  noted.tint = tint;
+  noted.sliced = slices != nullptr;
+  if (slices) noted.slices = *slices;
+  return {nullptr, width, height, true};
+}
+
+void TextureCache::MakeNoted() {
+  // One picture's copies on one thread: the first copy decodes it, and a picture is decoded once.
+  std::unordered_map<const Texture*, std::vector<std::pair<const ExactKey*, Noted*>>> byPicture;
+  for (auto& [key, noted] : _noted)
+    if (noted.pixels.empty()) byPicture[key.texture].emplace_back(&key, &noted);
+  std::vector<const std::vector<std::pair<const ExactKey*, Noted*>>*> work;
+  for (const auto& [texture, copies] : byPicture) work.push_back(&copies);
+  // The largest pictures first, so that no thread is left with a large one at the end.
+  std::sort(work.begin(), work.end(), [](const auto* a, const auto* b) {
+    const Texture& first = *a->front().first->texture;
+    const Texture& second = *b->front().first->texture;
+    return first.width() * first.height() > second.width() * second.height();
+  });
+  ForEachInParallel(work.size(), MAX_MAKERS, [&](std::size_t i) {
+    std::vector<std::uint8_t> resized;
+    for (const auto& [key, noted] : *work[i])
+      if (!MakePixels(*key->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
+                      resized, noted->pixels))
+        noted->pixels.clear();
+  });
+}
+
+TextureCache::Level TextureCache::UploadNoted(const ExactKey& key, const Texture& texture) {
+  const auto found = _noted.find(key);
+  if (found == _noted.end() || found->second.pixels.empty()) return {};
+  return Upload(texture, found->second.pixels, key.width, key.height);
 }
 
 TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, int height, SDL_Color tint,
@@ -77,7 +140,8 @@ TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, i
   return made;
 }
 
-bool TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices) {
+bool TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices,
+                           std::vector<std::uint8_t>& resized) {
   const std::vector<std::uint8_t>& pixels = texture.pixels();
   const auto sourceWidth = static_cast<float>(texture.width()), sourceHeight = static_cast<float>(texture.height());
   // Columns left to right and rows top to bottom, in the picture and in the copy.
@@ -85,16 +149,16 @@ bool TextureCache::Compose(const Texture& texture, int width, int height, const 
   const float sourceY[4] = {0, slices.source[3], sourceHeight - slices.source[1], sourceHeight};
   const int targetX[4] = {0, slices.target[0], width - slices.target[2], width};
   const int targetY[4] = {0, slices.target[3], height - slices.target[1], height};
-  _resized.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  resized.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
   for (int row = 0; row < 3; ++row) {
     for (int column = 0; column < 3; ++column) {
       const int pieceWidth = targetX[column + 1] - targetX[column], pieceHeight = targetY[row + 1] - targetY[row];
       if (pieceWidth <= 0 || pieceHeight <= 0 || sourceX[column + 1] <= sourceX[column] ||
           sourceY[row + 1] <= sourceY[row])
         continue;
-      std::uint8_t* at = _resized.data() + (static_cast<std::size_t>(targetY[row]) * static_cast<std::size_t>(width) +
-                                            static_cast<std::size_t>(targetX[column])) *
-                                               4;
+      std::uint8_t* at = resized.data() + (static_cast<std::size_t>(targetY[row]) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(targetX[column])) *
+                                              4;
       if (!stbir_resize_region(pixels.data(), texture.width(), texture.height(), 0, at, pieceWidth, pieceHeight,
                                width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
                                STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr,
@@ -108,6 +172,8 @@ bool TextureCache::Compose(const Texture& texture, int width, int height, const 
 }
 
 void TextureCache::EndFrame() {
+  // Copies made ahead serve the first frame drawn with a renderer; what it did not draw is stale.
+  if (_renderer) _noted.clear();
   ++_frame;
   _spent = 0;
   if (_frame % 30 != 0) return;
@@ -134,48 +200,58 @@ std::size_t TextureCache::exactCopies() const {
                                                 [](const auto& item) { return item.second.level.texture != nullptr; }));
 }
 
-TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint,
-                                       const Slices* slices) {
+bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
+                              std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out) {
   const std::vector<std::uint8_t>& pixels = texture.pixels();
-  if (pixels.empty()) return {};
+  if (pixels.empty()) return false;
   const std::uint8_t* source = pixels.data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
   if (slices) {
-    if (!Compose(texture, width, height, *slices)) return {};
-    source = _resized.data();
+    if (!Compose(texture, width, height, *slices, resized)) return false;
+    source = resized.data();
   } else if (width != texture.width() || height != texture.height()) {
-    _resized.resize(bytes);
+    resized.resize(bytes);
     // Alpha-weighted, so transparent pixels do not darken the edges of what they surround.
-    if (!stbir_resize_uint8_generic(source, texture.width(), texture.height(), 0, _resized.data(), width, height, 0, 4,
+    if (!stbir_resize_uint8_generic(source, texture.width(), texture.height(), 0, resized.data(), width, height, 0, 4,
                                     3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr)) {
-      return {};
+      return false;
     }
-    source = _resized.data();
+    source = resized.data();
   } else if (tinted) {
-    _resized.assign(source, source + bytes);
-    source = _resized.data();
+    resized.assign(source, source + bytes);
+    source = resized.data();
   }
   if (tinted) {
     // The same product the renderer's colour modulation computes.
     const Uint8 factors[4] = {tint.r, tint.g, tint.b, tint.a};
     for (std::size_t pixel = 0; pixel < bytes; pixel += 4)
       for (std::size_t channel = 0; channel < 4; ++channel)
-        _resized[pixel + channel] =
-            static_cast<std::uint8_t>((_resized[pixel + channel] * factors[channel] + 127) / 255);
+        resized[pixel + channel] = static_cast<std::uint8_t>((resized[pixel + channel] * factors[channel] + 127) / 255);
   }
-  _scratch.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, _scratch.data(),
+  out.resize(bytes);
+  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, out.data(),
                     width * 4);
+  return true;
+}
+
+TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width,
+                                         int height) {
   SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!made) {
     Log::Error("Renderer: cannot make a texture for {} ({})", texture.path(), SDL_GetError());
     return {};
   }
-  SDL_UpdateTexture(made, nullptr, _scratch.data(), width * 4);
+  SDL_UpdateTexture(made, nullptr, pixels.data(), width * 4);
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
   return {made, width, height};
+}
+
+TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint,
+                                       const Slices* slices) {
+  if (!MakePixels(texture, width, height, tint, slices, _resized, _scratch)) return {};
+  return Upload(texture, _scratch, width, height);
 }
 
 }  // namespace Engine

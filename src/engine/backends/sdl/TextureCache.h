@@ -15,12 +15,16 @@ class Texture;
 // keeps smaller copies, each half the size of the one before, made with a proper filter: a picture
 // drawn far smaller than it is comes from the nearest larger copy, so it stays smooth on every
 // renderer and the software one samples fewer pixels.
+// Made without a renderer, the cache only notes the copies asked for; MakeNoted makes their pixels
+// on several threads, and once a renderer is attached the first frame uploads them instead of
+// making them: a window's first frame can be worked out while the window is being made.
 class TextureCache {
  public:
   struct Level {
     SDL_Texture* texture = nullptr;  // null when the picture cannot be decoded
     int width = 0;
     int height = 0;
+    bool noted = false;  // asked for without a renderer: it has a size but no texture yet
   };
 
   // Copies are not made below this many pixels on their shorter side.
@@ -34,7 +38,7 @@ class TextureCache {
   static constexpr long KEEP_FRAMES = 120;
   static constexpr int MAX_EXACT_SIZE = 2048;
 
-  explicit TextureCache(SDL_Renderer* renderer);
+  explicit TextureCache(SDL_Renderer* renderer);  // null: copies are noted, see above
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
@@ -55,6 +59,9 @@ class TextureCache {
   Level GetExact(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices = nullptr);
   // Called once a frame, after drawing: forgets what was not drawn lately, within the limits above.
   void EndFrame();
+  // The pixels of every copy noted so far, made on several threads.
+  void MakeNoted();
+  void Attach(SDL_Renderer* renderer) { _renderer = renderer; }
   // Seconds of a frame that making copies may take; past them a frame draws from copies it has
   // (SDL scales them), and the rest are made in the next frames. 0: no limit, for one-off drawings.
   void frameBudget(double seconds) { _budget = seconds; }
@@ -82,17 +89,35 @@ class TextureCache {
     long lastUsed = 0;
   };
 
+  // A copy noted without a renderer, and its pixels once made.
+  struct Noted {
+    SDL_Color tint{};
+    bool sliced = false;
+    Slices slices;
+    std::vector<std::uint8_t> pixels;  // the renderer's layout; empty until made, or when it failed
+  };
+
+  static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
+  Level Note(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
+  // A copy made ahead for this key, uploaded; no texture when there is none.
+  Level UploadNoted(const ExactKey& key, const Texture& texture);
+  // The copy's pixels in the renderer's layout; false when the picture cannot be decoded.
+  static bool MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
+                         std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out);
+  Level Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width, int height);
   Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
              const Slices* slices = nullptr);
   // Make, timed against the frame's budget.
   Level MakeTimed(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
                   const Slices* slices = nullptr);
   bool OverBudget() const { return _budget > 0 && _spent >= _budget; }
-  bool Compose(const Texture& texture, int width, int height, const Slices& slices);
+  static bool Compose(const Texture& texture, int width, int height, const Slices& slices,
+                      std::vector<std::uint8_t>& resized);
 
   SDL_Renderer* _renderer;
   std::unordered_map<const Texture*, Entry> _entries;
   std::unordered_map<ExactKey, Exact, ExactKeyHash> _exact;
+  std::unordered_map<ExactKey, Noted, ExactKeyHash> _noted;
   std::vector<std::uint8_t> _resized;
   std::vector<std::uint8_t> _scratch;
   long _frame = 0;
