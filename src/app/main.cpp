@@ -106,8 +106,8 @@ Script LoadScript(const std::string& file, std::string& error) {
 }
 
 // Runs frames until the limit of the command line, the bot's or the script's end or a quit; without
-// a limit a headless run ends with the bot or the script, or after an hour of game time.
-// `framesRun` frames have run already.
+// a limit a headless run ends with the bot or the script, or after an hour of game time. The limit
+// counts the `framesRun` frames that ran before.
 void RunFrames(Engine::Application& app, const CommandLine& options, double defaultSeconds, long framesRun = 0) {
   const double seconds =
       options.seconds.value_or(options.frames || options.autoplay || !options.script.empty() ? 1e9 : defaultSeconds);

@@ -1,12 +1,10 @@
 #include "engine/Resources.h"
 
 #include <algorithm>
-#include <atomic>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <thread>
 #include <vector>
 
 #include "engine/BackgroundWork.h"

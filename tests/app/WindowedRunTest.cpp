@@ -19,6 +19,7 @@
 #include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/backends/sdl/SdlBackend.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameController.h"
@@ -377,6 +378,59 @@ TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
   const long before = backend->presentedFrames();
   app.RunFrame();
   EXPECT_EQ(backend->presentedFrames(), before + 1);
+}
+
+// The desktop's start: the first frame is worked out on another thread while the window opens, and
+// shown as soon as it is open; laid out for a size the window did not get, it is not shown, and the
+// next frame is the first.
+TEST_F(WindowedRun, AFrameWorkedOutWhileTheWindowOpensIsItsFirstUnlessTheWindowOpenedSmaller) {
+  const ::Test::ScopedAppFolders folders;
+  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+  struct Case {
+    Engine::Vector2Int asked;
+    bool shownAhead;
+  };
+  // The display is 1280x1024: the tall window shrinks to fit it.
+  for (const Case& test : {Case{{360, 640}, true}, Case{{540, 2000}, false}}) {
+    SCOPED_TRACE(testing::Message() << test.asked.x << "x" << test.asked.y);
+    Engine::SdlBackend::Config config;
+    config.windowSize = test.asked;
+    config.software = true;
+    Engine::SdlBackend backend(config);
+    std::unique_ptr<Engine::Application> app;
+    backend.WorkAhead();
+    std::thread builder([&] {
+      app = std::make_unique<Engine::Application>(backend);
+      BuildMainScene(app->scene());
+      app->RunFrame();
+    });
+    std::string error;
+    const bool opened = backend.Open(error);
+    builder.join();
+    ASSERT_TRUE(opened) << error;
+    EXPECT_EQ(backend.presentedFrames(), 0);
+    EXPECT_EQ(backend.PresentAhead(app->scene()), test.shownAhead);
+    EXPECT_EQ(backend.presentedFrames(), test.shownAhead ? 1 : 0);
+    if (!test.shownAhead) {
+      app->RunFrame();
+      EXPECT_EQ(backend.presentedFrames(), 1);
+    }
+    EXPECT_EQ(Engine::Screen::width(), backend.ScreenSize().x);
+
+    // The window holds the whole menu: the same pixels as a drawing of the scene made now.
+    const Engine::Vector2Int size = backend.ScreenSize();
+    std::vector<std::uint8_t> shown(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), size.x * 4), 0);
+    const ::Test::TempDir folder;
+    ASSERT_TRUE(backend.SaveScreenshot(app->scene(), folder / "now.png"));
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* now = stbi_load((folder / "now.png").c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(now, nullptr);
+    ASSERT_EQ(width * height * 4, static_cast<int>(shown.size()));
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now));
+    stbi_image_free(now);
+    app.reset();
+  }
 }
 
 // Another X client ends the game's window: it destroys the window, or cuts the game's connection

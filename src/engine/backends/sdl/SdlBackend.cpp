@@ -164,10 +164,7 @@ bool SdlBackend::Open(std::string& error) {
   if (config.minimumSize.x > 0 && config.minimumSize.y > 0)
     SDL_SetWindowMinimumSize(_window, config.minimumSize.x, config.minimumSize.y);
 
-  // A renderer chosen by the user through SDL_RENDER_DRIVER is taken as it is.
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  const bool software = config.software || (driver ? SDL_strcasecmp(driver, "software") == 0 : !HasGraphicsDevice());
-  if (!software) {
+  if (!ChoosesSoftware()) {
     _renderer =
         SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED | (config.vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
     if (!_renderer) Log::Info("SDL: no accelerated renderer ({}); drawing in software", SDL_GetError());
@@ -373,11 +370,16 @@ void SdlBackend::Pace() {
   _lastPresent = SDL_GetPerformanceCounter();
 }
 
+bool SdlBackend::ChoosesSoftware() const {
+  // A renderer chosen by the user through SDL_RENDER_DRIVER is taken as it is.
+  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  return _config.software || (driver ? SDL_strcasecmp(driver, "software") == 0 : !HasGraphicsDevice());
+}
+
 void SdlBackend::WorkAhead() {
   _ahead = true;
-  // The same choice Open makes; SDL's hints are read here, before SDL is busy on another thread.
-  const char* driver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  _aheadExact = _config.software || (driver ? SDL_strcasecmp(driver, "software") == 0 : !HasGraphicsDevice());
+  // Read here, before SDL is busy on another thread.
+  _aheadExact = ChoosesSoftware();
   FontChain::Shared();
 }
 

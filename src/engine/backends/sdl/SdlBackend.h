@@ -101,6 +101,8 @@ class SdlBackend : public Backend {
   int FingerFor(SDL_FingerID finger, bool allocate);
   void Pace();
   void WatchWindowSystem();
+  // Whether Open asks for SDL's software renderer rather than an accelerated one.
+  bool ChoosesSoftware() const;
   // The scene's renderer, made on first use.
   SceneRenderer& Drawer();
   // Draws what the scene's renderer prepared, and presents it.
