@@ -117,6 +117,21 @@ class MouseClicker : public Engine::Component {
   int _rest = 0;
 };
 
+// The window's pixels are those of a drawing of the scene made now.
+void ExpectTheWindowShowsTheSceneAsDrawnNow(Engine::SdlBackend& backend, const Engine::Scene& scene) {
+  const Engine::Vector2Int size = backend.ScreenSize();
+  std::vector<std::uint8_t> shown(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+  ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), size.x * 4), 0);
+  const ::Test::TempDir folder;
+  ASSERT_TRUE(backend.SaveScreenshot(scene, folder / "now.png"));
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* now = stbi_load((folder / "now.png").c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(now, nullptr);
+  ASSERT_EQ(width * height * 4, static_cast<int>(shown.size()));
+  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now));
+  stbi_image_free(now);
+}
+
 class WindowedRun : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -357,18 +372,8 @@ TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
   app.RunFrames(30);
   EXPECT_EQ(backend->presentedFrames(), presented);
 
-  // What the window holds is the scene as it stands: the same pixels as a drawing made now.
-  const Engine::Vector2Int size = backend->ScreenSize();
-  std::vector<std::uint8_t> shown(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-  ASSERT_EQ(SDL_RenderReadPixels(backend->renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), size.x * 4), 0);
-  const ::Test::TempDir folder;
-  ASSERT_TRUE(backend->SaveScreenshot(app.scene(), folder / "now.png"));
-  int width = 0, height = 0, channels = 0;
-  stbi_uc* now = stbi_load((folder / "now.png").c_str(), &width, &height, &channels, 4);
-  ASSERT_NE(now, nullptr);
-  ASSERT_EQ(width * height * 4, static_cast<int>(shown.size()));
-  EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now));
-  stbi_image_free(now);
+  // What the window holds is the scene as it stands.
+  ExpectTheWindowShowsTheSceneAsDrawnNow(*backend, app.scene());
 
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
@@ -417,18 +422,8 @@ TEST_F(WindowedRun, AFrameWorkedOutWhileTheWindowOpensIsItsFirstUnlessTheWindowO
     }
     EXPECT_EQ(Engine::Screen::width(), backend.ScreenSize().x);
 
-    // The window holds the whole menu: the same pixels as a drawing of the scene made now.
-    const Engine::Vector2Int size = backend.ScreenSize();
-    std::vector<std::uint8_t> shown(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-    ASSERT_EQ(SDL_RenderReadPixels(backend.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32, shown.data(), size.x * 4), 0);
-    const ::Test::TempDir folder;
-    ASSERT_TRUE(backend.SaveScreenshot(app->scene(), folder / "now.png"));
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* now = stbi_load((folder / "now.png").c_str(), &width, &height, &channels, 4);
-    ASSERT_NE(now, nullptr);
-    ASSERT_EQ(width * height * 4, static_cast<int>(shown.size()));
-    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), now));
-    stbi_image_free(now);
+    // The window holds the whole menu.
+    ExpectTheWindowShowsTheSceneAsDrawnNow(backend, app->scene());
     app.reset();
   }
 }
