@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -251,9 +252,12 @@ void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const Comman
     Engine::Log::Info("Screenshot written to {}", file);
     return true;
   });
-  Engine::Resources::DecodeLoaded();
+  // The pictures are decoded while the first frame's starts and texts are worked out; its copies
+  // of pictures wait for those they need.
+  std::future<void> decoding = Engine::Resources::DecodeLoaded();
   // The first frame, ready to be shown as soon as the window is there.
   app.RunFrame();
+  decoding.wait();
 }
 
 int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLine& options) {

@@ -59,8 +59,11 @@ constexpr unsigned MAX_DECODERS = 4;
 }  // namespace
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
-  if (_decoded) return _pixels;
-  _decoded = true;
+  std::call_once(_decoded, [this] { Decode(); });
+  return _pixels;
+}
+
+void Texture::Decode() const {
   std::string error;
   std::optional<DecodedImage> image;
   if (const auto bytes = ReadImageFile(_path, AssetLimits(), error)) image = DecodeImage(*bytes, AssetLimits(), error);
@@ -70,7 +73,6 @@ const std::vector<std::uint8_t>& Texture::pixels() const {
   } else {
     _pixels = std::move(image->pixels);
   }
-  return _pixels;
 }
 
 void Resources::SetRoot(std::filesystem::path root) { Root() = std::move(root); }
@@ -104,10 +106,13 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   return result;
 }
 
-void Resources::DecodeLoaded() {
+std::future<void> Resources::DecodeLoaded() {
+  // The list is taken here: the caller may load more pictures meanwhile.
   std::vector<const Texture*> textures;
   for (const auto& [path, texture] : Cache().textures) textures.push_back(texture.get());
-  ForEachInParallel(textures.size(), MAX_DECODERS, [&](std::size_t i) { textures[i]->pixels(); });
+  return RunInBackground([textures = std::move(textures)] {
+    ForEachInParallel(textures.size(), MAX_DECODERS, [&](std::size_t i) { textures[i]->pixels(); });
+  });
 }
 
 }  // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -9,13 +10,15 @@
 namespace Engine {
 
 // Decoded RGBA pixels of one image file, decoded on first use: a headless run never pays for
-// pictures it does not draw.
+// pictures it does not draw. Decoded once, by whichever thread asks first; others wait for it.
 class Texture {
  public:
   Texture(std::string path, int width, int height) : _path(std::move(path)), _width(width), _height(height) {}
   // Pixels decoded in memory (a downloaded picture), not read from a file.
   Texture(int width, int height, std::vector<std::uint8_t> pixels)
-      : _width(width), _height(height), _decoded(true), _pixels(std::move(pixels)) {}
+      : _width(width), _height(height), _pixels(std::move(pixels)) {
+    std::call_once(_decoded, [] {});
+  }
 
   const std::string& path() const { return _path; }
   int width() const { return _width; }
@@ -27,7 +30,9 @@ class Texture {
   std::string _path;
   int _width;
   int _height;
-  mutable bool _decoded = false;
+  void Decode() const;
+
+  mutable std::once_flag _decoded;
   mutable std::vector<std::uint8_t> _pixels;
 };
 

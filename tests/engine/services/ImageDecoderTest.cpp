@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -278,7 +279,11 @@ TEST(ImageDecoder, PicturesDecodedAheadAreDrawnWithoutTheirFiles) {
     sprites.push_back(Engine::Resources::Load<Engine::Sprite>(name));
     ASSERT_NE(sprites.back(), nullptr);
   }
-  Engine::Resources::DecodeLoaded();
+  std::future<void> decoding = Engine::Resources::DecodeLoaded();
+  // Asked for while the decoders are at them, from the last to the first: each is decoded once.
+  for (int i = PICTURES - 1; i >= 0; --i)
+    EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->texture->pixels(), colour(i)) << i;
+  decoding.wait();
   std::filesystem::remove_all(folder / "Ahead");
   for (int i = 0; i < PICTURES; ++i) EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->texture->pixels(), colour(i)) << i;
   Engine::Resources::SetRoot(previousRoot);
