@@ -15,10 +15,11 @@
 #
 # Usage: bench/desktop_figures.sh [BUILD_DIR]
 #   BUILD_DIR defaults to build/release, configured with the release preset; any optimised build
-#   with TOLVU_BENCH=ON will do. RUNS (default 15), PLAYS (3), LEVELS (20, a whole chapter) and
-#   IDLE_SECONDS (60) may be set; SMOKE=1 is a quick check that all of it runs (5 runs, 2 plays of
-#   2 levels, 5 s idle). COMPARE=OTHER_BUILD_DIR starts that build's game too in each round of the
-#   first frame, to compare two builds in one series.
+#   with TOLVU_BENCH=ON will do. RUNS (default 15), PLAYS (3), LEVELS (20, a whole chapter),
+#   IDLE_SECONDS (60) and PAUSE (0.3, the seconds before each start of the first frame) may be set;
+#   SMOKE=1 is a quick check that all of it runs (5 runs, 2 plays of 2 levels, 5 s idle).
+#   COMPARE=OTHER_BUILD_DIR starts that build's game too in each round of the first frame, to
+#   compare two builds in one series.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -73,15 +74,22 @@ stats() {
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 # First frame, side by side: the game and the bare window in turn, after one warm-up run of each.
+# Each starts on an idle display, as a player's does: the X server takes a while to be done with
+# the program before, and a program started at once waits for it (the bare window the most, its
+# whole start being X's).
 probe=$bin/first_present_probe.so
+pause=${PAUSE:-0.3}
 run_game --frames 1 >/dev/null 2>&1
 "$bin/bench_BareWindow"
 for _ in $(seq "$runs"); do
+  sleep "$pause"
   "$bin/first_present" "$probe" "$bin/bench_BareWindow" >>"$work/bare"
   dir=$(mktemp -d -p "$work")
+  sleep "$pause"
   "$bin/first_present" "$probe" "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 --frames 1 \
     >>"$work/first" 2>"$work/log"
   if [ -n "${COMPARE:-}" ]; then
+    sleep "$pause"
     "$bin/first_present" "$probe" "$COMPARE/bin/tolvu" --data-dir "$dir/other/data" --config-dir "$dir/other/config" \
       --seed 1 --frames 1 >>"$work/other" 2>/dev/null
   fi
