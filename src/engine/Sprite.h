@@ -17,7 +17,7 @@ class Texture {
   // Pixels decoded in memory (a downloaded picture), not read from a file.
   Texture(int width, int height, std::vector<std::uint8_t> pixels)
       : _width(width), _height(height), _pixels(std::move(pixels)) {
-    std::call_once(_decoded, [] {});
+    std::call_once(_decoded, [] {});  // nothing to decode
   }
 
   const std::string& path() const { return _path; }
@@ -27,11 +27,11 @@ class Texture {
   const std::vector<std::uint8_t>& pixels() const;
 
  private:
+  void Decode() const;
+
   std::string _path;
   int _width;
   int _height;
-  void Decode() const;
-
   mutable std::once_flag _decoded;
   mutable std::vector<std::uint8_t> _pixels;
 };
