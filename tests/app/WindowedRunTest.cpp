@@ -387,45 +387,51 @@ TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
 
 // The desktop's start: the first frame is worked out on another thread while the window opens, and
 // shown as soon as it is open; laid out for a size the window did not get, it is not shown, and the
-// next frame is the first.
-TEST_F(WindowedRun, AFrameWorkedOutWhileTheWindowOpensIsItsFirstUnlessTheWindowOpenedSmaller) {
+// next frame is the first. One window a process, as the game has.
+struct AheadCase {
+  Engine::Vector2Int asked;
+  bool shownAhead;
+};
+void PrintTo(const AheadCase& shape, std::ostream* out) { *out << shape.asked.x << "x" << shape.asked.y; }
+class WindowedFirstFrame : public WindowedRun, public testing::WithParamInterface<AheadCase> {};
+
+// The display is 1280x1024: the tall window shrinks to fit it.
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowedFirstFrame,
+                         testing::Values(AheadCase{{360, 640}, true}, AheadCase{{540, 2000}, false}),
+                         [](const testing::TestParamInfo<AheadCase>& shape) {
+                           return shape.param.shownAhead ? "Fits" : "TooTall";
+                         });
+
+TEST_P(WindowedFirstFrame, IsTheFrameWorkedOutWhileTheWindowOpensUnlessTheWindowOpenedSmaller) {
   const ::Test::ScopedAppFolders folders;
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-  struct Case {
-    Engine::Vector2Int asked;
-    bool shownAhead;
-  };
-  // The display is 1280x1024: the tall window shrinks to fit it.
-  for (const Case& test : {Case{{360, 640}, true}, Case{{540, 2000}, false}}) {
-    SCOPED_TRACE(testing::Message() << test.asked.x << "x" << test.asked.y);
-    Engine::SdlBackend::Config config;
-    config.windowSize = test.asked;
-    config.software = true;
-    Engine::SdlBackend backend(config);
-    std::unique_ptr<Engine::Application> app;
-    backend.WorkAhead();
-    std::thread builder([&] {
-      app = std::make_unique<Engine::Application>(backend);
-      BuildMainScene(app->scene());
-      app->RunFrame();
-    });
-    std::string error;
-    const bool opened = backend.Open(error);
-    builder.join();
-    ASSERT_TRUE(opened) << error;
-    EXPECT_EQ(backend.presentedFrames(), 0);
-    EXPECT_EQ(backend.PresentAhead(app->scene()), test.shownAhead);
-    EXPECT_EQ(backend.presentedFrames(), test.shownAhead ? 1 : 0);
-    if (!test.shownAhead) {
-      app->RunFrame();
-      EXPECT_EQ(backend.presentedFrames(), 1);
-    }
-    EXPECT_EQ(Engine::Screen::width(), backend.ScreenSize().x);
-
-    // The window holds the whole menu.
-    ExpectTheWindowShowsTheSceneAsDrawnNow(backend, app->scene());
-    app.reset();
+  const AheadCase& test = GetParam();
+  Engine::SdlBackend::Config config;
+  config.windowSize = test.asked;
+  config.software = true;
+  Engine::SdlBackend backend(config);
+  std::unique_ptr<Engine::Application> app;
+  backend.WorkAhead();
+  std::thread builder([&] {
+    app = std::make_unique<Engine::Application>(backend);
+    BuildMainScene(app->scene());
+    app->RunFrame();
+  });
+  std::string error;
+  const bool opened = backend.Open(error);
+  builder.join();
+  ASSERT_TRUE(opened) << error;
+  EXPECT_EQ(backend.presentedFrames(), 0);
+  EXPECT_EQ(backend.PresentAhead(app->scene()), test.shownAhead);
+  EXPECT_EQ(backend.presentedFrames(), test.shownAhead ? 1 : 0);
+  if (!test.shownAhead) {
+    app->RunFrame();
+    EXPECT_EQ(backend.presentedFrames(), 1);
   }
+  EXPECT_EQ(Engine::Screen::width(), backend.ScreenSize().x);
+  // The window holds the whole menu.
+  ExpectTheWindowShowsTheSceneAsDrawnNow(backend, app->scene());
+  app.reset();
 }
 
 // Another X client ends the game's window: it destroys the window, or cuts the game's connection
