@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Style.h"
+#include "app/UiParts.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -18,6 +19,7 @@
 #include "zv/gamelist/PanelZVGameList.h"
 
 using namespace Engine;
+using namespace UiParts;
 using ZV::GameList::PanelZVGameDetail;
 using ZV::GameList::PanelZVGameList;
 
@@ -51,14 +53,6 @@ class CardView : public Component {
   }
 };
 
-Image* AddImage(GameObject* object, const char* sprite, Color color = Color::White(), bool sliced = true) {
-  auto* image = object->AddComponent<Image>();
-  image->sprite = sprite ? Resources::Load<Sprite>(sprite) : nullptr;
-  image->type = sliced ? Image::Type::Sliced : Image::Type::Simple;
-  image->color = color;
-  return image;
-}
-
 Text* AddText(Scene& scene, Transform* parent, const char* name, float size, FontStyle style, TextAnchor alignment) {
   GameObject* object = scene.CreateUIObject(name, parent);
   auto* text = object->AddComponent<Text>();
@@ -71,10 +65,10 @@ Text* AddText(Scene& scene, Transform* parent, const char* name, float size, Fon
 // A rounded square button with a white pictogram; its image takes the panel's button colour.
 Image* IconButton(Scene& scene, Transform* parent, const char* name, const char* icon) {
   GameObject* object = scene.CreateUIObject(name, parent);
-  Image* plate = AddImage(object, "Images/frame_back");
+  Image* plate = AddSliced(object, Art("Images/frame_back"));
   GameObject* pictogram = scene.CreateUIObject("Icon", object->transform());
   pictogram->rectTransform()->Stretch(28, 28, 28, 28);
-  AddImage(pictogram, icon, Color::White(), false)->raycastTarget = false;
+  AddImage(pictogram, Art(icon))->raycastTarget = false;
   return plate;
 }
 
@@ -85,7 +79,7 @@ Image* CaptionButton(Scene& scene, Transform* parent, const char* name, float le
   rect->anchorMin = {left, 0.07f};
   rect->anchorMax = {right, 0.27f};
   rect->sizeDelta = {};
-  Image* plate = AddImage(object, "Images/button_back");
+  Image* plate = AddSliced(object, Art("Images/button_back"));
   Text* text = AddText(scene, object->transform(), "Caption", 32, FontStyle::Bold, TextAnchor::MiddleCenter);
   text->rectTransform()->Stretch(8, 4, 8, 4);
   text->wrap = false;
@@ -99,7 +93,7 @@ GameObject* BuildCard(Scene& scene, Transform* parent) {
   auto* shape = root->AddComponent<AspectRatioFitter>();
   shape->aspectMode = AspectRatioFitter::AspectMode::None;
   shape->aspectRatio = CARD_ASPECT;
-  AddImage(root, "Images/panel_back", Style::PANEL);
+  AddSliced(root, Art("Images/panel_back"), Style::PANEL);
   auto* card = root->AddComponent<PanelZVGameDetail>();
   Transform* at = root->transform();
 
@@ -112,12 +106,11 @@ GameObject* BuildCard(Scene& scene, Transform* parent) {
   frameRect->anchoredPosition = {0, 6};
   auto* frameShape = frame->AddComponent<AspectRatioFitter>();
   frameShape->aspectRatio = PICTURE_ASPECT;
-  card->imageGameBack = AddImage(frame, "Images/frame_back");
+  card->imageGameBack = AddSliced(frame, Art("Images/frame_back"));
   card->imageGameBack->raycastTarget = false;
   GameObject* picture = scene.CreateUIObject("imageGame", frame->transform());
   picture->rectTransform()->Stretch(8, 8, 8, 8);
-  card->imageGame = AddImage(picture, nullptr, Color::White(), false);
-  card->imageGame->preserveAspect = true;
+  card->imageGame = AddImage(picture, nullptr);
   card->imageGame->raycastTarget = false;
 
   Text* title = AddText(scene, at, "textTitle", 48, FontStyle::Bold, TextAnchor::UpperLeft);
@@ -170,7 +163,7 @@ PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
 
   GameObject* base = scene.CreateUIObject("basePanel", root->transform());
   base->rectTransform()->Stretch();
-  AddImage(base, nullptr, panel->colorBackDark, false);
+  AddImage(base, nullptr, panel->colorBackDark);
   panel->basePanel = base;
   Transform* at = base->transform();
 
@@ -192,7 +185,7 @@ PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
   view->rectTransform()->Stretch(Style::MARGIN, FOOTER_HEIGHT, Style::MARGIN, BANNER_CLEARANCE + HEADER_HEIGHT);
   view->AddComponent<CardView>();
   // Invisible, but it takes the touches that fall between cards, so they drag the list too.
-  AddImage(view, nullptr, Color::Clear(), false);
+  AddImage(view, nullptr, Color::Clear());
   view->AddComponent<RectMask2D>();
   auto* scroll = view->AddComponent<ScrollRect>();
   GameObject* column = scene.CreateUIObject("scrollAreaContainer", view->transform());
