@@ -1,11 +1,14 @@
 // Drawing costs of the desktop front end: a frame of the real scene drawn by SDL's software renderer
-// at the default window size, the same with the game's frame around it, and a string rendered anew.
+// at the default window size, the same with the game's frame around it, a string rendered anew and
+// a copy of a picture made at a new size.
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
 #include <memory>
 
 #include "BenchGame.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 
@@ -61,3 +64,33 @@ BENCHMARK(BM_NewStringRendered)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();
+
+// A number picture (256x256) copied at a cell size not asked for before, as a board of a new shape
+// needs: scaling, and the texture upload.
+void BM_NumberCopyMade(benchmark::State& state) {
+  Board board(0.5);
+  const Engine::Sprite* number = Engine::Resources::Load<Engine::Sprite>("Numbers/7");
+  if (!number) {
+    state.SkipWithError("no number picture");
+    return;
+  }
+  Engine::TextureCache& copies = board.canvas.renderer().textures();
+  long serial = 0;
+  for (auto _ : state) {
+    // Sizes from 60 to 139 pixels, each with its own tint, so that every copy is a new one.
+    const int side = 60 + static_cast<int>(serial % 80);
+    const auto shade = static_cast<Uint8>(255 - serial / 80 % 256);
+    ++serial;
+    const SDL_Color tint{shade, shade, 255, 255};
+    // A copy is made when it is asked for in two frames running: the first ask is not timed.
+    state.PauseTiming();
+    copies.GetExact(*number->texture, side, side, tint);
+    copies.EndFrame();
+    state.ResumeTiming();
+    if (!copies.GetExact(*number->texture, side, side, tint).texture) state.SkipWithError("no copy made");
+    state.PauseTiming();
+    copies.EndFrame();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_NumberCopyMade)->Unit(benchmark::kMicrosecond);

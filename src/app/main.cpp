@@ -238,6 +238,8 @@ struct WindowedGame {
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   std::unique_ptr<Engine::Application> app;
   Engine::Ref<ScriptPlayer> player;
+  // Last, so that it is waited for before the scene goes.
+  std::future<void> decoding;
 };
 
 void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
@@ -252,18 +254,17 @@ void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const Comman
     Engine::Log::Info("Screenshot written to {}", file);
     return true;
   });
-  // The pictures are decoded while the first frame's starts and texts are worked out; its copies
-  // of pictures wait for those they need.
-  std::future<void> decoding = Engine::Resources::DecodeLoaded();
-  // The first frame, ready to be shown as soon as the window is there.
+  // The first frame, ready to be shown as soon as the window is there. Its copies of pictures
+  // decode the pictures they need; the rest wait until it is shown, so as not to slow SDL's start.
   app.RunFrame();
-  decoding.wait();
 }
 
 int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLine& options) {
   Engine::Application& app = *game.app;
   // A first frame laid out for another window size is not shown; the next one, laid out anew, is.
   backend.PresentAhead(app.scene());
+  // Decoded now, the pictures are ready before the player's first tap needs them.
+  game.decoding = Engine::Resources::DecodeLoaded();
   // The sound card opens on the device's worker after the first frame, so neither waits for the
   // other; the sources move to the new device at their next sound.
   game.audio = Engine::SdlAudioDevice::Start();

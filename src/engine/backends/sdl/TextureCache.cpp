@@ -1,7 +1,5 @@
 #include "engine/backends/sdl/TextureCache.h"
 
-#include <stb_image_resize.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -9,13 +7,14 @@
 #include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/backends/sdl/Resample.h"
 
 namespace Engine {
 
 namespace {
 
-// Threads that make copies ahead; pictures are small, so more would mostly wait to start.
-constexpr unsigned MAX_MAKERS = 4;
+// Threads that make copies ahead: a copy takes a few milliseconds, and a frame has a score of them.
+constexpr unsigned MAX_MAKERS = 12;
 
 }  // namespace
 
@@ -104,24 +103,21 @@ TextureCache::Level TextureCache::Note(const Texture& texture, int width, int he
 }
 
 void TextureCache::MakeNoted() {
-  // One picture's copies on one thread: the first copy decodes it, and a picture is decoded once.
-  std::unordered_map<const Texture*, std::vector<std::pair<const ExactKey*, Noted*>>> byPicture;
+  std::vector<std::pair<const ExactKey*, Noted*>> work;
   for (auto& [key, noted] : _noted)
-    if (noted.pixels.empty()) byPicture[key.texture].emplace_back(&key, &noted);
-  std::vector<const std::vector<std::pair<const ExactKey*, Noted*>>*> work;
-  for (const auto& [texture, copies] : byPicture) work.push_back(&copies);
-  // The largest pictures first, so that no thread is left with a large one at the end.
-  std::sort(work.begin(), work.end(), [](const auto* a, const auto* b) {
-    const Texture& first = *a->front().first->texture;
-    const Texture& second = *b->front().first->texture;
-    return first.width() * first.height() > second.width() * second.height();
+    if (noted.pixels.empty()) work.emplace_back(&key, &noted);
+  // The largest pictures first, so that no thread is left with a large one at the end. Two copies
+  // of one picture may be made at once: its decoding happens once, and the other waits for it.
+  std::sort(work.begin(), work.end(), [](const auto& a, const auto& b) {
+    return a.first->texture->width() * a.first->texture->height() >
+           b.first->texture->width() * b.first->texture->height();
   });
   ForEachInParallel(work.size(), MAX_MAKERS, [&](std::size_t i) {
+    const auto& [key, noted] = work[i];
     std::vector<std::uint8_t> resized;
-    for (const auto& [key, noted] : *work[i])
-      if (!MakePixels(*key->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
-                      resized, noted->pixels))
-        noted->pixels.clear();
+    if (!MakePixels(*key->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
+                    resized, noted->pixels))
+      noted->pixels.clear();
   });
 }
 
@@ -140,7 +136,7 @@ TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, i
   return made;
 }
 
-bool TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices,
+void TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices,
                            std::vector<std::uint8_t>& resized) {
   const std::vector<std::uint8_t>& pixels = texture.pixels();
   const auto sourceWidth = static_cast<float>(texture.width()), sourceHeight = static_cast<float>(texture.height());
@@ -159,16 +155,11 @@ bool TextureCache::Compose(const Texture& texture, int width, int height, const 
       std::uint8_t* at = resized.data() + (static_cast<std::size_t>(targetY[row]) * static_cast<std::size_t>(width) +
                                            static_cast<std::size_t>(targetX[column])) *
                                               4;
-      if (!stbir_resize_region(pixels.data(), texture.width(), texture.height(), 0, at, pieceWidth, pieceHeight,
-                               width * 4, STBIR_TYPE_UINT8, 4, 3, 0, STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP,
-                               STBIR_FILTER_DEFAULT, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr,
-                               sourceX[column] / sourceWidth, sourceY[row] / sourceHeight,
-                               sourceX[column + 1] / sourceWidth, sourceY[row + 1] / sourceHeight)) {
-        return false;
-      }
+      Resample(pixels.data(), texture.width(), texture.height(),
+               {sourceX[column], sourceY[row], sourceX[column + 1], sourceY[row + 1]}, at, pieceWidth, pieceHeight,
+               width * 4);
     }
   }
-  return true;
 }
 
 void TextureCache::EndFrame() {
@@ -208,15 +199,13 @@ bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
   if (slices) {
-    if (!Compose(texture, width, height, *slices, resized)) return false;
+    Compose(texture, width, height, *slices, resized);
     source = resized.data();
   } else if (width != texture.width() || height != texture.height()) {
     resized.resize(bytes);
-    // Alpha-weighted, so transparent pixels do not darken the edges of what they surround.
-    if (!stbir_resize_uint8_generic(source, texture.width(), texture.height(), 0, resized.data(), width, height, 0, 4,
-                                    3, 0, STBIR_EDGE_CLAMP, STBIR_FILTER_DEFAULT, STBIR_COLORSPACE_LINEAR, nullptr)) {
-      return false;
-    }
+    Resample(source, texture.width(), texture.height(),
+             {0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())}, resized.data(), width,
+             height, width * 4);
     source = resized.data();
   } else if (tinted) {
     resized.assign(source, source + bytes);
