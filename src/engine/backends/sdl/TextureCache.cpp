@@ -13,7 +13,8 @@ namespace Engine {
 
 namespace {
 
-// Threads that make copies ahead: a copy takes a few milliseconds, and a frame has a score of them.
+// Threads that make copies ahead: a copy with its picture's decoding takes a millisecond or two, and
+// a first frame has a score of them.
 constexpr unsigned MAX_MAKERS = 12;
 
 }  // namespace
