@@ -61,10 +61,6 @@ void BM_NewStringRendered(benchmark::State& state) {
 }
 BENCHMARK(BM_NewStringRendered)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
-
-BENCHMARK_MAIN();
-
 // A number picture (256x256) copied at a cell size not asked for before, as a board of a new shape
 // needs: scaling, and the texture upload.
 void BM_NumberCopyMade(benchmark::State& state) {
@@ -94,3 +90,7 @@ void BM_NumberCopyMade(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_NumberCopyMade)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

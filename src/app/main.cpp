@@ -294,9 +294,9 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   std::string error;
   {
     WindowedGame game;
-    // Making the window keeps SDL busy for tens of milliseconds, and building the scene, decoding
-    // its pictures and working out its first frame need no window: they go on at once. Without a
-    // display the scene built meanwhile ends after that frame, unseen, as if closed at once.
+    // Making the window keeps SDL busy for tens of milliseconds, and building the scene and working
+    // out its first frame need no window: they go on at once. Without a display the scene built
+    // meanwhile ends after that frame, unseen, as if closed at once.
     backend.WorkAhead();
     std::thread builder([&] { BuildWindowed(game, backend, options, script); });
     const bool opened = backend.Open(error);

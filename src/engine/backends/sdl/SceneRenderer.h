@@ -20,8 +20,8 @@ class FontChain;
 class SceneRenderer final : public SceneWalk {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
-  // Without a renderer yet, for an output of this size: Prepare makes the copies of pictures and
-  // the texts that the frame needs, on several threads, and nothing can be drawn until Attach. Copies
+  // Without a renderer yet, for an output of this size: Prepare renders the texts the frame needs
+  // and makes its copies of pictures on several threads, and nothing can be drawn until Attach. Copies
   // at the exact size drawn are made when `exactCopies`, as for a renderer that scales slowly.
   SceneRenderer(FontChain& fonts, Vector2Int output, bool exactCopies);
   // The renderer that draws from now on; the first frame after it uploads what was made without it.

@@ -83,7 +83,7 @@ class TextCache {
     long lastUsed = 0;
   };
 
-  // The string's block; its pixels go to a texture, or to `pixels` while there is no renderer.
+  // The string's block, its pixels in `pixels` for Get to make a texture of once there is a renderer.
   Rendered Render(std::string_view text, const Style& style, SDL_Surface*& pixels);
   bool Upload(Entry& entry);
   static void Free(const Entry& entry);
