@@ -1,5 +1,6 @@
-// fmt's compiled part, once for the whole browser build: Debian ships the library's headers but
-// only a desktop binary, and compiling the header-only form into every file doubles the build time.
+// fmt's compiled part, built once into the engine. Debian ships fmt as headers and a shared library
+// only; the browser cannot load that library, and the desktop game would load libstdc++.so with it.
+// The header-only form would compile all of this into every file, doubling the build time.
 #include <fmt/format-inl.h>
 
 FMT_BEGIN_NAMESPACE
