@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -13,6 +15,7 @@
 #include "engine/Log.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/FontChain.h"
+#include "engine/backends/sdl/GlyphFont.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/backends/sdl/TextLayout.h"
@@ -96,6 +99,51 @@ TEST(TextFonts, WithoutFontsTheLogNamesThePackagesAndTextDrawsNothing) {
   layout.Build("Level 1 第1关", {20, false, 0, 1}, fonts);
   EXPECT_EQ(layout.width(), 0);
   EXPECT_EQ(layout.missingGlyphs(), 9);
+}
+
+TEST(TextFonts, ARowsInkStaysInItsMeasuredBoxKerningPullsPairsInAndBoldWidens) {
+  Engine::FontChain fonts;
+  ASSERT_TRUE(fonts.hasLatin());
+  constexpr int SIZE = 40;
+  Engine::GlyphFont* regular = fonts.Font(fonts.FaceFor(U'A'), SIZE, false);
+  Engine::GlyphFont* bold = fonts.Font(fonts.FaceFor(U'A'), SIZE, true);
+  Engine::GlyphFont* chinese = fonts.Font(fonts.FaceFor(U'关'), SIZE, false);
+  ASSERT_TRUE(regular && bold && chinese);
+
+  // The same letters and ends: only the kerning of AV and VA pairs makes the first narrower.
+  EXPECT_LT(regular->Measure(U"AVAVAV") + 5, regular->Measure(U"AAAVVV"));
+  EXPECT_GT(bold->Measure(U"Tolvu"), regular->Measure(U"Tolvu"));
+  EXPECT_EQ(regular->Measure(U"a\tb"), regular->Measure(U"a b"));
+  EXPECT_EQ(regular->Measure(U""), 0);
+
+  // Glyphs that reach left of the pen or past their advance, drawn with a margin around the box.
+  const struct {
+    Engine::GlyphFont* font;
+    std::u32string text;
+  } rows[] = {{regular, U"AV"}, {regular, U"jfy"}, {regular, U"Ţ,"}, {bold, U"Wıf"}, {chinese, U"第1关，"}};
+  for (const auto& [font, text] : rows) {
+    const int width = font->Measure(text);
+    constexpr int MARGIN = SIZE;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, width + 2 * MARGIN, 3 * SIZE, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_FillRect(surface, nullptr, 0x00FFFFFF);
+    font->Draw(text, surface, MARGIN, 2 * SIZE);
+    int left = surface->w, right = -1, top = surface->h, bottom = -1;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x) {
+        const auto pixel = static_cast<const std::uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x];
+        EXPECT_EQ(pixel & 0xFFFFFF, 0xFFFFFFu);
+        if (pixel >> 24)
+          left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    SDL_FreeSurface(surface);
+    ASSERT_GE(right, 0) << "nothing drawn";
+    EXPECT_GE(left, MARGIN);
+    EXPECT_LT(right, MARGIN + width);
+    EXPECT_GE(top, 2 * SIZE - font->ascent());
+    EXPECT_LE(bottom, 2 * SIZE - font->descent());
+  }
 }
 
 TEST(TextFonts, MalformedBytesReadAsReplacementCharacters) {

@@ -103,12 +103,12 @@ void FontChain::Ready() const {
 
 void FontChain::Load() {
   _asciiFace.fill(UNKNOWN_FACE);
-  if (TTF_Init() != 0) {
+  if (const FT_Error error = FT_Init_FreeType(&_library); error != 0) {
+    _library = nullptr;
     _problems.emplace_back(true,
-                           std::string("Text: SDL_ttf does not start (") + TTF_GetError() + "); no text is drawn");
+                           "Text: FreeType does not start (error " + std::to_string(error) + "); no text is drawn");
     return;
   }
-  _ttfStarted = true;
   _config = FcInitLoadConfigAndFonts();
   if (!_config) {
     _problems.emplace_back(true,
@@ -128,16 +128,17 @@ void FontChain::Load() {
 
 FontChain::~FontChain() {
   Ready();
-  for (auto& [key, font] : _fonts) TTF_CloseFont(font);
-  for (Face& face : _faces)
-    if (face.probe) TTF_CloseFont(face.probe);
+  // The faces read from the mappings and belong to the library, so they go first.
+  _fonts.clear();
+  _faces.clear();
   for (auto& [path, file] : _files)
     if (file.data) munmap(file.data, file.size);
   if (_config) FcConfigDestroy(_config);
-  if (_ttfStarted) TTF_Quit();
+  if (_library) FT_Done_FreeType(_library);
 }
 
-TTF_Font* FontChain::Open(const std::string& path, int index, int pixelSize) {
+std::unique_ptr<GlyphFont> FontChain::Open(const std::string& path, int index, int pixelSize, bool syntheticBold,
+                                           int& error) {
   auto [found, added] = _files.try_emplace(path);
   MappedFile& file = found->second;
   if (added) {
@@ -149,9 +150,8 @@ TTF_Font* FontChain::Open(const std::string& path, int index, int pixelSize) {
     }
     if (descriptor >= 0) ::close(descriptor);
   }
-  if (!file.data) return TTF_OpenFontIndex(path.c_str(), pixelSize, index);
-  SDL_RWops* stream = SDL_RWFromConstMem(file.data, static_cast<int>(file.size));
-  return stream ? TTF_OpenFontIndexRW(stream, 1, pixelSize, index) : nullptr;
+  if (!file.data) return GlyphFont::Open(_library, path.c_str(), index, pixelSize, syntheticBold, error);
+  return GlyphFont::Open(_library, file.data, file.size, index, pixelSize, syntheticBold, error);
 }
 
 bool FontChain::HasFile(const std::string& path, int index) const {
@@ -165,10 +165,12 @@ bool FontChain::AddFace(const std::vector<const char*>& families, const char* la
   for (const char* family : families) {
     const std::optional<FontMatch> regular = Match(_config, family, language, false, required);
     if (!regular || HasFile(regular->path, regular->index)) continue;
-    TTF_Font* probe = Open(regular->path, regular->index, PROBE_PIXEL_SIZE);
+    int error = 0;
+    std::unique_ptr<GlyphFont> probe = Open(regular->path, regular->index, PROBE_PIXEL_SIZE, false, error);
     if (!probe) continue;
-    Face face{regular->family, {regular->path, regular->index}, {regular->path, regular->index}, true, probe};
-    // A family without a bold file gets a bold made by SDL_ttf rather than another family's bold.
+    Face face{
+        regular->family, {regular->path, regular->index}, {regular->path, regular->index}, true, std::move(probe)};
+    // A family without a bold file gets a bold made by FreeType rather than another family's bold.
     const std::optional<FontMatch> bold = Match(_config, regular->family.c_str(), language, true, required);
     if (bold && bold->family == regular->family && bold->weight >= FC_WEIGHT_BOLD && bold->path != regular->path) {
       face.bold = {bold->path, bold->index};
@@ -184,13 +186,10 @@ bool FontChain::AddFaceFor(char32_t codePoint) {
   if (!_config || _faces.size() >= MAX_FACES || !_searched.insert(codePoint).second) return false;
   const std::optional<FontMatch> match = Match(_config, nullptr, nullptr, false, {codePoint});
   if (!match || HasFile(match->path, match->index)) return false;
-  TTF_Font* probe = Open(match->path, match->index, PROBE_PIXEL_SIZE);
-  if (!probe) return false;
-  if (!TTF_GlyphIsProvided32(probe, codePoint)) {
-    TTF_CloseFont(probe);
-    return false;
-  }
-  _faces.push_back({match->family, {match->path, match->index}, {match->path, match->index}, true, probe});
+  int error = 0;
+  std::unique_ptr<GlyphFont> probe = Open(match->path, match->index, PROBE_PIXEL_SIZE, false, error);
+  if (!probe || !probe->Has(codePoint)) return false;
+  _faces.push_back({match->family, {match->path, match->index}, {match->path, match->index}, true, std::move(probe)});
   return true;
 }
 
@@ -202,7 +201,7 @@ int FontChain::FaceFor(char32_t codePoint) {
 
   int face = -1;
   for (std::size_t i = 0; i < _faces.size() && face < 0; ++i)
-    if (_faces[i].probe && TTF_GlyphIsProvided32(_faces[i].probe, codePoint)) face = static_cast<int>(i);
+    if (_faces[i].probe && _faces[i].probe->Has(codePoint)) face = static_cast<int>(i);
   if (face < 0 && AddFaceFor(codePoint)) face = static_cast<int>(_faces.size()) - 1;
 
   if (codePoint < _asciiFace.size()) {
@@ -213,25 +212,19 @@ int FontChain::FaceFor(char32_t codePoint) {
   return face;
 }
 
-TTF_Font* FontChain::Font(int face, int pixelSize, bool bold) {
+GlyphFont* FontChain::Font(int face, int pixelSize, bool bold) {
   Ready();
   if (face < 0 || face >= faceCount()) return nullptr;
   pixelSize = std::clamp(pixelSize, MIN_PIXEL_SIZE, MAX_PIXEL_SIZE);
   const auto key = std::make_tuple(face, pixelSize, bold);
-  if (auto open = _fonts.find(key); open != _fonts.end()) return open->second;
+  if (auto open = _fonts.find(key); open != _fonts.end()) return open->second.get();
 
   const Face& chosen = _faces[static_cast<std::size_t>(face)];
   const FaceFile& file = bold ? chosen.bold : chosen.regular;
-  TTF_Font* font = Open(file.path, file.index, pixelSize);
-  if (!font) {
-    Log::Error("Text: cannot open the font {} ({})", file.path, TTF_GetError());
-  } else {
-    // Light hinting keeps the letter shapes; SDL_ttf shapes with HarfBuzz when it was built with it.
-    TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    if (bold && chosen.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-  }
-  _fonts.emplace(key, font);
-  return font;
+  int error = 0;
+  std::unique_ptr<GlyphFont> font = Open(file.path, file.index, pixelSize, bold && chosen.syntheticBold, error);
+  if (!font) Log::Error("Text: cannot open the font {} (FreeType error {})", file.path, error);
+  return _fonts.emplace(key, std::move(font)).first->second.get();
 }
 
 }  // namespace Engine

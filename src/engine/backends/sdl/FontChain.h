@@ -1,10 +1,10 @@
 #pragma once
 
-#include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,13 +13,14 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/backends/sdl/GlyphFont.h"
+
 namespace Engine {
 
 // The faces text is drawn with, found through fontconfig: a Latin sans-serif first, a Chinese face
-// second, then whatever face fontconfig offers for a character neither of them has. SDL_ttf has no
-// fallback of its own, so the text layout asks FaceFor for each character and draws runs of one
-// face each. fontconfig always answers with some font, so every match is checked for the
-// characters it was wanted for before it joins the chain.
+// second, then whatever face fontconfig offers for a character neither of them has. The text layout
+// asks FaceFor for each character and draws runs of one face each. fontconfig always answers with some font, so every
+// match is checked for the characters it was wanted for before it joins the chain.
 class FontChain {
  public:
   static constexpr int MAX_FACES = 8;
@@ -39,9 +40,9 @@ class FontChain {
 
   // The first face that has a glyph for the code point, or -1 when no face fontconfig knows has one.
   int FaceFor(char32_t codePoint);
-  // The face opened at a size in pixels; bold comes from the face's bold file, or is made by SDL_ttf
-  // when the face has none. Null when the face cannot be opened.
-  TTF_Font* Font(int face, int pixelSize, bool bold);
+  // The face opened at a size in pixels; bold comes from the face's bold file, or is made by
+  // FreeType when the face has none. Null when the face cannot be opened.
+  GlyphFont* Font(int face, int pixelSize, bool bold);
 
   int faceCount() const { return Ready(), static_cast<int>(_faces.size()); }
   const std::string& faceFamily(int face) const { return Ready(), _faces.at(static_cast<std::size_t>(face)).family; }
@@ -64,23 +65,23 @@ class FontChain {
     FaceFile regular;
     FaceFile bold;
     bool syntheticBold = true;
-    TTF_Font* probe = nullptr;  // opened once, to ask which characters the face has
+    std::unique_ptr<GlyphFont> probe;  // opened once, to ask which characters the face has
   };
 
   // Opens a face from its file mapped into memory once: FreeType then reads each glyph from the
   // mapping, where through the file it would seek and read for every one, and all sizes share it.
-  TTF_Font* Open(const std::string& path, int index, int pixelSize);
+  std::unique_ptr<GlyphFont> Open(const std::string& path, int index, int pixelSize, bool syntheticBold, int& error);
 
   bool AddFace(const std::vector<const char*>& families, const char* language, const std::vector<char32_t>& required);
   bool AddFaceFor(char32_t codePoint);
   bool HasFile(const std::string& path, int index) const;
 
   FcConfig* _config = nullptr;
-  bool _ttfStarted = false;
+  FT_Library _library = nullptr;
   bool _hasLatin = false;
   bool _hasChinese = false;
   std::vector<Face> _faces;
-  std::map<std::tuple<int, int, bool>, TTF_Font*> _fonts;
+  std::map<std::tuple<int, int, bool>, std::unique_ptr<GlyphFont>> _fonts;
   struct MappedFile {
     void* data = nullptr;
     std::size_t size = 0;

@@ -1,7 +1,5 @@
 #include "engine/backends/sdl/TextCache.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -147,10 +145,9 @@ TextCache::Rendered TextCache::Render(std::string_view text, const Style& style,
 
   SDL_Surface* block = SDL_CreateRGBSurfaceWithFormat(0, result.width, result.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!block) return {nullptr, 0, 0, result.missingGlyphs};
-  // Blending white glyphs onto transparent white keeps every pixel white, so the edges do not darken
-  // when the texture is tinted.
+  // White glyphs on transparent white keep every pixel white, so the edges do not darken when the
+  // texture is tinted.
   SDL_FillRect(block, nullptr, TRANSPARENT_WHITE);
-  const SDL_Color white{255, 255, 255, 255};
   int top = 0;
   for (const TextLine& line : _layout.lines()) {
     int left = 0;
@@ -158,15 +155,10 @@ TextCache::Rendered TextCache::Render(std::string_view text, const Style& style,
     if (style.align == Align::Right) left = result.width - line.width;
     for (std::size_t i = 0; i < line.runCount; ++i) {
       const TextRun& run = _layout.runs()[line.firstRun + i];
-      TTF_Font* font = _fonts.Font(run.face, style.pixelSize, style.bold);
+      GlyphFont* font = _fonts.Font(run.face, style.pixelSize, style.bold);
       if (!font) continue;
-      _scratch.assign(text.substr(run.begin, run.end - run.begin));
-      SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, _scratch.c_str(), white);
-      if (!glyphs) continue;
-      SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_BLEND);
-      SDL_Rect at{left + run.x, top + _layout.ascent() - TTF_FontAscent(font), glyphs->w, glyphs->h};
-      SDL_BlitSurface(glyphs, nullptr, block, &at);
-      SDL_FreeSurface(glyphs);
+      TextLayout::DrawnCodePoints(text.substr(run.begin, run.end - run.begin), _codes);
+      font->Draw(_codes, block, left + run.x, top + _layout.ascent());
     }
     top += _layout.lineAdvance();
   }

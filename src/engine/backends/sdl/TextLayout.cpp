@@ -1,7 +1,5 @@
 #include "engine/backends/sdl/TextLayout.h"
 
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +10,9 @@ namespace Engine {
 namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
+
+// Other control characters take no place and draw nothing.
+bool IsLaidOut(char32_t c) { return c >= 0x20 || c == U'\n' || c == U'\t'; }
 
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
@@ -76,12 +77,18 @@ char32_t TextLayout::NextCodePoint(std::string_view text, std::size_t& at) {
   return value;
 }
 
+void TextLayout::DrawnCodePoints(std::string_view text, std::u32string& into) {
+  into.clear();
+  for (std::size_t at = 0; at < text.size();)
+    if (const char32_t c = NextCodePoint(text, at); IsLaidOut(c)) into.push_back(c);
+}
+
 void TextLayout::ReadGlyphs(std::string_view text, FontChain& fonts) {
   _glyphs.clear();
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t begin = at;
     const char32_t c = NextCodePoint(text, at);
-    if (c < 0x20 && c != U'\n' && c != U'\t') continue;
+    if (!IsLaidOut(c)) continue;
     int face = -1;
     if (c != U'\n' && !IsSpace(c)) {
       face = fonts.FaceFor(c);
@@ -122,10 +129,11 @@ int TextLayout::Measure(std::size_t from, std::size_t to) {
   for (std::size_t start = from; start < to;) {
     std::size_t stop = start + 1;
     while (stop < to && _glyphs[stop].face == _glyphs[start].face) ++stop;
-    TTF_Font* font = _fonts->Font(_glyphs[start].face, _options.pixelSize, _options.bold);
-    int width = 0, height = 0;
-    _scratch.assign(_text.substr(_glyphs[start].begin, _glyphs[stop - 1].end - _glyphs[start].begin));
-    if (font && TTF_SizeUTF8(font, _scratch.c_str(), &width, &height) == 0) total += width;
+    if (GlyphFont* font = _fonts->Font(_glyphs[start].face, _options.pixelSize, _options.bold)) {
+      _codes.clear();
+      for (std::size_t i = start; i < stop; ++i) _codes.push_back(_glyphs[i].codePoint);
+      total += font->Measure(_codes);
+    }
     start = stop;
   }
   return total;
@@ -199,10 +207,10 @@ void TextLayout::Build(std::string_view text, const Options& options, FontChain&
   // One line height for the whole block, tall enough for every face the string uses.
   int ascent = 0, descent = 0, skip = 0;
   const auto include = [&](int face) {
-    if (TTF_Font* font = fonts.Font(face, options.pixelSize, options.bold)) {
-      ascent = std::max(ascent, TTF_FontAscent(font));
-      descent = std::max(descent, -TTF_FontDescent(font));
-      skip = std::max(skip, TTF_FontLineSkip(font));
+    if (GlyphFont* font = fonts.Font(face, options.pixelSize, options.bold)) {
+      ascent = std::max(ascent, font->ascent());
+      descent = std::max(descent, -font->descent());
+      skip = std::max(skip, font->lineSkip());
     }
   };
   include(0);

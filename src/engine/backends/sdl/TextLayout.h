@@ -51,6 +51,9 @@ class TextLayout {
 
   // Decodes the code point at `at` and moves past it; malformed bytes read as U+FFFD, one byte each.
   static char32_t NextCodePoint(std::string_view text, std::size_t& at);
+  // The characters of a byte range of a laid-out string that are drawn: control characters other
+  // than tabs and line feeds are left out, as the layout leaves them out.
+  static void DrawnCodePoints(std::string_view text, std::u32string& into);
 
  private:
   struct Glyph {
@@ -73,7 +76,7 @@ class TextLayout {
   std::vector<std::size_t> _breaks;  // where the line being laid may end
   std::vector<TextRun> _runs;
   std::vector<TextLine> _lines;
-  std::string _scratch;
+  std::u32string _codes;
   int _width = 0;
   int _lineAdvance = 0;
   int _ascent = 0;
