@@ -18,9 +18,10 @@
 namespace Engine {
 
 // The faces text is drawn with, found through fontconfig: a Latin sans-serif first, a Chinese face
-// second, then whatever face fontconfig offers for a character neither of them has. The text layout
-// asks FaceFor for each character and draws runs of one face each. fontconfig always answers with some font, so every
-// match is checked for the characters it was wanted for before it joins the chain.
+// second, then whatever face fontconfig offers for a character neither of them has. The text
+// layout asks FaceFor for each character and draws runs of one face each. fontconfig always answers
+// with some font, so every match is checked for the characters it was wanted for before it joins
+// the chain.
 class FontChain {
  public:
   static constexpr int MAX_FACES = 8;
