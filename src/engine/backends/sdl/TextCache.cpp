@@ -157,8 +157,7 @@ TextCache::Rendered TextCache::Render(std::string_view text, const Style& style,
       const TextRun& run = _layout.runs()[line.firstRun + i];
       GlyphFont* font = _fonts.Font(run.face, style.pixelSize, style.bold);
       if (!font) continue;
-      TextLayout::DrawnCodePoints(text.substr(run.begin, run.end - run.begin), _codes);
-      font->Draw(_codes, block, left + run.x, top + _layout.ascent());
+      font->Draw(_layout.characters(run), block, left + run.x, top + _layout.ascent());
     }
     top += _layout.lineAdvance();
   }

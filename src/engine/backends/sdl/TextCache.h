@@ -94,7 +94,6 @@ class TextCache {
   FontChain& _fonts;
   TextLayout _layout;
   std::vector<int> _sizes;  // the sizes a best fit chooses from
-  std::u32string _codes;    // the characters of one run
   Key _lookup;
   std::unordered_map<Key, Entry, KeyHash> _entries;
   std::unordered_map<Key, Fit, KeyHash> _fits;

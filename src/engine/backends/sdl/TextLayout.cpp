@@ -11,9 +11,6 @@ namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
-// Other control characters take no place and draw nothing.
-bool IsLaidOut(char32_t c) { return c >= 0x20 || c == U'\n' || c == U'\t'; }
-
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 
 // Chinese, Japanese and Korean characters and the full-width forms: a line may break between any two.
@@ -77,18 +74,13 @@ char32_t TextLayout::NextCodePoint(std::string_view text, std::size_t& at) {
   return value;
 }
 
-void TextLayout::DrawnCodePoints(std::string_view text, std::u32string& into) {
-  into.clear();
-  for (std::size_t at = 0; at < text.size();)
-    if (const char32_t c = NextCodePoint(text, at); IsLaidOut(c)) into.push_back(c);
-}
-
 void TextLayout::ReadGlyphs(std::string_view text, FontChain& fonts) {
   _glyphs.clear();
+  _characters.clear();
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t begin = at;
     const char32_t c = NextCodePoint(text, at);
-    if (!IsLaidOut(c)) continue;
+    if (c < 0x20 && c != U'\n' && c != U'\t') continue;
     int face = -1;
     if (c != U'\n' && !IsSpace(c)) {
       face = fonts.FaceFor(c);
@@ -98,6 +90,7 @@ void TextLayout::ReadGlyphs(std::string_view text, FontChain& fonts) {
       }
     }
     _glyphs.push_back({c, begin, at, face});
+    _characters.push_back(c);
   }
   // Spaces take the face of the text before them (or after, at the start), so they split no run.
   int last = -1;
@@ -129,11 +122,8 @@ int TextLayout::Measure(std::size_t from, std::size_t to) {
   for (std::size_t start = from; start < to;) {
     std::size_t stop = start + 1;
     while (stop < to && _glyphs[stop].face == _glyphs[start].face) ++stop;
-    if (GlyphFont* font = _fonts->Font(_glyphs[start].face, _options.pixelSize, _options.bold)) {
-      _codes.clear();
-      for (std::size_t i = start; i < stop; ++i) _codes.push_back(_glyphs[i].codePoint);
-      total += font->Measure(_codes);
-    }
+    if (GlyphFont* font = _fonts->Font(_glyphs[start].face, _options.pixelSize, _options.bold))
+      total += font->Measure(std::u32string_view(_characters).substr(start, stop - start));
     start = stop;
   }
   return total;
@@ -145,7 +135,9 @@ void TextLayout::AddLine(std::size_t from, std::size_t to) {
   for (std::size_t start = from; start < to;) {
     std::size_t stop = start + 1;
     while (stop < to && _glyphs[stop].face == _glyphs[start].face) ++stop;
-    TextRun run{_glyphs[start].face, _glyphs[start].begin, _glyphs[stop - 1].end, line.width, Measure(start, stop)};
+    TextRun run{_glyphs[start].face, _glyphs[start].begin, _glyphs[stop - 1].end,
+                line.width,          Measure(start, stop), start,
+                stop - start};
     line.width += run.width;
     _runs.push_back(run);
     ++line.runCount;

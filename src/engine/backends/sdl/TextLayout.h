@@ -16,6 +16,8 @@ struct TextRun {
   std::size_t end = 0;
   int x = 0;  // pixels from the line's left end
   int width = 0;
+  std::size_t firstCharacter = 0;  // its characters in the layout's `characters`
+  std::size_t characterCount = 0;
 };
 
 struct TextLine {
@@ -48,12 +50,13 @@ class TextLayout {
   int ascent() const { return _ascent; }
   // Characters of the string that no face of the chain has; they are drawn as the first face's box.
   int missingGlyphs() const { return _missingGlyphs; }
+  // The characters a run draws, decoded.
+  std::u32string_view characters(const TextRun& run) const {
+    return std::u32string_view(_characters).substr(run.firstCharacter, run.characterCount);
+  }
 
   // Decodes the code point at `at` and moves past it; malformed bytes read as U+FFFD, one byte each.
   static char32_t NextCodePoint(std::string_view text, std::size_t& at);
-  // The characters of a byte range of a laid-out string that are drawn: control characters other
-  // than tabs and line feeds are left out, as the layout leaves them out.
-  static void DrawnCodePoints(std::string_view text, std::u32string& into);
 
  private:
   struct Glyph {
@@ -76,7 +79,7 @@ class TextLayout {
   std::vector<std::size_t> _breaks;  // where the line being laid may end
   std::vector<TextRun> _runs;
   std::vector<TextLine> _lines;
-  std::u32string _codes;
+  std::u32string _characters;  // the glyphs' code points in a row, so that a run is a view of them
   int _width = 0;
   int _lineAdvance = 0;
   int _ascent = 0;
