@@ -17,6 +17,7 @@
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace {
 
@@ -139,6 +140,60 @@ TEST_F(ImageDrawing, WorldTextIsCentredOnItsObjectAtItsCharacterSize) {
   // Digits fill most of a line's height.
   EXPECT_GT(bottom - top, 60);
   EXPECT_LT(bottom - top, 96);
+}
+
+// A panel over the whole screen, as the menus lay over the board: what it hides is not drawn, and
+// the picture is the same as when it was.
+TEST_F(ImageDrawing, APanelOverTheWholeScreenHidesWhatIsUnderItWithoutChangingThePicture) {
+  constexpr Color PANEL{0.9f, 0.3f, 0.1f, 1};
+  // The second drawing uses the copies made for what the first saw, fewer calls.
+  canvas.Render(app.scene());
+  canvas.Render(app.scene());
+  const std::size_t uncovered = canvas.renderer().drawnCommands();
+  ASSERT_GE(uncovered, 5u);
+  const struct {
+    const char* what;
+    float alpha;
+    bool masked;  // the panel inside a mask smaller than the screen
+    bool hides;
+  } cases[] = {
+      {"opaque", 1, false, true},
+      {"translucent", 0.5f, false, false},
+      {"opaque, masked", 1, true, false},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    Engine::Scene& scene = app.scene();
+    Engine::GameObject* holder = scene.CreateUIObject("Holder", root);
+    holder->rectTransform()->Place({0.5f, 0.5f}, test.masked ? Engine::Vector2{300, 300} : Engine::Vector2{1080, 1920});
+    if (test.masked) holder->AddComponent<Engine::RectMask2D>();
+    Engine::GameObject* panel = scene.CreateUIObject("Panel", holder->rectTransform());
+    panel->rectTransform()->Place({0.5f, 0.5f}, {3000, 4000});
+    panel->AddComponent<Image>()->color = {PANEL.r, PANEL.g, PANEL.b, test.alpha};
+    // One image on the panel, which stays.
+    Engine::GameObject* badge = scene.CreateUIObject("Badge", root);
+    badge->rectTransform()->Place({0.5f, 0.5f}, {100, 100}, {0, -500});
+    badge->AddComponent<Image>()->color = TINT;
+    app.RunFrame();
+    canvas.Render(app.scene());
+
+    EXPECT_TRUE(Is(At(0, -500), TINT));
+    if (test.hides) {
+      EXPECT_TRUE(Is(At(0, 600), PANEL));
+      EXPECT_TRUE(Is(At(-300 - 90, 0), PANEL));
+      // The panel is the background now, and the badge the only drawing.
+      EXPECT_EQ(canvas.renderer().drawnCommands(), 1u);
+    } else {
+      // Under a translucent panel, or outside the masked one, the first images still show.
+      EXPECT_FALSE(Is(At(0, 600), PANEL));
+      EXPECT_FALSE(Is(At(-300 - 90, 0), PANEL));
+      EXPECT_FALSE(Is(At(-300 - 90, 0), BACKGROUND));
+      EXPECT_GT(canvas.renderer().drawnCommands(), uncovered + 1);
+    }
+    scene.Destroy(holder);
+    scene.Destroy(badge);
+    app.RunFrame();
+  }
 }
 
 }  // namespace

@@ -135,10 +135,32 @@ bool SceneRenderer::Prepare(const Scene& scene) {
   _next.commands.clear();
   _clips.clear();
   if (camera) Walk(scene, *camera);
+  DropCovered(_next);
   _texts.EndFrame();
   _textures.EndFrame();
   if (!_renderer) _textures.MakeNoted();
   return !_submitted || !Same(_next, _shown);
+}
+
+void SceneRenderer::DropCovered(Picture& picture) {
+  const auto coversOutput = [&picture](const SDL_Rect& area) {
+    return area.x <= 0 && area.y <= 0 && area.x + area.w >= picture.width && area.y + area.h >= picture.height;
+  };
+  const SDL_Rect* clip = nullptr;
+  auto cover = picture.commands.end();
+  for (auto command = picture.commands.begin(); command != picture.commands.end(); ++command) {
+    if (command->clip == CLIP_SET)
+      clip = &command->target;
+    else if (command->clip == CLIP_OFF)
+      clip = nullptr;
+    else if (!command->geometry && !command->texture && command->tint.a == 255 && coversOutput(command->target) &&
+             (!clip || coversOutput(*clip)))
+      cover = command;
+  }
+  if (cover == picture.commands.end()) return;
+  // Whatever clip was set is as large as the output, so the rest draws as after a clear.
+  picture.background = cover->tint;
+  picture.commands.erase(picture.commands.begin(), cover + 1);
 }
 
 bool SceneRenderer::Same(const Picture& a, const Picture& b) {

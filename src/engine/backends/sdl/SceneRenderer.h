@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "engine/Math.h"
@@ -42,6 +43,8 @@ class SceneRenderer final : public SceneWalk {
   }
 
   TextureCache& textures() { return _textures; }
+  // The drawing calls of the last Submit, the clear not counted.
+  std::size_t drawnCommands() const { return _shown.commands.size(); }
   TextCache& texts() { return _texts; }
 
  private:
@@ -87,6 +90,9 @@ class SceneRenderer final : public SceneWalk {
     std::vector<Command> commands;
   };
   static bool Same(const Picture& a, const Picture& b);
+  // A panel over the whole screen hides what was drawn before it: its colour becomes the background
+  // and the commands under it go.
+  static void DropCovered(Picture& picture);
   static constexpr Uint8 CLIP_SET = 1;
   static constexpr Uint8 CLIP_OFF = 2;
 
