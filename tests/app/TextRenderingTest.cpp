@@ -108,11 +108,14 @@ TEST(TextFonts, ARowsInkStaysInItsMeasuredBoxKerningPullsPairsInAndBoldWidens) {
   Engine::GlyphFont* regular = fonts.Font(fonts.FaceFor(U'A'), SIZE, false);
   Engine::GlyphFont* bold = fonts.Font(fonts.FaceFor(U'A'), SIZE, true);
   Engine::GlyphFont* chinese = fonts.Font(fonts.FaceFor(U'关'), SIZE, false);
-  ASSERT_TRUE(regular && bold && chinese);
+  // The Chinese face has no bold file: FreeType makes its bold.
+  Engine::GlyphFont* chineseBold = fonts.Font(fonts.FaceFor(U'关'), SIZE, true);
+  ASSERT_TRUE(regular && bold && chinese && chineseBold);
 
   // The same letters and ends: only the kerning of AV and VA pairs makes the first narrower.
   EXPECT_LT(regular->Measure(U"AVAVAV") + 5, regular->Measure(U"AAAVVV"));
   EXPECT_GT(bold->Measure(U"Tolvu"), regular->Measure(U"Tolvu"));
+  EXPECT_GT(chineseBold->Measure(U"第1关"), chinese->Measure(U"第1关"));
   EXPECT_EQ(regular->Measure(U"a\tb"), regular->Measure(U"a b"));
   EXPECT_EQ(regular->Measure(U""), 0);
 
@@ -120,7 +123,8 @@ TEST(TextFonts, ARowsInkStaysInItsMeasuredBoxKerningPullsPairsInAndBoldWidens) {
   const struct {
     Engine::GlyphFont* font;
     std::u32string text;
-  } rows[] = {{regular, U"AV"}, {regular, U"jfy"}, {regular, U"Ţ,"}, {bold, U"Wıf"}, {chinese, U"第1关，"}};
+  } rows[] = {{regular, U"AV"}, {regular, U"jfy"},     {regular, U"Ţ,"},
+              {bold, U"Wıf"},   {chinese, U"第1关，"}, {chineseBold, U"第1关，"}};
   for (const auto& [font, text] : rows) {
     const int width = font->Measure(text);
     constexpr int MARGIN = SIZE;

@@ -17,7 +17,7 @@ class FontChain;
 
 // Draws what a scene holds onto an SDL renderer, a window's or a software one's alike: the main
 // camera's background, then the scene in the walk's order; under a RectMask2D only inside the
-// mask's rectangle.
+// mask's rectangle. What an opaque panel over the whole screen hides is left out.
 class SceneRenderer final : public SceneWalk {
  public:
   SceneRenderer(SDL_Renderer* renderer, FontChain& fonts);
