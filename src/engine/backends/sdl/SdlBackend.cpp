@@ -182,6 +182,12 @@ bool SdlBackend::Open(std::string& error) {
   SDL_GetRendererInfo(_renderer, &info);
   _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer draws into the window's pixels: fresh memory, which the first frame would
+  // fault in a page at a time (2.6 ms at 540x960 on the machine of the README's figures). A helper
+  // makes it resident while that frame is put together; the surface is only looked at here.
+  if (_software)
+    if (const SDL_Surface* pixels = SDL_GetWindowSurface(_window))
+      _pixels.Start(pixels->pixels, static_cast<std::size_t>(pixels->pitch) * static_cast<std::size_t>(pixels->h));
   SDL_DisplayMode mode{};
   if (SDL_GetWindowDisplayMode(_window, &mode) == 0 && mode.refresh_rate > 0)
     _refreshInterval = 1.0 / mode.refresh_rate;
@@ -210,6 +216,7 @@ void SdlBackend::WatchWindowSystem() {
 }
 
 SdlBackend::~SdlBackend() {
+  _pixels.Finish();
   const FrameTimes times = frameTimes();
   if (times.frames > 1)
     Log::Info(
@@ -275,6 +282,8 @@ int SdlBackend::FingerFor(SDL_FingerID finger, bool allocate) {
 bool SdlBackend::PollEvents() {
   // Before the window there is nothing to hear, and SDL is busy making it on another thread.
   if (_ahead) return true;
+  // Events may make SDL replace the window's pixels.
+  _pixels.Finish();
   const std::uint64_t now = SDL_GetPerformanceCounter();
   if (_frameStart != 0) _frameTime = Seconds(_frameStart, now);
   _frameStart = now;
@@ -411,6 +420,7 @@ bool SdlBackend::PresentAhead(const Scene& scene) {
 }
 
 void SdlBackend::Present() {
+  _pixels.Finish();
   _scene->Submit();
   SDL_RenderPresent(_renderer);
   _redraw = false;
@@ -456,6 +466,7 @@ bool SdlBackend::SaveScreenshot(const Scene& scene, const std::filesystem::path&
     Log::Error("Screenshot: the window is not open yet, so {} is not written", file.string());
     return false;
   }
+  _pixels.Finish();
   Drawer().Draw(scene);
   std::vector<std::uint8_t> rgba(static_cast<std::size_t>(_screen.x) * static_cast<std::size_t>(_screen.y) * 4);
   const bool read = SDL_RenderReadPixels(_renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), _screen.x * 4) == 0;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "engine/backends/sdl/Prefault.h"
 #include "engine/backends/sdl/SdlTextInput.h"
 
 namespace Engine {
@@ -124,6 +125,8 @@ class SdlBackend : public Backend {
   std::atomic<bool> _open{false};
   SDL_Window* _window = nullptr;
   SDL_Renderer* _renderer = nullptr;
+  // The software renderer's pixels, made resident while the first frame is put together.
+  Prefault _pixels;
   std::unique_ptr<SceneRenderer> _scene;
   bool _ahead = false;       // frames are worked out without the window
   bool _aheadExact = false;  // and for SDL's software renderer

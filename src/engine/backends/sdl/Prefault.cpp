@@ -1,0 +1,54 @@
+#include "engine/backends/sdl/Prefault.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace Engine {
+
+namespace {
+
+// Small enough that the two threads share the work evenly, large enough that a call is worth it.
+constexpr std::size_t CHUNK = 128 * 1024;
+
+}  // namespace
+
+void Prefault::Start(void* memory, std::size_t size) {
+  Finish();
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  if (!memory || size == 0) return;
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const auto start = reinterpret_cast<std::uintptr_t>(memory);
+  _first = start & ~(page - 1);
+  _length = start + size - _first;
+  _chunks = (_length + CHUNK - 1) / CHUNK;
+  _next = 0;
+  _failed = false;
+  _helper = std::thread([this] { TakeChunks(); });
+#else
+  (void)memory;
+  (void)size;
+#endif
+}
+
+void Prefault::Finish() {
+  TakeChunks();
+  if (_helper.joinable()) _helper.join();
+}
+
+void Prefault::TakeChunks() {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+  for (std::size_t chunk = _next++; chunk < _chunks && !_failed; chunk = _next++) {
+    const std::size_t offset = chunk * CHUNK;
+    // Faults the pages in as if written, without writing them. A kernel without it says EINVAL.
+    if (madvise(reinterpret_cast<void*>(_first + offset), std::min(CHUNK, _length - offset), MADV_POPULATE_WRITE) != 0)
+      _failed = true;
+  }
+#endif
+}
+
+}  // namespace Engine
