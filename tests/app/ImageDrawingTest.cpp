@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/CameraAndCanvas.h"
 #include "engine/Application.h"
@@ -194,6 +195,36 @@ TEST_F(ImageDrawing, APanelOverTheWholeScreenHidesWhatIsUnderItWithoutChangingTh
     scene.Destroy(badge);
     app.RunFrame();
   }
+}
+
+// The software renderer copies the opaque rows of a picture drawn at its own size instead of
+// blending them: the picture is the one that blending them gives.
+TEST_F(ImageDrawing, OpaqueRowsCopiedInsteadOfBlendedGiveTheSamePicture) {
+  // Over a background of another colour, where a misplaced row would show.
+  Engine::Camera::main()->backgroundColor = {0.2f, 0.3f, 0.9f, 1};
+  const auto draw = [&](std::vector<std::array<std::uint8_t, 4>>& pixels) {
+    app.RunFrame();
+    // The second drawing comes from copies at the size drawn, as every later frame does.
+    canvas.Render(app.scene());
+    canvas.Render(app.scene());
+    pixels.clear();
+    for (int y = 0; y < canvas.height(); ++y)
+      for (int x = 0; x < canvas.width(); ++x) pixels.push_back(canvas.PixelAt(x, y));
+  };
+  std::vector<std::array<std::uint8_t, 4>> copied, blended;
+  draw(copied);
+  // Most rows of the sliced frame, 300x150 pixels with rounded corners, and the small opaque images.
+  EXPECT_GT(canvas.renderer().unblendedPixels(), 300u * 100u);
+
+  // Each image a shade short of opaque: every row is blended, and differs by SDL's rounding at most.
+  for (Image* image : app.scene().FindObjectsOfType<Image>()) image->color.a = 254.0f / 255;
+  draw(blended);
+  EXPECT_EQ(canvas.renderer().unblendedPixels(), 0u);
+  int differing = 0;
+  for (std::size_t i = 0; i < copied.size(); ++i)
+    for (std::size_t channel = 0; channel < 3; ++channel)
+      if (std::abs(copied[i][channel] - blended[i][channel]) > 3) ++differing;
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,34 @@ TEST_F(TextureCacheTest, AFrameMakesCopiesWithinItsBudgetAndLeavesTheRestToTheNe
   for (const Engine::Texture* number : numbers)
     if (cache().GetExact(*number, CELL + 1, CELL + 1, WHITE).texture) ++all;
   EXPECT_EQ(all, 9);
+}
+
+// Rows are given as strings, one character a pixel: '#' opaque, '+' nearly so, '.' clear.
+TEST(OpaqueRows, AreTheLongestRunOfRowsWithEveryPixelOpaque) {
+  const struct {
+    const char* what;
+    std::vector<std::string> rows;
+    int top, count;
+  } cases[] = {
+      {"all opaque", {"###", "###"}, 0, 2},
+      {"none", {"#.#", "...", "+##"}, 0, 0},
+      {"rounded corners", {".##.", "####", "####", "####", ".##."}, 1, 3},
+      {"a hole ends a run", {"####", "####", "#.##", "####", "####", "####"}, 3, 3},
+      {"nearly opaque is not", {"###", "#+#", "###"}, 0, 1},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.what);
+    std::vector<std::uint8_t> rgba;
+    for (const std::string& row : test.rows)
+      for (const char pixel : row)
+        rgba.insert(rgba.end(), {10, 20, 30, static_cast<std::uint8_t>(pixel == '#' ? 255 : pixel == '+' ? 254 : 0)});
+    const int width = static_cast<int>(test.rows[0].size()), height = static_cast<int>(test.rows.size());
+    const Engine::TextureCache::OpaqueRows found = Engine::TextureCache::FindOpaqueRows(rgba.data(), width, height);
+    EXPECT_EQ(found.count, test.count);
+    if (test.count > 0) {
+      EXPECT_EQ(found.top, test.top);
+    }
+  }
 }
 
 }  // namespace

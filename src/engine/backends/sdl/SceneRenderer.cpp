@@ -164,7 +164,7 @@ void SceneRenderer::DropCovered(Picture& picture) {
 }
 
 bool SceneRenderer::Same(const Picture& a, const Picture& b) {
-  static_assert(sizeof(Command) == 8 + 2 * sizeof(SDL_Rect) + 4 * sizeof(SDL_Vertex) + 8, "Command has padding");
+  static_assert(sizeof(Command) == 8 + 2 * sizeof(SDL_Rect) + 4 * sizeof(SDL_Vertex) + 16, "Command has padding");
   return std::memcmp(&a.background, &b.background, sizeof(SDL_Color)) == 0 && a.width == b.width &&
          a.height == b.height && a.commands.size() == b.commands.size() &&
          (a.commands.empty() ||
@@ -179,6 +179,7 @@ void SceneRenderer::Submit() {
   SDL_SetRenderDrawColor(_renderer, _next.background.r, _next.background.g, _next.background.b, 255);
   SDL_RenderClear(_renderer);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+  _unblended = 0;
   static constexpr int INDICES[6] = {0, 1, 2, 2, 3, 0};
   for (const Command& command : _next.commands) {
     const SDL_Color& tint = command.tint;
@@ -195,14 +196,35 @@ void SceneRenderer::Submit() {
     } else {
       SDL_SetTextureColorMod(command.texture, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(command.texture, tint.a);
-      SDL_RenderCopyEx(_renderer, command.texture, &command.source, &command.target, 0, nullptr,
-                       static_cast<SDL_RendererFlip>(command.flip));
+      if (command.opaqueRows > 0)
+        CopyAroundOpaqueRows(command);
+      else
+        SDL_RenderCopyEx(_renderer, command.texture, &command.source, &command.target, 0, nullptr,
+                         static_cast<SDL_RendererFlip>(command.flip));
     }
   }
   SDL_RenderSetClipRect(_renderer, nullptr);
   // The vector's storage is reused frame after frame.
   std::swap(_shown, _next);
   _submitted = true;
+}
+
+void SceneRenderer::CopyAroundOpaqueRows(const Command& command) {
+  const int heights[3] = {command.opaqueTop, command.opaqueRows,
+                          command.source.h - command.opaqueTop - command.opaqueRows};
+  int offset = 0;
+  for (int band = 0; band < 3; ++band) {
+    if (heights[band] > 0) {
+      const SDL_Rect source{command.source.x, command.source.y + offset, command.source.w, heights[band]};
+      const SDL_Rect target{command.target.x, command.target.y + offset, command.target.w, heights[band]};
+      // An opaque pixel blended over anything is itself.
+      if (band == 1) SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(_renderer, command.texture, &source, &target);
+      if (band == 1) SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_BLEND);
+    }
+    offset += heights[band];
+  }
+  _unblended += static_cast<std::size_t>(command.source.w) * static_cast<std::size_t>(command.opaqueRows);
 }
 
 bool SceneRenderer::PushClip(const RectTransform& mask) {
@@ -259,7 +281,7 @@ void SceneRenderer::DrawSprite(const SpriteRenderer& renderer) {
   const TextureCache::Level level = Pick(*sprite.texture, toScreen, size, pixelsPerTexel, tint);
   if (!level.texture) return;
   DrawQuad(level.texture, level.width, level.height, toScreen, {-size.x / 2, -size.y / 2, size.x, size.y}, {0, 0, 1, 1},
-           tint);
+           tint, level.opaque);
 }
 
 void SceneRenderer::DrawWorldText(const WorldText& text) {
@@ -295,7 +317,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect a
       const TextureCache::Level whole = _textures.GetExact(texture, width, height, ToSdl(color), &slices);
       if (whole.noted) return;
       if (whole.texture) {
-        DrawQuad(whole.texture, whole.width, whole.height, toScreen, area, {0, 0, 1, 1}, Color::White());
+        DrawQuad(whole.texture, whole.width, whole.height, toScreen, area, {0, 0, 1, 1}, Color::White(), whole.opaque);
         return;
       }
     }
@@ -304,7 +326,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect a
     SlicePiece pieces[9];
     const int count = SlicePieces(*sprite, area, borders, pieces);
     for (int i = 0; i < count; ++i)
-      DrawQuad(level.texture, level.width, level.height, toScreen, pieces[i].local, pieces[i].uv, color);
+      DrawQuad(level.texture, level.width, level.height, toScreen, pieces[i].local, pieces[i].uv, color, level.opaque);
     return;
   }
 
@@ -316,7 +338,7 @@ void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect a
   if (!level.texture) return;
   Rect uv{0, 0, 1, 1};
   if (image.type == Image::Type::Filled && !CutToFill(image.fillAmount, area, uv)) return;
-  DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint);
+  DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint, level.opaque);
 }
 
 void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float canvasPixelsPerUnit, Color color) {
@@ -352,7 +374,7 @@ void SceneRenderer::DrawTextBlock(const TextCache::Rendered& block, const Affine
 }
 
 void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, const Affine& toScreen,
-                             Rect local, Rect uv, Color color) {
+                             Rect local, Rect uv, Color color, TextureCache::OpaqueRows opaque) {
   const SDL_Color tint = ToSdl(color);
   if (tint.a == 0) return;
   const Vector3 corners[4] = {toScreen.Map({local.xMin(), local.yMax()}), toScreen.Map({local.xMax(), local.yMax()}),
@@ -399,6 +421,14 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int texture
   command.target = target;
   command.tint = tint;
   command.flip = static_cast<Uint8>(flip);
+  // Faster only where blending is done in software; a graphics card would get three calls for one.
+  if (_exactCopies && tint.a == 255 && flip == SDL_FLIP_NONE && target.w == source.w && target.h == source.h) {
+    const int first = std::max(opaque.top, source.y), end = std::min(opaque.top + opaque.count, source.y + source.h);
+    if (end > first) {
+      command.opaqueTop = static_cast<Sint16>(first - source.y);
+      command.opaqueRows = static_cast<Sint16>(end - first);
+    }
+  }
 }
 
 }  // namespace Engine

@@ -45,6 +45,8 @@ class SceneRenderer final : public SceneWalk {
   TextureCache& textures() { return _textures; }
   // The drawing calls of the last Submit, the clear not counted.
   std::size_t drawnCommands() const { return _shown.commands.size(); }
+  // The pixels of the last Submit copied rather than blended.
+  std::size_t unblendedPixels() const { return _unblended; }
   TextCache& texts() { return _texts; }
 
  private:
@@ -63,8 +65,9 @@ class SceneRenderer final : public SceneWalk {
                      Color color);
   // One textured rectangle: `local` in the object's units, `uv` in texture fractions with v growing
   // downwards. Axis-aligned rectangles are copied, so every renderer filters them the same way.
+  // Where the software renderer draws a copy's opaque rows at their own size, it copies them.
   void DrawQuad(SDL_Texture* texture, int textureWidth, int textureHeight, const Affine& toScreen, Rect local, Rect uv,
-                Color color);
+                Color color, TextureCache::OpaqueRows opaque = {});
   // The copy of a picture to draw when the whole of it covers `size` object units. When the copy
   // comes with the tint applied, `tint` becomes white.
   TextureCache::Level Pick(const Texture& texture, const Affine& toScreen, Vector2 size, float pixelsPerTexel,
@@ -78,10 +81,13 @@ class SceneRenderer final : public SceneWalk {
     SDL_Rect target{};
     SDL_Vertex vertices[4]{};  // a shape that is not an axis-aligned rectangle
     SDL_Color tint{};
+    // Rows from the top of `source` copied rather than blended, and how many; the rest blend.
+    Sint16 opaqueTop = 0;
+    Sint16 opaqueRows = 0;
     Uint8 geometry = 0;
     Uint8 flip = 0;
     Uint8 clip = 0;  // CLIP_SET: later commands keep to `target`; CLIP_OFF: to the whole output
-    Uint8 unused[1]{};
+    Uint8 unused[5]{};
   };
   struct Picture {
     SDL_Color background{};
@@ -90,6 +96,8 @@ class SceneRenderer final : public SceneWalk {
     std::vector<Command> commands;
   };
   static bool Same(const Picture& a, const Picture& b);
+  // A texture's opaque rows copied, the rows above and below them blended.
+  void CopyAroundOpaqueRows(const Command& command);
   // A panel over the whole screen hides what was drawn before it: its colour becomes the background
   // and the commands under it go.
   static void DropCovered(Picture& picture);
@@ -106,6 +114,7 @@ class SceneRenderer final : public SceneWalk {
   Picture _next;   // what Prepare worked out
   Picture _shown;  // what Submit drew last
   bool _submitted = false;
+  std::size_t _unblended = 0;
   TextureCache _textures;
   TextCache _texts;
   bool _exactCopies = false;      // the renderer scales slowly

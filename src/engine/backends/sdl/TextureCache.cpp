@@ -100,7 +100,7 @@ TextureCache::Level TextureCache::Note(const Texture& texture, int width, int he
   noted.tint = tint;
   noted.sliced = slices != nullptr;
   if (slices) noted.slices = *slices;
-  return {nullptr, width, height, true};
+  return {nullptr, width, height, true, {}};
 }
 
 void TextureCache::MakeNoted() {
@@ -117,7 +117,7 @@ void TextureCache::MakeNoted() {
     const auto& [key, noted] = work[i];
     std::vector<std::uint8_t> resized;
     if (!MakePixels(*key->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
-                    resized, noted->pixels))
+                    resized, noted->pixels, noted->opaque))
       noted->pixels.clear();
   });
 }
@@ -125,7 +125,7 @@ void TextureCache::MakeNoted() {
 TextureCache::Level TextureCache::UploadNoted(const ExactKey& key, const Texture& texture) {
   const auto found = _noted.find(key);
   if (found == _noted.end() || found->second.pixels.empty()) return {};
-  return Upload(texture, found->second.pixels, key.width, key.height);
+  return Upload(texture, found->second.pixels, key.width, key.height, found->second.opaque);
 }
 
 TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, int height, SDL_Color tint,
@@ -192,8 +192,24 @@ std::size_t TextureCache::exactCopies() const {
                                                 [](const auto& item) { return item.second.level.texture != nullptr; }));
 }
 
+TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, int width, int height) {
+  OpaqueRows longest, run;
+  for (int row = 0; row < height; ++row) {
+    const std::uint8_t* alpha = rgba + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4 + 3;
+    bool opaque = true;
+    for (int x = 0; x < width && opaque; ++x) opaque = alpha[static_cast<std::size_t>(x) * 4] == 255;
+    if (!opaque) {
+      run.count = 0;
+      continue;
+    }
+    if (run.count++ == 0) run.top = row;
+    if (run.count > longest.count) longest = run;
+  }
+  return longest;
+}
+
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
-                              std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out) {
+                              std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
   const std::vector<std::uint8_t>& pixels = texture.pixels();
   if (pixels.empty()) return false;
   const std::uint8_t* source = pixels.data();
@@ -219,6 +235,7 @@ bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL
       for (std::size_t channel = 0; channel < 4; ++channel)
         resized[pixel + channel] = static_cast<std::uint8_t>((resized[pixel + channel] * factors[channel] + 127) / 255);
   }
+  opaque = FindOpaqueRows(source, width, height);
   out.resize(bytes);
   SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, out.data(),
                     width * 4);
@@ -226,7 +243,7 @@ bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL
 }
 
 TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width,
-                                         int height) {
+                                         int height, OpaqueRows opaque) {
   SDL_Texture* made = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
   if (!made) {
     Log::Error("Renderer: cannot make a texture for {} ({})", texture.path(), SDL_GetError());
@@ -235,13 +252,14 @@ TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vect
   SDL_UpdateTexture(made, nullptr, pixels.data(), width * 4);
   SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
-  return {made, width, height};
+  return {made, width, height, false, opaque};
 }
 
 TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint,
                                        const Slices* slices) {
-  if (!MakePixels(texture, width, height, tint, slices, _resized, _scratch)) return {};
-  return Upload(texture, _scratch, width, height);
+  OpaqueRows opaque;
+  if (!MakePixels(texture, width, height, tint, slices, _resized, _scratch, opaque)) return {};
+  return Upload(texture, _scratch, width, height, opaque);
 }
 
 }  // namespace Engine

@@ -20,11 +20,20 @@ class Texture;
 // making them: a window's first frame can be worked out while the window is being made.
 class TextureCache {
  public:
+  // The longest run of a copy's rows whose every pixel is opaque: drawn at their own size they
+  // can be copied rather than blended, which the software renderer does four times as fast.
+  struct OpaqueRows {
+    int top = 0;
+    int count = 0;
+  };
+  static OpaqueRows FindOpaqueRows(const std::uint8_t* rgba, int width, int height);
+
   struct Level {
     SDL_Texture* texture = nullptr;  // null when the picture cannot be decoded
     int width = 0;
     int height = 0;
     bool noted = false;  // asked for without a renderer: it has a size but no texture yet
+    OpaqueRows opaque;
   };
 
   // Copies are not made below this many pixels on their shorter side.
@@ -95,6 +104,7 @@ class TextureCache {
     bool sliced = false;
     Slices slices;
     std::vector<std::uint8_t> pixels;  // the renderer's layout; empty until made, or when it failed
+    OpaqueRows opaque;
   };
 
   static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
@@ -103,8 +113,9 @@ class TextureCache {
   Level UploadNoted(const ExactKey& key, const Texture& texture);
   // The copy's pixels in the renderer's layout; false when the picture cannot be decoded.
   static bool MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
-                         std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out);
-  Level Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width, int height);
+                         std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque);
+  Level Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width, int height,
+               OpaqueRows opaque);
   Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
              const Slices* slices = nullptr);
   // Make, timed against the frame's budget.
