@@ -12,8 +12,10 @@ namespace Engine {
 
 namespace {
 
-// Small enough that the two threads share the work evenly, large enough that a call is worth it.
+// Small enough that the threads share the work evenly, large enough that a call is worth it.
 constexpr std::size_t CHUNK = 128 * 1024;
+// Faulting in scales up to about three threads (2 MB: 2.0 ms on one, 1.0 ms on three).
+constexpr unsigned MAX_HELPERS = 2;
 
 }  // namespace
 
@@ -28,7 +30,10 @@ void Prefault::Start(void* memory, std::size_t size) {
   _chunks = (_length + CHUNK - 1) / CHUNK;
   _next = 0;
   _failed = false;
-  _helper = std::thread([this] { TakeChunks(); });
+  // One core stays with the thread that will need the memory.
+  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned helpers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_HELPERS);
+  for (unsigned i = 0; i < helpers; ++i) _helpers.emplace_back([this] { TakeChunks(); });
 #else
   (void)memory;
   (void)size;
@@ -37,7 +42,8 @@ void Prefault::Start(void* memory, std::size_t size) {
 
 void Prefault::Finish() {
   TakeChunks();
-  if (_helper.joinable()) _helper.join();
+  for (std::thread& helper : _helpers) helper.join();
+  _helpers.clear();
 }
 
 void Prefault::TakeChunks() {

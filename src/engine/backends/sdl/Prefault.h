@@ -4,11 +4,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace Engine {
 
 // Fresh memory made resident before it is first written, so that the write does not stop at every
-// page. A helper thread starts on it at once, and the thread that needs it takes the rest when it
+// page. Helper threads start on it at once, and the thread that needs it takes the rest when it
 // comes: each takes the next chunk until none is left. Contents do not change. Where the system
 // cannot do this (not Linux, or a kernel older than 5.14), nothing happens and the first write
 // pays as before.
@@ -32,7 +33,7 @@ class Prefault {
   std::size_t _chunks = 0;
   std::atomic<std::size_t> _next{0};
   std::atomic<bool> _failed{false};
-  std::thread _helper;
+  std::vector<std::thread> _helpers;
 };
 
 }  // namespace Engine
