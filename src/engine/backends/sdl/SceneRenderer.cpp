@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -422,7 +423,8 @@ void SceneRenderer::DrawQuad(SDL_Texture* texture, int textureWidth, int texture
   command.tint = tint;
   command.flip = static_cast<Uint8>(flip);
   // Faster only where blending is done in software; a graphics card would get three calls for one.
-  if (_exactCopies && tint.a == 255 && flip == SDL_FLIP_NONE && target.w == source.w && target.h == source.h) {
+  if (_exactCopies && tint.a == 255 && flip == SDL_FLIP_NONE && target.w == source.w && target.h == source.h &&
+      source.h <= std::numeric_limits<Sint16>::max()) {
     const int first = std::max(opaque.top, source.y), end = std::min(opaque.top + opaque.count, source.y + source.h);
     if (end > first) {
       command.opaqueTop = static_cast<Sint16>(first - source.y);
