@@ -183,8 +183,8 @@ bool SdlBackend::Open(std::string& error) {
   _software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   _vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   // The software renderer draws into the window's pixels: fresh memory, which the first frame would
-  // fault in a page at a time (2.6 ms at 540x960 on the machine of the README's figures). A helper
-  // makes it resident while that frame is put together; the surface is only looked at here.
+  // fault in a page at a time (2.6 ms at 540x960 on the machine of the README's figures). Helpers
+  // make it resident while that frame is put together; the surface is only looked at here.
   if (_software)
     if (const SDL_Surface* pixels = SDL_GetWindowSurface(_window))
       _pixels.Start(pixels->pixels, static_cast<std::size_t>(pixels->pitch) * static_cast<std::size_t>(pixels->h));
