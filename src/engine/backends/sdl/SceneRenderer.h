@@ -117,7 +117,7 @@ class SceneRenderer final : public SceneWalk {
   std::size_t _unblended = 0;
   TextureCache _textures;
   TextCache _texts;
-  bool _exactCopies = false;      // the renderer scales slowly
+  bool _exactCopies = false;      // SDL's software renderer, which scales and blends slowly
   SDL_Texture* _video = nullptr;  // the video's picture, uploaded when a new one is shown
   int _videoWidth = 0;
   int _videoHeight = 0;

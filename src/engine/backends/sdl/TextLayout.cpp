@@ -89,29 +89,29 @@ void TextLayout::ReadGlyphs(std::string_view text, FontChain& fonts) {
         face = 0;
       }
     }
-    _glyphs.push_back({c, begin, at, face});
+    _glyphs.push_back({begin, at, face});
     _characters.push_back(c);
   }
   // Spaces take the face of the text before them (or after, at the start), so they split no run.
   int last = -1;
-  for (Glyph& glyph : _glyphs) {
-    if (glyph.face >= 0) last = glyph.face;
-    if (glyph.face < 0 && glyph.codePoint != U'\n') glyph.face = last;
+  for (std::size_t i = 0; i < _glyphs.size(); ++i) {
+    if (_glyphs[i].face >= 0) last = _glyphs[i].face;
+    if (_glyphs[i].face < 0 && _characters[i] != U'\n') _glyphs[i].face = last;
   }
   int next = 0;
-  for (auto glyph = _glyphs.rbegin(); glyph != _glyphs.rend(); ++glyph) {
-    if (glyph->codePoint == U'\n') continue;
-    if (glyph->face >= 0) {
-      next = glyph->face;
+  for (std::size_t i = _glyphs.size(); i-- > 0;) {
+    if (_characters[i] == U'\n') continue;
+    if (_glyphs[i].face >= 0) {
+      next = _glyphs[i].face;
     } else {
-      glyph->face = next;
+      _glyphs[i].face = next;
     }
   }
 }
 
 bool TextLayout::CanBreakBefore(std::size_t index) const {
-  const char32_t before = _glyphs[index - 1].codePoint;
-  const char32_t here = _glyphs[index].codePoint;
+  const char32_t before = _characters[index - 1];
+  const char32_t here = _characters[index];
   if (IsSpace(here)) return false;
   if (IsSpace(before)) return true;
   return (IsWide(before) || IsWide(here)) && !NoBreakBefore(here) && !NoBreakAfter(before);
@@ -130,7 +130,7 @@ int TextLayout::Measure(std::size_t from, std::size_t to) {
 }
 
 void TextLayout::AddLine(std::size_t from, std::size_t to) {
-  while (to > from && IsSpace(_glyphs[to - 1].codePoint)) --to;
+  while (to > from && IsSpace(_characters[to - 1])) --to;
   TextLine line{_runs.size(), 0, 0};
   for (std::size_t start = from; start < to;) {
     std::size_t stop = start + 1;
@@ -155,7 +155,7 @@ void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
   std::size_t lineStart = from;
   const std::size_t linesBefore = _lines.size();
   while (true) {
-    while (lineStart < to && IsSpace(_glyphs[lineStart].codePoint)) ++lineStart;
+    while (lineStart < to && IsSpace(_characters[lineStart])) ++lineStart;
     if (lineStart >= to) {
       // A blank paragraph still takes a line.
       if (_lines.size() == linesBefore) AddLine(from, from);
@@ -169,7 +169,7 @@ void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
       if (end == to || CanBreakBefore(end)) _breaks.push_back(end);
     const auto lineFits = [&](std::size_t end) {
       std::size_t trimmed = end;
-      while (trimmed > lineStart && IsSpace(_glyphs[trimmed - 1].codePoint)) --trimmed;
+      while (trimmed > lineStart && IsSpace(_characters[trimmed - 1])) --trimmed;
       return Measure(lineStart, trimmed) <= _options.wrapWidth;
     };
     const auto firstTooLong = std::partition_point(_breaks.begin(), _breaks.end(), lineFits);
@@ -177,8 +177,7 @@ void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
     if (fits == lineStart) {
       // One word wider than the line: it breaks where it must, keeping at least one character.
       fits = lineStart + 1;
-      while (fits < to && !IsSpace(_glyphs[fits].codePoint) && Measure(lineStart, fits + 1) <= _options.wrapWidth)
-        ++fits;
+      while (fits < to && !IsSpace(_characters[fits]) && Measure(lineStart, fits + 1) <= _options.wrapWidth) ++fits;
     }
     AddLine(lineStart, fits);
     lineStart = fits;
@@ -215,7 +214,7 @@ void TextLayout::Build(std::string_view text, const Options& options, FontChain&
 
   std::size_t paragraph = 0;
   for (std::size_t i = 0; i <= _glyphs.size(); ++i) {
-    if (i < _glyphs.size() && _glyphs[i].codePoint != U'\n') continue;
+    if (i < _glyphs.size() && _characters[i] != U'\n') continue;
     LayParagraph(paragraph, i);
     paragraph = i + 1;
   }

@@ -59,8 +59,8 @@ class TextLayout {
   static char32_t NextCodePoint(std::string_view text, std::size_t& at);
 
  private:
+  // A character of `_characters`: where it is in the string, and its face.
   struct Glyph {
-    char32_t codePoint;
     std::size_t begin;
     std::size_t end;
     int face;
@@ -79,7 +79,7 @@ class TextLayout {
   std::vector<std::size_t> _breaks;  // where the line being laid may end
   std::vector<TextRun> _runs;
   std::vector<TextLine> _lines;
-  std::u32string _characters;  // the glyphs' code points in a row, so that a run is a view of them
+  std::u32string _characters;  // one for each glyph, in a row, so that a run is a view of them
   int _width = 0;
   int _lineAdvance = 0;
   int _ascent = 0;
