@@ -22,9 +22,7 @@ constexpr double LONGEST_SOUND_STALL = 0.25;
 struct Playback {
   std::unique_ptr<VideoDecoder> decoder;
   std::string file;  // as asked for, for the log
-  std::function<void()> onComplete;
-  bool owned = false;
-  std::shared_ptr<bool> ownerAlive;
+  Callback<void()> onComplete;
   double clock = 0;
   AudioDevice* streamDevice = nullptr;
   std::uint64_t streamSerial = 0;
@@ -59,14 +57,14 @@ const Playback* Playing() {
   return state && state->playback.decoder ? &state->playback : nullptr;
 }
 
-// Ends what plays and runs its callback (unless its owner is gone), leaving the player free for a
+// Ends what plays and runs its callback (unless its receiver is gone), leaving the player free for a
 // video started from that callback.
 void Finish() {
   Playback ended = std::move(State().playback);
   State().playback = Playback{};
   StopSound(ended);
   ended.decoder.reset();
-  if (ended.onComplete && (!ended.owned || (ended.ownerAlive && *ended.ownerAlive))) ended.onComplete();
+  ended.onComplete();
 }
 
 void StartSound(Playback& playback) {
@@ -84,21 +82,20 @@ void StartSound(Playback& playback) {
 
 }  // namespace
 
-void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner,
+void VideoPlayer::Play(const std::filesystem::path& file, const Object* receiver, std::function<void()> onComplete,
                        bool sound) {
+  Callback<void()> callback(receiver, std::move(onComplete));
   if (isPlaying()) Finish();
   const std::filesystem::path path = file.is_absolute() ? file : Resources::root() / file;
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     Log::Error("Video: cannot play {}: there is no such file", path.string());
-    if (onComplete) onComplete();
+    callback();
     return;
   }
   Playback& playback = State().playback;
   playback.file = path.string();
-  playback.onComplete = std::move(onComplete);
-  playback.owned = owner != nullptr;
-  if (owner) playback.ownerAlive = owner->aliveFlag();
+  playback.onComplete = std::move(callback);
   // The sound is decoded only for a device that plays it; the device's format is read once, here.
   VideoDecoder::Options options;
   const AudioDevice::StreamFormat format = AudioDevice::Current().streamFormat();

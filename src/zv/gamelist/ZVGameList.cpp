@@ -262,7 +262,7 @@ void ZVGameList::LoadGameDataFromDisk() {
   isLoadingCompleted = true;
 }
 
-void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang,
+void ZVGameList::LoadImage(const Engine::Object* receiver, const std::string& id, const std::string& lang,
                            PictureCallback callback) {
   const ZVGameData* game = gameDataList.Find(id);
   if (!game) return;
@@ -272,16 +272,13 @@ void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, c
     Warning("No picture of {}: the language code is not a plain name", id);
     return;
   }
-  StartCoroutine(DownloadImageAsJSON(owner ? owner->aliveFlag() : nullptr, id, language, std::move(callback)));
+  StartCoroutine(DownloadImageAsJSON(id, language, {receiver, std::move(callback)}));
 }
 
-Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
-                                                std::string lang, PictureCallback callback) {
+Engine::Routine ZVGameList::DownloadImageAsJSON(
+    std::string id, std::string lang, Engine::Callback<void(std::shared_ptr<const Engine::Texture>)> callback) {
   const std::string fileName = id + "_" + lang + ".png";
   const std::filesystem::path file = imageFolderPath / fileName;
-  const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
-    if (callback && (!ownerAlive || *ownerAlive)) callback(picture);
-  };
   const std::shared_ptr<std::set<std::string>> busy = _picturesInFlight;
   // Captures by reference only: GCC 12 destroys a co_await operand's lambda captures twice.
   co_await Engine::WaitUntil{[&busy, &fileName] { return !busy->contains(fileName); }};
@@ -293,7 +290,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     co_await Engine::WaitUntil{[&reading] { return Ready(reading); }};
     const PictureJob cached = reading.get();
     if (cached.picture) {
-      deliver(cached.picture);
+      callback(cached.picture);
       co_return;
     }
     Warning("The cached picture {} is not used ({}); it is downloaded again", file.string(), cached.error);
@@ -319,7 +316,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     co_return;
   }
   if (!downloaded.cached) Warning("The picture of {} in {} is shown but not cached", id, lang);
-  deliver(downloaded.picture);
+  callback(downloaded.picture);
 }
 
 }  // namespace ZV::GameList

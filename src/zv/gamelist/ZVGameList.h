@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Sprite.h"
@@ -78,8 +79,9 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
 
   // Calls back with the game's picture in the language, or in English when the game has no texts
   // in it: from the picture cache, else downloaded and cached. Nothing for an unknown id or a picture
-  // that cannot be had. The callback is dropped if the owner is destroyed before it.
-  void LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang, PictureCallback callback);
+  // that cannot be had. The callback is dropped if its receiver is destroyed before it.
+  void LoadImage(const Engine::Object* receiver, const std::string& id, const std::string& lang,
+                 PictureCallback callback);
 
   void SaveGameListAsJSON();
   void LoadGameDataFromDisk();
@@ -99,8 +101,8 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   bool PrepareFolders();
   int ReadLastCheck();
   Engine::Routine DownloadGameList();
-  Engine::Routine DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id, std::string lang,
-                                      PictureCallback callback);
+  Engine::Routine DownloadImageAsJSON(std::string id, std::string lang,
+                                      Engine::Callback<void(std::shared_ptr<const Engine::Texture>)> callback);
 
   // The cache file is written on a thread of its own and read from the disk once a start: what it
   // holds after that is what was last read or handed to the writer, kept here.

@@ -195,7 +195,7 @@ class Catalogue : public ::testing::Test {
     std::shared_ptr<const Engine::Texture> picture;
     bool called = false;
     const std::size_t logged = log.lines().size();
-    list.LoadImage(nullptr, id, lang, [&](std::shared_ptr<const Engine::Texture> arrived) {
+    list.LoadImage(&list, id, lang, [&](std::shared_ptr<const Engine::Texture> arrived) {
       called = true;
       picture = std::move(arrived);
     });
@@ -344,7 +344,7 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
   // A refused id is not in the list, so nothing is asked for it; the pictures stay in the cache folder.
   standIn.ClearRequests();
   for (const std::string& id : {std::string("../escaped"), longId})
-    list.LoadImage(nullptr, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
+    list.LoadImage(&list, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
   EXPECT_TRUE(LoadPicture(list, "pebble-garden", "en"));
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/image?_id=pebble-garden&lang=en"});
   list.FlushCache();
