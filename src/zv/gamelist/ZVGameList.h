@@ -63,8 +63,8 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   static inline std::filesystem::path imageFolderPath;
   static inline std::filesystem::path jsonPath;
   int lastCheck = 0;
-  // Called once the list is loaded, if it holds any game.
-  std::function<void()> listLoadedCallback;
+  // Called once the list is loaded, if it holds any game and its receiver still exists.
+  Engine::Callback<void()> listLoadedCallback;
   bool isLoadingCompleted = false;
 
   static const std::optional<std::string>& gameid() { return GameListParams::currentGameId; }

@@ -225,7 +225,9 @@ class Catalogue : public ::testing::Test {
 
 TEST_F(Catalogue, FirstStartCreatesTheFoldersDownloadsAndCachesTheList) {
   int loaded = 0;
-  ZVGameList& list = Launch([&](ZVGameList& catalogue) { catalogue.listLoadedCallback = [&] { ++loaded; }; });
+  ZVGameList& list = Launch([&](ZVGameList& catalogue) {
+    catalogue.listLoadedCallback = {&catalogue, [&] { ++loaded; }};
+  });
 
   const std::string dataPath = (folders.dataFolder() / "zvgames").string();
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Info, dataPath},
@@ -451,7 +453,9 @@ TEST_F(Catalogue, AnUnreadableCacheStartsOverEmptyAndADamagedEntryIsSkipped) {
 TEST_F(Catalogue, AnEmptyListCompletesTheLoadingWithoutTheCallback) {
   ::Test::WriteBytes(sample / "rawdata.json", Bytes("[]"));
   bool called = false;
-  ZVGameList& list = Launch([&](ZVGameList& catalogue) { catalogue.listLoadedCallback = [&] { called = true; }; });
+  ZVGameList& list = Launch([&](ZVGameList& catalogue) {
+    catalogue.listLoadedCallback = {&catalogue, [&] { called = true; }};
+  });
   EXPECT_TRUE(list.isLoadingCompleted);
   EXPECT_FALSE(called);
   EXPECT_EQ(log.lines().back(),
