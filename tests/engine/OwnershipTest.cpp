@@ -148,6 +148,12 @@ TEST_P(StoredCallbackOwnership, IsDroppedUnrunWhenItsReceiverIsDestroyed) {
 INSTANTIATE_TEST_SUITE_P(Engine, StoredCallbackOwnership, ::testing::ValuesIn(STORED_CALLBACKS),
                          [](const ::testing::TestParamInfo<StoredCallback>& row) { return row.param.name; });
 
+// A request without a receiver used to be taken, its callback then free to run on anything.
+TEST(CallbackOwnershipDeathTest, ACallbackWithoutAReceiverNamesTheMistake) {
+  EXPECT_DEATH(HttpClient::Get(nullptr, "https://example.com/", {}, [](const HttpResponse&) {}),
+               "A callback needs its receiver");
+}
+
 // Each receiver destroys its own object from its callback: the object animated, the button
 // clicked, the sequence's owner. Nothing of it runs again, and nothing touches freed memory.
 TEST_F(Ownership, AReceiverDestroyedInsideItsOwnCallbackEndsCleanly) {
