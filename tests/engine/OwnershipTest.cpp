@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Engine, StoredCallbackOwnership, ::testing::ValuesIn(ST
 
 // A request without a receiver used to be taken, its callback then free to run on anything.
 TEST(CallbackOwnershipDeathTest, ACallbackWithoutAReceiverNamesTheMistake) {
+  HeadlessBackend backend;
+  Application app{backend};
   EXPECT_DEATH(HttpClient::Get(nullptr, "https://example.com/", {}, [](const HttpResponse&) {}),
                "A callback needs its receiver");
 }
