@@ -14,7 +14,8 @@ class Callback;
 
 // A function bound to the object it calls back, its receiver: it runs only while the receiver
 // exists, so whatever keeps it for later can never call into a destroyed object. Everything in the
-// engine that calls back later stores one of these; a callback made without a receiver never runs.
+// engine that calls back later stores one of these. A missing receiver is a mistake of the caller;
+// where assertions are off, such a callback never runs.
 template <class... Args>
 class Callback<void(Args...)> {
  public:
