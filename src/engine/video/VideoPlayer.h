@@ -26,9 +26,9 @@ class VideoPlayer {
   // Plays `file` (a path under the asset folder, or an absolute one). `onComplete` runs on the main
   // thread once the video has ended, was ended by the player, or cannot be played, unless its
   // `receiver` has been destroyed by then; a missing file completes at once, one that does not
-  // decode in the frame its worker finds out. Either logs one line. Without `sound` the video plays
-  // silent: its sound is not even decoded. A video already playing is ended first, its own callback
-  // run.
+  // decode in the frame its worker finds out. Either logs one line. Without `sound` the video
+  // plays silent: its sound is not even decoded. A video already playing is ended first, and its
+  // own callback run.
   static void Play(const std::filesystem::path& file, const Object* receiver, std::function<void()> onComplete,
                    bool sound = true);
   static bool isPlaying();
