@@ -25,6 +25,8 @@ export async function start(folder = PAGE, options = {}) {
   const server = await serve(folder, 0, options);
   const browser = await chromium.launch({
     executablePath: findChromium(),
+    // The back-forward cache as players have it (Playwright turns it off by default).
+    ignoreDefaultArgs: ['--disable-back-forward-cache'],
     // This machine's network is closed: the browser's own background connections only fail.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],

@@ -1,6 +1,7 @@
 // The page loading and failing as web apps do: a loading screen from the first paint until the
 // game's first frame, an error screen with a retry when a file fails or WebAssembly is missing, and
-// the game standing still while the tab is hidden.
+// the game standing still while the tab is hidden and going on when it comes back from the
+// back-forward cache.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { open, PHONE, start, waitForFrames } from './browser.mjs';
@@ -96,5 +97,25 @@ test('the game stands still and its sound is suspended while the tab is hidden',
   await setVisibility('visible');
   await page.waitForFunction((n) => TolvuWeb.framesRun > n + 3, before);
   await page.waitForFunction(() => TolvuWeb.audio.state === 'running');
+  await context.close();
+});
+
+test('a page back from the back-forward cache goes on where it was, keeping the saved files', async () => {
+  const { context, page } = await open(session.browser, session.url);
+  // The offline copy in place first: a worker that takes the page over meanwhile evicts it.
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 10000 });
+  await page.evaluate(() => {
+    window.stayed = true;
+    window.addEventListener('pageshow', (event) => { window.restored = event.persisted; });
+  });
+  await page.goto(session.url + 'manifest.webmanifest');
+  await page.goBack({ waitUntil: 'commit' });
+  await page.waitForFunction(() => window.restored !== undefined, null, { timeout: 10000 });
+  assert.deepEqual(await page.evaluate(() => [window.stayed, window.restored, TolvuStorage.mode, TolvuLifecycle.suspended]),
+    [true, true, 'owner', false]);
+  const frames = await page.evaluate(() => TolvuWeb.framesRun);
+  await page.waitForFunction((n) => TolvuWeb.framesRun > n + 3, frames);
+  const held = await page.evaluate(() => navigator.locks.query().then((state) => state.held.map((lock) => lock.name)));
+  assert.deepEqual(held, ['tolvu-storage']);
   await context.close();
 });
