@@ -4,6 +4,8 @@
 # (the board's hidden numbers, where objects are); the page players get has none.
 set(TOLVU_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Folder of the built page")
 set(TOLVU_WEB_TEST_OUT ${CMAKE_SOURCE_DIR}/build/web-test CACHE PATH "Folder of the page with test hooks")
+# scripts/web makes the manifest's screenshots with the desktop build, headless.
+set(TOLVU_WEB_SCREENSHOTS ${CMAKE_SOURCE_DIR}/build/dev/web-screenshots CACHE PATH "The manifest's screenshots")
 set(web_backend ${CMAKE_SOURCE_DIR}/src/engine/backends/web)
 set(web_page ${CMAKE_SOURCE_DIR}/src/app/web)
 find_program(TOLVU_NODE NAMES node nodejs REQUIRED)
@@ -26,7 +28,7 @@ function(tolvu_web_page target folder out)
     "SHELL:--exclude-file '*.mp4'")
   add_custom_command(OUTPUT ${out}/index.html
     COMMAND ${TOLVU_NODE} ${CMAKE_SOURCE_DIR}/tools/webserve/publish.mjs ${folder} ${web_page}
-            ${TOLVU_WEB_ASSETS}/AppIcon ${out}
+            ${TOLVU_WEB_ASSETS}/AppIcon ${out} ${TOLVU_WEB_SCREENSHOTS}
     DEPENDS ${target} ${web_page}/index.html ${web_page}/manifest.webmanifest ${web_page}/sw.js.in
             ${CMAKE_SOURCE_DIR}/tools/webserve/publish.mjs ${TOLVU_WEB_ASSETS}/.generated
     VERBATIM)

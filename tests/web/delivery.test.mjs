@@ -58,7 +58,9 @@ test('the page has no test hooks, no development fixtures, and says what it is',
     [['icon-192.png', 'any'], ['icon-512.png', 'any'], ['maskable-512.png', 'maskable']]);
   for (const shot of manifest.screenshots) assert.ok(existsSync(join(PLAYER_PAGE, shot.src)), shot.src);
   // The worker keeps every file of the page.
-  const served = readdirSync(PLAYER_PAGE).filter((name) => !/\.(gz|br)$/.test(name) && name !== 'sw.js');
+  assert.deepEqual(manifest.screenshots.map((shot) => shot.form_factor), ['narrow', 'wide']);
+  const served = readdirSync(PLAYER_PAGE).filter((name) => !/\.(gz|br)$/.test(name) && name !== 'sw.js' &&
+    !name.startsWith('screenshot-'));
   assert.deepEqual([...cached].sort(), ['./', ...served].sort());
 
   const { context, page: tab, errors } = await open(session.browser, session.url);

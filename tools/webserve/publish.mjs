@@ -2,14 +2,15 @@
 // named by their content (so a browser may keep them for good), the page told those names and
 // sizes, the manifest, the icons and screenshots, the service worker with a version made from every
 // file it serves, and a gzip and a brotli copy of each file worth compressing, for the server.
-//   node tools/webserve/publish.mjs BUILT PAGE_SOURCES ICONS OUT
-// BUILT holds tolvu.js, tolvu.wasm and tolvu.data; ICONS the generated icons and screenshots.
+//   node tools/webserve/publish.mjs BUILT PAGE_SOURCES ICONS OUT [SCREENSHOTS]
+// BUILT holds tolvu.js, tolvu.wasm and tolvu.data; ICONS the generated icons; SCREENSHOTS the
+// manifest's screenshots (screenshot-narrow.png, screenshot-wide.png), where they were made.
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 
-const [built, sources, icons, out] = process.argv.slice(2);
+const [built, sources, icons, out, shots = ''] = process.argv.slice(2);
 if (!out) {
   console.error('usage: publish.mjs BUILT PAGE_SOURCES ICONS OUT');
   process.exit(2);
@@ -25,7 +26,7 @@ const put = (name, bytes) => {
 
 // Whatever an earlier build left (other content names, their compressed copies) goes.
 for (const name of readdirSync(out))
-  if (['tolvu.js', 'tolvu.wasm', 'tolvu.data'].includes(name) || /^tolvu\.[0-9a-f]{12}\.(js|wasm|data)(\.gz|\.br)?$/.test(name) || /\.(gz|br)$/.test(name))
+  if (['tolvu.js', 'tolvu.wasm', 'tolvu.data'].includes(name) || name.startsWith('screenshot-') || /^tolvu\.[0-9a-f]{12}\.(js|wasm|data)(\.gz|\.br)?$/.test(name) || /\.(gz|br)$/.test(name))
     rmSync(join(out, name));
 
 const files = {};
@@ -38,9 +39,9 @@ for (const name of ['tolvu.js', 'tolvu.wasm', 'tolvu.data']) {
 }
 
 const screenshots = [['screenshot-narrow.png', '1170x2532', 'narrow'], ['screenshot-wide.png', '1280x800', 'wide']]
-  .filter(([name]) => existsSync(join(icons, name)));
-for (const name of ['icon-192.png', 'icon-512.png', 'maskable-512.png', ...screenshots.map(([name]) => name)])
-  put(name, readFileSync(join(icons, name)));
+  .filter(([name]) => shots && existsSync(join(shots, name)));
+for (const name of ['icon-192.png', 'icon-512.png', 'maskable-512.png']) put(name, readFileSync(join(icons, name)));
+for (const [name] of screenshots) put(name, readFileSync(join(shots, name)));
 
 const manifest = JSON.parse(readFileSync(join(sources, 'manifest.webmanifest'), 'utf8'));
 manifest.screenshots = screenshots.map(([src, sizes, form_factor]) => ({ src, sizes, type: 'image/png', form_factor }));
@@ -51,8 +52,9 @@ const page = readFileSync(join(sources, 'index.html'), 'utf8')
   .replaceAll('@TOLVU_JS@', files['tolvu.js'].path);
 put('index.html', page);
 
-// The worker's version covers every file it serves and the worker itself.
-const cached = ['index.html', ...[...written.keys()].filter((name) => name !== 'index.html')];
+// The worker's version covers every file it serves and the worker itself; the screenshots are for
+// the browser's install dialog, not for play, and are not kept offline.
+const cached = ['index.html', ...[...written.keys()].filter((name) => name !== 'index.html' && !name.startsWith('screenshot-'))];
 const worker = readFileSync(join(sources, 'sw.js.in'), 'utf8');
 const version = createHash('sha256');
 for (const name of cached) version.update(name).update(written.get(name));
