@@ -143,3 +143,23 @@ test('without IndexedDB the game plays on memory and says that progress is not k
   assert.deepEqual(lines.filter((line) => line.startsWith('error:')), GAME_ERRORS.map((line) => `error: ${line}`));
   await context.close();
 });
+
+test('a save that IndexedDB refuses is shown to the player, and its copy is kept for the next start', async () => {
+  const context = await session.browser.newContext(PHONE);
+  const page = await context.newPage();
+  const lines = recordConsole(page);
+  await page.goto(session.url);
+  await waitForFrames(page, 5);
+  await page.waitForFunction(() => !TolvuStorage.syncing);
+  // The browser's storage is full from now on.
+  await page.evaluate(() => {
+    IDBObjectStore.prototype.put = function () { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+  });
+  await tap(page, 'MenuController/buttonSound');
+  await page.waitForFunction(() => document.getElementById('tolvu-notice')?.dataset.kind === 'refused');
+  assert.deepEqual(await notice(page),
+    { kind: 'refused', text: 'Progress could not be saved: the browser refused the storage, or it is full.' });
+  assert.ok(lines.some((line) => line.startsWith('warning: tolvu: the saved files could not be stored in IndexedDB')), lines.join('\n'));
+  assert.ok((await journal(page)).includes('tolvu-journal:/tolvu/config/settings.json'));
+  await context.close();
+});

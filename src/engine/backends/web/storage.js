@@ -43,6 +43,8 @@ var TolvuStorage = {
           if (TolvuStorage.replay() > 0) TolvuStorage.persist();
           TolvuStorage.askToPersist();
         } else {
+          // A guest plays on the latest saves too, but leaves their copies to the owner.
+          TolvuStorage.replay();
           TolvuStorage.notice('guest');
         }
         removeRunDependency('tolvu-storage');
@@ -101,8 +103,10 @@ var TolvuStorage = {
     try {
       localStorage.setItem(TolvuStorage.JOURNAL + path, JSON.stringify(entry));
     } catch (error) {
+      // IndexedDB still gets the file within a second; only a close before then would lose it.
+      // An older copy must not be put back over it.
       console.warn('tolvu: the saved file ' + path + ' could not be copied to localStorage: ' + error);
-      TolvuStorage.notice('refused');
+      try { localStorage.removeItem(TolvuStorage.JOURNAL + path); } catch (ignored) { }
     }
   },
 
