@@ -56,13 +56,19 @@ var TolvuStorage = {
   // way to tell of another tab, and this one saves as the only one, as it did before.
   lock: function (done) {
     if (!navigator.locks || !navigator.locks.request) { done(true); return; }
+    var answered = false;
+    var answer = function (held) {
+      if (answered) return;
+      answered = true;
+      done(held);
+    };
     navigator.locks.request(TolvuStorage.LOCK, { ifAvailable: true }, function (lock) {
-      if (!lock) { done(false); return; }
-      done(true);
+      if (!lock) { answer(false); return; }
+      answer(true);
       return new Promise(function (resolve) { TolvuStorage.release = resolve; });
     }).catch(function (error) {
       console.warn('tolvu: no lock on the saved files (' + error + '); saving as the only tab');
-      done(true);
+      answer(true);
     });
   },
 
