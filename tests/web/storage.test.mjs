@@ -105,12 +105,18 @@ test('a save made while the one before is still being written to IndexedDB survi
   await context.close();
 });
 
-test('a second tab plays without saving and says so; the first keeps the folder', async () => {
+test('a second tab plays without saving and says so; the first keeps the folder and asks to keep it', async () => {
   const context = await session.browser.newContext(PHONE);
+  await context.addInitScript(() => {
+    window.persistAsked = 0;
+    const persist = navigator.storage.persist.bind(navigator.storage);
+    navigator.storage.persist = () => { ++window.persistAsked; return persist(); };
+  });
   const first = await context.newPage();
   await first.goto(session.url);
   await waitForFrames(first, 5);
   assert.equal(await notice(first), null);
+  await first.waitForFunction(() => window.persistAsked === 1);
 
   const second = await context.newPage();
   const lines = recordConsole(second);
@@ -123,6 +129,7 @@ test('a second tab plays without saving and says so; the first keeps the folder'
   await second.waitForTimeout(300);
   assert.deepEqual(await journal(second), []);
   assert.equal(await second.evaluate(() => TolvuStorage.persisted), 0);
+  assert.equal(await second.evaluate(() => window.persistAsked), 0);
 
   // The first still saves.
   await tap(first, 'MenuController/buttonSound');
