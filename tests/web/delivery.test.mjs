@@ -2,9 +2,8 @@
 // compressed with validators, the offline copy made from what the first visit fetched, a change
 // to the page alone reaching a returning player, no test hooks, and no console error in a run
 // beside the local services' stand-in.
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { cpSync, existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync } from 'node:fs';
-import { execFileSync } from 'node:child_process';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
