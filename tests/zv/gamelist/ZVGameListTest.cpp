@@ -19,6 +19,7 @@
 #include "support/LoopbackHttp.h"
 #include "support/RealTime.h"
 #include "support/ScopedAppFolders.h"
+#include "zv/gamelist/GameListFormat.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/GamePicture.h"
 #include "zv/gamelist/LanguageSupport.h"
@@ -494,6 +495,30 @@ TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {
       game.shareLink(),
       "iOS: https://apps.example.com/app/id2\r\nAndroid: https://store.example/apps/details?id=com.example.pebble=");
   EXPECT_EQ(game.name(), "") << "no texts at all";
+}
+
+TEST(CatalogueData, TextsLongerThanAStorePageAreCutWithAnEllipsis) {
+  namespace Format = ZV::GameList::GameListFormat;
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string bounded;
+  };
+  const std::vector<Case> cases{
+      {"Tide Cards", 10, "Tide Cards"},    {"Tide Cards!", 10, "Tide Card…"}, {"Tide  Cards!", 6, "Tide…"},
+      {"潮汐纸牌游戏", 6, "潮汐纸牌游戏"}, {"潮汐纸牌游戏", 4, "潮汐纸…"},    {"Çakıl Bahçesi", 7, "Çakıl…"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format::Bounded(c.text, c.max), c.bounded) << c.text;
+
+  const std::string megabyte(1u << 20, 'a');
+  const Format::ReadList read = Format::ReadRawList(R"([{"_id":"tide","version":{"$numberInt":"1"},)"
+                                                    R"("rowid":{"$numberInt":"1"},"ios":"","android":"",)"
+                                                    R"("data":{"en":{"name":")" +
+                                                    megabyte + R"(","detail":")" + megabyte + R"("}}}])");
+  ASSERT_EQ(read.games.size(), 1u);
+  const auto& texts = read.games[0].info.at("en");
+  EXPECT_EQ(texts.name, std::string(Format::MAX_GAME_NAME_CHARACTERS - 1, 'a') + "…");
+  EXPECT_EQ(texts.detail, std::string(Format::MAX_GAME_DETAIL_CHARACTERS - 1, 'a') + "…");
 }
 
 }  // namespace
