@@ -387,6 +387,53 @@ TEST_F(Catalogue, NamesAndPicturesFallBackToEnglishAndPicturesAreCachedOnce) {
   EXPECT_TRUE(standIn.requests().empty());
 }
 
+TEST_F(Catalogue, PicturesAreDecodedToTheirDrawnSizeCachedAsServedAndHeldWithinTheBudget) {
+  const std::vector<std::uint8_t> served = Png(64, 32);
+  ::Test::WriteBytes(sample / "tide-cards_en.png", served);
+  ZVGameList& list = Launch();
+  const auto load = [&](const std::string& id, ZVGameList::DrawnSize size, std::function<bool()> wanted = nullptr) {
+    auto arrived = std::make_shared<std::optional<std::shared_ptr<const Engine::Texture>>>();
+    list.LoadImage(
+        nullptr, id, "en", size, [arrived](std::shared_ptr<const Engine::Texture> picture) { *arrived = picture; },
+        std::move(wanted));
+    return arrived;
+  };
+  // Covers 16x4 drawn: a quarter of each side.
+  auto tide = load("tide-cards", {16, 4});
+  ASSERT_TRUE(RunUntil([&] { return tide->has_value(); }));
+  EXPECT_EQ((**tide)->width(), 16);
+  EXPECT_EQ((**tide)->height(), 8);
+  EXPECT_EQ(::Test::ReadBytes(imageFolder() / "tide-cards_en.png"), served);
+  EXPECT_EQ(list.pictureBytes(), 16u * 8 * 4);
+
+  // Beyond the budget a picture is not shown; once the other is let go it is.
+  list.pictureBudgetBytes = 16 * 8 * 4;
+  auto pebble = load("pebble-garden", {});
+  ASSERT_TRUE(RunUntil([&] { return log.Texts().back().starts_with("The picture of pebble-garden"); }));
+  EXPECT_EQ(log.Texts().back(),
+            "The picture of pebble-garden in en is not shown: the pictures shown take 512 of the 512 bytes they may");
+  EXPECT_FALSE(pebble->has_value());
+  tide.reset();
+  EXPECT_EQ(list.pictureBytes(), 0u);
+  pebble = load("pebble-garden", {});
+  ASSERT_TRUE(RunUntil([&] { return pebble->has_value(); }));
+  EXPECT_EQ((**pebble)->width(), 4);
+  EXPECT_EQ(list.peakPictureBytes(), 16u * 8 * 4);
+
+  // A picture no longer wanted by the time its turn comes is neither read nor downloaded.
+  list.pictureBudgetBytes = ZVGameList::PICTURE_BUDGET_BYTES;
+  standIn.ClearRequests();
+  fs::remove(imageFolder() / "pebble-garden_en.png");
+  auto unwanted = load("pebble-garden", {}, [] { return false; });
+  auto cachedUnwanted = load("tide-cards", {}, [] { return false; });
+  auto wanted = load("tide-cards", {8, 4});
+  ASSERT_TRUE(RunUntil([&] { return wanted->has_value(); }));
+  app->RunFrame();
+  EXPECT_FALSE(unwanted->has_value());
+  EXPECT_FALSE(cachedUnwanted->has_value());
+  EXPECT_TRUE(standIn.requests().empty());
+}
+
 TEST_F(Catalogue, APictureForAnOwnerDestroyedMeanwhileIsCachedButNotHandedOver) {
   ZVGameList& list = Launch();
   Engine::GameObject* card = app->scene().CreateGameObject("Card");
