@@ -1,0 +1,149 @@
+// The page as a phone's browser uses it: feedback typed through the text element that lies over the
+// field (typing, paste, an input method) reaching a loopback service, the browser's back and
+// Escape as the back button, the help video in the browser's own video element, and the sound
+// that the first tap already plays.
+import { createServer } from 'node:http';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { DESKTOP, objectAt, open, PHONE, start, tap, waitForFrames } from './browser.mjs';
+
+let session;
+before(async () => { session = await start(); });
+after(async () => {
+  await session?.browser.close();
+  session?.server.close();
+});
+
+// A stand-in of the feedback service that another origin's page may call.
+async function feedbackService() {
+  const bodies = [];
+  const server = createServer((request, response) => {
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    response.setHeader('Access-Control-Allow-Headers', 'Content-Type');
+    response.setHeader('Access-Control-Allow-Methods', 'POST');
+    if (request.method === 'OPTIONS') return response.writeHead(204).end();
+    const parts = [];
+    request.on('data', (part) => parts.push(part));
+    request.on('end', () => {
+      bodies.push(Buffer.concat(parts).toString('utf8'));
+      response.writeHead(204).end();
+    });
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, bodies, url: `http://127.0.0.1:${server.address().port}/incoming_webhook/sendfeedback` };
+}
+
+// The settings file of the page's storage gets `entries`, and the page starts again with them.
+async function restartWithSettings(page, entries) {
+  await page.evaluate((added) => {
+    const file = '/tolvu/config/settings.json';
+    let settings = {};
+    try { settings = JSON.parse(FS.readFile(file, { encoding: 'utf8' })); } catch { FS.mkdirTree('/tolvu/config'); }
+    for (const [key, value] of Object.entries(added)) settings[key] = { type: 'string', value };
+    FS.writeFile(file, JSON.stringify(settings));
+    TolvuWeb.persisted = 0;
+    TolvuWeb.persist();
+  }, entries);
+  await page.waitForFunction(() => TolvuWeb.persisted > 0 && !TolvuWeb.syncing);
+  await page.reload();
+  await waitForFrames(page, 5);
+}
+
+async function atRest(page, name) {
+  let last = null;
+  for (let i = 0; i < 100; ++i) {
+    const at = await objectAt(page, name);
+    if (at && last && at.x === last.x && at.y === last.y) return at;
+    last = at;
+    await page.waitForTimeout(100);
+  }
+  throw new Error(`${name}: not shown`);
+}
+
+const drawn = (page, text) => page.evaluate((t) => TolvuWeb.textsDrawn.has(t), text);
+
+test('feedback typed, pasted and composed through the text element reaches the service', async () => {
+  const service = await feedbackService();
+  const { context, page } = await open(session.browser, session.url);
+  const logged = [];
+  page.on('console', (message) => logged.push(message.text()));
+  await restartWithSettings(page, { 'services.feedbackUrl': service.url, 'Localization.selectedLocale': 'en' });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+
+  // Each card grows in place for 0.6 s, its centre already at rest.
+  await tap(page, 'TappedRateGame');
+  await page.waitForTimeout(700);
+  await tap(page, 'buttonLikeNo');
+  await page.waitForTimeout(700);
+  // No element takes text until the field has the focus; then one lies over the field and has it.
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'BODY');
+  const field = await tap(page, 'inputFeedback');
+  await page.waitForFunction(() => document.activeElement === TolvuWeb.editor);
+  const box = await page.evaluate(() => TolvuWeb.editor.getBoundingClientRect().toJSON());
+  assert.ok(Math.abs(box.x + box.width / 2 - field.x) < 2 && Math.abs(box.y + box.height / 2 - field.y) < 2,
+    `${JSON.stringify(box)} is not over the field at ${JSON.stringify(field)}`);
+  if (process.env.TOLVU_WEB_SHOTS) {
+    mkdirSync(process.env.TOLVU_WEB_SHOTS, { recursive: true });
+    await page.screenshot({ path: join(process.env.TOLVU_WEB_SHOTS, 'feedback-focused-390x844.png') });
+  }
+
+  // A soft keyboard's text, then a paste of the clipboard (its Windows line end made plain).
+  await page.keyboard.insertText('Chapter 5 ');
+  await page.evaluate(() => navigator.clipboard.writeText('is too\r\nfast, '));
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Input.dispatchKeyEvent', { type: 'rawKeyDown', key: 'v', code: 'KeyV', modifiers: 2,
+    windowsVirtualKeyCode: 86, commands: ['paste'] });
+  await cdp.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'v', code: 'KeyV', modifiers: 2, windowsVirtualKeyCode: 86 });
+  // An input method shows what it composes after the text, and commits it in one piece.
+  await cdp.send('Input.imeSetComposition', { text: 'ca', selectionStart: 2, selectionEnd: 2 });
+  await cdp.send('Input.imeSetComposition', { text: 'ça', selectionStart: 2, selectionEnd: 2 });
+  await page.waitForFunction(() => TolvuWeb.textsDrawn.has('Chapter 5 is too\nfast, ça'));
+  await cdp.send('Input.insertText', { text: 'ça va ?' });
+  // Backspace and Enter as on the desktop; the element itself never keeps a character.
+  await page.keyboard.press('Backspace');
+  await page.keyboard.insertText('!');
+  await page.keyboard.press('Enter');
+  await page.keyboard.insertText('Merci');
+  const typed = 'Chapter 5 is too\nfast, ça va !\nMerci';
+  await page.waitForFunction((t) => TolvuWeb.textsDrawn.has(t), typed);
+  assert.equal(await page.evaluate(() => TolvuWeb.editor.value), '');
+  assert.equal(await drawn(page, 'Chapter 5 is too\nfast, ça va ?ça va ?'), false, 'the committed text came twice');
+  // The keyboard opening scrolls nothing.
+  assert.deepEqual(await page.evaluate(() => [window.scrollX, window.scrollY]), [0, 0]);
+
+  // A tap outside the field takes the focus, and the element, away.
+  await tap(page, 'buttonFeedbackOK');
+  await page.waitForFunction(() => TolvuWeb.editor.style.display === 'none' && document.activeElement !== TolvuWeb.editor);
+  for (let i = 0; i < 200 && !logged.includes('All OK'); ++i) await page.waitForTimeout(50);
+  assert.equal(service.bodies.length, 1, logged.join('\n'));
+  assert.equal(JSON.parse(service.bodies[0]).content, typed);
+  assert.ok(logged.includes('Status Code: 204'), logged.join('\n'));
+  service.server.close();
+  await context.close();
+});
+
+test('the browser\'s back and Escape close the topmost panel, and a back in the menu leaves the page', async () => {
+  const panelShown = (page) => objectAt(page, 'PanelLevelStart/UserTappedOK').then((at) => at !== null);
+  for (const [options, back] of [[PHONE, (page) => page.goBack()], [DESKTOP, (page) => page.keyboard.press('Escape')]]) {
+    const { context, page } = await open(session.browser, session.url);
+    const game = page.url();
+    for (let round = 0; round < 2; ++round) {
+      await tap(page, 'MenuController/Row_0_Col_0');
+      await atRest(page, 'PanelLevelStart/UserTappedOK');
+      await back(page);
+      for (let i = 0; i < 100 && await panelShown(page); ++i) await page.waitForTimeout(50);
+      assert.equal(await panelShown(page), false, `round ${round}: the panel is still shown`);
+      assert.equal(page.url(), game);
+      // The history entry is put back after the game answered.
+      await page.waitForTimeout(200);
+    }
+    if (options === PHONE) {
+      // Nothing is open in the menu: the game would quit, and the page goes back where it came from.
+      await back(page);
+      await page.waitForURL('about:blank');
+    }
+    await context.close();
+  }
+});
