@@ -15,7 +15,7 @@ target_link_options(tolvu PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_tolvu_board,_tolvu_object_rect -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
   "SHELL:--pre-js ${web_backend}/web.js"
   "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
-  "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*.generated'" "SHELL:--exclude-file '*.mp4'"
+  "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*.generated'" "SHELL:--exclude-file '${TOLVU_WEB_ASSETS}/*.mp4'"
   "SHELL:--preload-file ${web_video_stand_ins}@/assets")
 add_custom_command(TARGET tolvu PRE_LINK
   COMMAND ${CMAKE_COMMAND} -DASSETS=${TOLVU_WEB_ASSETS} -DOUT=${TOLVU_WEB_OUT} -DSTAND_INS=${web_video_stand_ins}

@@ -108,6 +108,8 @@ test('feedback typed, pasted and composed through the text element reaches the s
   await page.keyboard.insertText('Merci');
   const typed = 'Chapter 5 is too\nfast, ça va !\nMerci';
   await page.waitForFunction((t) => TolvuWeb.textsDrawn.has(t), typed);
+  if (process.env.TOLVU_WEB_SHOTS)
+    await page.screenshot({ path: join(process.env.TOLVU_WEB_SHOTS, 'feedback-typed-390x844.png') });
   assert.equal(await page.evaluate(() => TolvuWeb.editor.value), '');
   assert.equal(await drawn(page, 'Chapter 5 is too\nfast, ça va ?ça va ?'), false, 'the committed text came twice');
   // The keyboard opening scrolls nothing.
@@ -146,4 +148,52 @@ test('the browser\'s back and Escape close the topmost panel, and a back in the 
     }
     await context.close();
   }
+});
+
+test('the help video plays in the browser\'s video element, a touch ends it, and it plays offline once fetched', async () => {
+  // Requests of the page itself, not answered by the service worker, so that one can be refused.
+  const { context, page } = await open(session.browser, session.url, { ...PHONE, serviceWorkers: 'block' });
+  const logged = [];
+  page.on('console', (message) => logged.push(message.text()));
+  const video = () => page.evaluate(() => {
+    const element = document.querySelector('video');
+    return element && { time: element.currentTime, paused: element.paused, width: element.clientWidth };
+  });
+
+  // A video the page cannot have is what the desktop does with a file it cannot play: logged, over.
+  await page.route('**/video/ChimpTolvi.mp4', (route) => route.fulfill({ status: 404 }));
+  await tap(page, 'TappedHelp');
+  for (let i = 0; i < 100 && !logged.some((line) => line.includes('Video:')); ++i) await page.waitForTimeout(50);
+  assert.deepEqual(logged.filter((line) => line.includes('Video:')),
+    ['Video: cannot play /assets/ChimpTolvi.mp4: the page has no video/ChimpTolvi.mp4 (404)']);
+  assert.equal(await video(), null);
+  await page.unroute('**/video/ChimpTolvi.mp4');
+
+  for (const offline of [false, true]) {
+    await context.setOffline(offline);
+    await tap(page, 'TappedHelp');
+    await page.waitForFunction(() => { const v = document.querySelector('video'); return v && v.currentTime > 0.3; },
+      null, { timeout: 15000 });
+    const playing = await video();
+    assert.equal(playing.paused, false);
+    assert.equal(playing.width, 390, 'over the whole page');
+    // A touch anywhere ends it, and reaches nothing underneath.
+    await page.touchscreen.tap(200, 200);
+    await page.waitForFunction(() => document.querySelector('video') === null, null, { timeout: 5000 });
+    assert.equal(await objectAt(page, 'PanelLevelStart/UserTappedOK'), null);
+  }
+  assert.equal(logged.filter((line) => line.includes('Video:')).length, 1);
+  await context.close();
+});
+
+// (Headless Chromium lets sound start without a gesture whatever its switches say, so only the
+// decoding ahead of the first tap shows here.)
+test('every sound is decoded before the first tap, and the first tap plays its sound', async () => {
+  const { context, page } = await open(session.browser, session.url);
+  await page.waitForFunction(() => TolvuWeb.sounds.size === 7 && [...TolvuWeb.sounds.values()].every((sound) => sound.buffer));
+  assert.equal(await page.evaluate(() => TolvuWeb.channels.size), 0);
+  await tap(page, 'MenuController/Row_0_Col_0');
+  await page.waitForFunction(() => TolvuWeb.channels.size > 0);
+  assert.deepEqual(await page.evaluate(() => [...TolvuWeb.channels.values()].map((channel) => channel.node !== null)), [true]);
+  await context.close();
 });
