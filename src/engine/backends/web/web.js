@@ -373,6 +373,11 @@ var TolvuWeb = {
     var picture = TolvuWeb.pictures.get(id);
     if (!picture) return;
     if (picture.text !== null) TolvuWeb.textsDrawn.add(picture.text);
+    // The high quality's bicubic filter keeps a picture drawn smaller crisp; drawn larger (the
+    // stretched middle of a panel, a screen-wide background) it looks as the bilinear one does and
+    // costs the browser several times as much on a 3x screen.
+    var larger = Math.hypot(a, b) * w >= sw && Math.hypot(c, d) * h >= sh;
+    context.imageSmoothingQuality = larger ? 'medium' : 'high';
     context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
   },
 
