@@ -2,12 +2,14 @@
 // field (typing, paste, an input method) reaching a loopback service, the browser's back and
 // Escape as the back button, the help video in the browser's own video element, and the sound
 // that the first tap already plays.
+import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { DESKTOP, objectAt, open, PHONE, start, tap, waitForFrames } from './browser.mjs';
+import { DESKTOP, objectAt, open, PAGE, PHONE, start, tap, waitForFrames } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -64,8 +66,9 @@ async function atRest(page, name) {
 
 const drawn = (page, text) => page.evaluate((t) => TolvuWeb.textsDrawn.has(t), text);
 
-test('feedback typed, pasted and composed through the text element reaches the service', async () => {
+test('feedback typed, pasted and composed through the text element reaches the service', async (t) => {
   const service = await feedbackService();
+  t.after(() => service.server.close());
   const { context, page } = await open(session.browser, session.url);
   const logged = [];
   page.on('console', (message) => logged.push(message.text()));
@@ -122,7 +125,6 @@ test('feedback typed, pasted and composed through the text element reaches the s
   assert.equal(service.bodies.length, 1, logged.join('\n'));
   assert.equal(JSON.parse(service.bodies[0]).content, typed);
   assert.ok(logged.includes('Status Code: 204'), logged.join('\n'));
-  service.server.close();
   await context.close();
 });
 
@@ -195,5 +197,72 @@ test('every sound is decoded before the first tap, and the first tap plays its s
   await tap(page, 'MenuController/Row_0_Col_0');
   await page.waitForFunction(() => TolvuWeb.channels.size > 0);
   assert.deepEqual(await page.evaluate(() => [...TolvuWeb.channels.values()].map((channel) => channel.node !== null)), [true]);
+  await context.close();
+});
+
+// A stand-in of the catalogue service: `games` as its list, and each game's picture file.
+async function catalogueService(games) {
+  const server = createServer((request, response) => {
+    response.setHeader('Access-Control-Allow-Origin', '*');
+    const url = new URL(request.url, 'http://127.0.0.1');
+    if (url.pathname === '/incoming_webhook/rawdata') {
+      return response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(games.map((game, row) => ({
+        _id: game.id, version: { $numberInt: '1' }, rowid: { $numberInt: String(row + 1) },
+        ios: 'itms-apps://apps.example.com/app/id1', android: `market://details?id=com.example.${game.id}`,
+        data: { en: { name: `Game ${row}`, detail: 'A game of the same maker.' } },
+      }))));
+    }
+    const game = games.find((each) => each.id === url.searchParams.get('_id'));
+    if (url.pathname !== '/incoming_webhook/image' || !game) return response.writeHead(404).end();
+    const inner = game.picture.toString('base64');
+    response.writeHead(200, { 'Content-Type': 'application/json' })
+      .end(JSON.stringify({ $binary: { base64: Buffer.from(inner).toString('base64'), subType: '00' } }));
+  });
+  await new Promise((done) => server.listen(0, '127.0.0.1', done));
+  return { server, base: `http://127.0.0.1:${server.address().port}/incoming_webhook` };
+}
+
+test('catalogue pictures of any format the browser decodes are shown and cached, and the list is cut at its view', async (t) => {
+  const folder = mkdtempSync(join(tmpdir(), 'tolvu-web-'));
+  t.after(() => rmSync(folder, { recursive: true, force: true }));
+  const png = readFileSync(join(PAGE, 'icon-512.png'));
+  const picture = (format) => {
+    const file = join(folder, `picture.${format}`);
+    execFileSync('ffmpeg', ['-nostdin', '-loglevel', 'error', '-y', '-i', join(PAGE, 'icon-512.png'), file]);
+    return readFileSync(file);
+  };
+  // Six games overflow the list's view on a phone held upright.
+  const games = [['jpeg', picture('jpg')], ['webp', picture('webp')], ['png', png], ['two', png], ['three', png],
+    ['four', png]].map(([id, file]) => ({ id, picture: file }));
+  const service = await catalogueService(games);
+  t.after(() => service.server.close());
+  const { context, page } = await open(session.browser, session.url);
+  const logged = [];
+  page.on('console', (message) => logged.push(message.text()));
+  await restartWithSettings(page, { 'services.catalogueListUrl': `${service.base}/rawdata`,
+    'services.catalogueImageUrl': `${service.base}/image`, 'Localization.selectedLocale': 'en' });
+  await tap(page, 'buttonZVGames', 20000);
+  const cached = () => page.evaluate(() => {
+    try { return FS.readdir('/tolvu/data/zvgames/images').filter((name) => name.endsWith('.png')).sort(); } catch { return []; }
+  });
+  for (let i = 0; i < 100 && (await cached()).length < games.length; ++i) await page.waitForTimeout(100);
+  assert.deepEqual(await cached(), games.map((game) => `${game.id}_en.png`).sort(), logged.join('\n'));
+  assert.deepEqual(logged.filter((line) => line.includes('is not used') || line.includes('not cached')), []);
+  // Every cached picture is a PNG, whatever came.
+  assert.deepEqual(await page.evaluate(() => FS.readdir('/tolvu/data/zvgames/images').filter((name) => name.endsWith('.png'))
+    .map((name) => [...FS.readFile('/tolvu/data/zvgames/images/' + name).slice(1, 4)].map((c) => String.fromCharCode(c)).join(''))),
+  games.map(() => 'PNG'));
+
+  // Below the list's view and above the line under it, the cards further down would show where the
+  // mask did not cut them: the page there is the panel's background, as at its edge.
+  await page.waitForTimeout(1000);
+  const pixels = await page.evaluate(() => {
+    const ratio = window.devicePixelRatio;
+    const at = (x, y) => [...TolvuWeb.context.getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data].join();
+    return [730, 746, 753, 760].map((y) => [at(195, y), at(3, y)]);
+  });
+  // The fourth card shows down to the view's lower edge (740), and nothing of it below.
+  assert.notEqual(pixels[0][0], pixels[0][1], JSON.stringify(pixels));
+  for (const [inside, edge] of pixels.slice(1)) assert.equal(inside, edge, JSON.stringify(pixels));
   await context.close();
 });

@@ -12,7 +12,8 @@
 namespace ZV::GameList {
 
 // Catalogue pictures come from outside: only PNG and JPEG files of at most MAX_FILE_BYTES and
-// MAX_DIMENSION pixels a side are decoded.
+// MAX_DIMENSION pixels a side are decoded here; where the platform has a decoder of its own (the
+// browser), the catalogue hands it the other files, within the same limits.
 struct GamePicture {
   static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;
   static constexpr int MAX_DIMENSION = 4096;

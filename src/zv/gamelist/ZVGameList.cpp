@@ -10,6 +10,7 @@
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/PlatformImageDecoder.h"
 #include "engine/services/ServiceAddress.h"
 #include "engine/services/UrlPolicy.h"
 #include "zv/gamelist/GameListFormat.h"
@@ -47,7 +48,20 @@ struct PictureJob {
   std::shared_ptr<const Engine::Texture> picture;
   bool cached = false;  // a downloaded picture written to the cache
   std::string error;
+  std::vector<std::uint8_t> file;  // a downloaded picture the game's decoder did not take
 };
+
+Engine::ImageLimits PictureLimits() {
+  Engine::ImageLimits limits;
+  limits.maxWidth = limits.maxHeight = GamePicture::MAX_DIMENSION;
+  limits.maxBytes = GamePicture::MAX_FILE_BYTES;
+  return limits;
+}
+
+bool WriteCachedPicture(const Engine::Texture& picture, const std::filesystem::path& file) {
+  const std::vector<std::uint8_t> png = GamePicture::EncodePng(picture);
+  return !png.empty() && Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(png));
+}
 
 PictureJob ReadCachedPicture(const std::filesystem::path& file) {
   PictureJob job;
@@ -70,9 +84,11 @@ PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request, const std::
     return job;
   }
   job.picture = GamePicture::Decode(answer.bytes, job.error);
-  if (!job.picture) return job;
-  const std::vector<std::uint8_t> png = GamePicture::EncodePng(*job.picture);
-  job.cached = !png.empty() && Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(png));
+  if (!job.picture) {
+    if (Engine::PlatformImageDecoder::available()) job.file = answer.bytes;
+    return job;
+  }
+  job.cached = WriteCachedPicture(*job.picture, file);
   return job;
 }
 
@@ -313,7 +329,24 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
   std::future<PictureJob> decoding =
       Engine::RunInBackground([request, file] { return ReadDownloadedPicture(request, file); });
   co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
-  const PictureJob downloaded = decoding.get();
+  PictureJob downloaded = decoding.get();
+  if (!downloaded.file.empty()) {
+    // The platform's own decoder takes more formats (the browser's: JPEG, WebP, GIF...); the
+    // cache keeps what it made of the file as PNG, as it keeps every picture.
+    Engine::PlatformImageDecoder platform(downloaded.file, PictureLimits());
+    co_await Engine::WaitUntil{[&platform] { return platform.done(); }};
+    std::string error;
+    if (std::optional<Engine::DecodedImage> image = platform.Take(error)) {
+      auto picture = std::make_shared<const Engine::Texture>(image->width, image->height, std::move(image->pixels));
+      std::future<bool> writing =
+          Engine::RunInBackground([picture, file] { return WriteCachedPicture(*picture, file); });
+      co_await Engine::WaitUntil{[&writing] { return Ready(writing); }};
+      downloaded.cached = writing.get();
+      downloaded.picture = std::move(picture);
+    } else {
+      downloaded.error += "; " + error;
+    }
+  }
   if (!downloaded.picture) {
     Warning("The picture of {} in {} is not used: {}", id, lang, downloaded.error);
     co_return;

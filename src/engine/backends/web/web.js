@@ -620,6 +620,58 @@ var TolvuWeb = {
     element.remove();
   },
 
+  // Pictures through the browser's own decoder: what it shows, it decodes. The size is checked
+  // before the pixels are drawn out of it.
+  images: new Map(),
+
+  decodeImage: function (id, pointer, length, maxWidth, maxHeight) {
+    var entry = { done: false, error: '', pixels: null, width: 0, height: 0 };
+    TolvuWeb.images.set(id, entry);
+    if (!window.createImageBitmap) {
+      entry.error = 'the browser has no picture decoder';
+      entry.done = true;
+      return;
+    }
+    createImageBitmap(new Blob([HEAPU8.slice(pointer, pointer + length)])).then(function (bitmap) {
+      var width = bitmap.width, height = bitmap.height;
+      if (width > maxWidth || height > maxHeight) {
+        bitmap.close();
+        throw new Error('a picture of ' + width + 'x' + height + ' pixels, more than ' + maxWidth + 'x' + maxHeight);
+      }
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d', { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      entry.pixels = context.getImageData(0, 0, width, height).data;
+      entry.width = width;
+      entry.height = height;
+    }).catch(function (error) {
+      entry.error = error && error.name === 'InvalidStateError' ? 'the browser cannot decode it' : String(error && error.message || error);
+    }).then(function () { entry.done = true; });
+  },
+
+  imageDone: function (id) {
+    var entry = TolvuWeb.images.get(id);
+    return !entry || entry.done;
+  },
+
+  imageSize: function (id, pointer) {
+    var entry = TolvuWeb.images.get(id);
+    HEAP32[pointer >> 2] = entry && entry.pixels ? entry.width : 0;
+    HEAP32[(pointer >> 2) + 1] = entry && entry.pixels ? entry.height : 0;
+  },
+
+  imageTake: function (id, pointer, errorPointer, errorCapacity) {
+    var entry = TolvuWeb.images.get(id);
+    if (!entry) return;
+    if (entry.pixels) HEAPU8.set(entry.pixels, pointer);
+    stringToUTF8(entry.error, errorPointer, errorCapacity);
+  },
+
+  imageForget: function (id) { TolvuWeb.images.delete(id); },
+
   // HTTP through fetch: at most `limit` bytes of an answer, a time limit for the whole request.
   requests: new Map(),
   finished: [],
