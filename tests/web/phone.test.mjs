@@ -44,11 +44,13 @@ async function restartWithSettings(page, entries) {
     let settings = {};
     try { settings = JSON.parse(FS.readFile(file, { encoding: 'utf8' })); } catch { FS.mkdirTree('/tolvu/config'); }
     for (const [key, value] of Object.entries(added)) settings[key] = { type: 'string', value };
+    // Saved as the game saves a file: copied at once, then written back to IndexedDB.
     FS.writeFile(file, JSON.stringify(settings));
-    TolvuWeb.persisted = 0;
-    TolvuWeb.persist();
+    TolvuStorage.changed(file);
+    TolvuStorage.persisted = 0;
+    TolvuStorage.persist();
   }, entries);
-  await page.waitForFunction(() => TolvuWeb.persisted > 0 && !TolvuWeb.syncing);
+  await page.waitForFunction(() => TolvuStorage.persisted > 0 && !TolvuStorage.syncing);
   await page.reload();
   await waitForFrames(page, 5);
 }

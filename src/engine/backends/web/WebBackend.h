@@ -13,8 +13,9 @@ namespace Engine {
 // env(safe-area-inset-*) values; a real text element over the focused field, so that the soft
 // keyboard, input methods and paste reach it; Escape and the browser's back as the back button;
 // frames driven by the browser's animation frames; the files of the data folders kept in
-// IndexedDB, written back after every save; addresses open in a new tab, and sharing goes through
-// the Web Share API where the browser has it (the clipboard elsewhere).
+// IndexedDB, written back after every save and copied at once into localStorage, one tab at a
+// time; addresses open in a new tab, and sharing goes through the Web Share API where the browser
+// has it (the clipboard elsewhere).
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -35,10 +36,15 @@ class WebBackend : public Backend {
 
   const WebRenderer& renderer() const { return _renderer; }
 
+  // True while the page is hidden or frozen: no frame is run then, and the game's time stands still.
+  bool Suspended();
+
  private:
   void ReadScreen();
   // Puts the page's text element over the focused field, or takes it away.
   void FollowTextField();
+  // The page's language is the game's.
+  void FollowLanguage();
 
   WebRenderer _renderer;
   Vector2Int _screen{1, 1};
@@ -48,6 +54,7 @@ class WebBackend : public Backend {
   long _presented = 0;
   std::optional<Rect> _field;
   bool _fieldKnown = false;
+  std::string _language;
 };
 
 }  // namespace Engine
