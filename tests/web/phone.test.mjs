@@ -250,10 +250,11 @@ test('catalogue pictures of any format the browser decodes are shown and cached,
   for (let i = 0; i < 100 && (await cached()).length < games.length; ++i) await page.waitForTimeout(100);
   assert.deepEqual(await cached(), games.map((game) => `${game.id}_en.png`).sort(), logged.join('\n'));
   assert.deepEqual(logged.filter((line) => line.includes('is not used') || line.includes('not cached')), []);
-  // Every cached picture is a PNG, whatever came.
-  assert.deepEqual(await page.evaluate(() => FS.readdir('/tolvu/data/zvgames/images').filter((name) => name.endsWith('.png'))
-    .map((name) => [...FS.readFile('/tolvu/data/zvgames/images/' + name).slice(1, 4)].map((c) => String.fromCharCode(c)).join(''))),
-  games.map(() => 'PNG'));
+  // The cache keeps each file as it came.
+  for (const game of games) {
+    const kept = await page.evaluate((name) => [...FS.readFile(`/tolvu/data/zvgames/images/${name}_en.png`)], game.id);
+    assert.ok(Buffer.from(kept).equals(game.picture), game.id);
+  }
 
   // Below the list's view and above the line under it, the cards further down would show where the
   // mask did not cut them: the page there is the panel's background, as at its edge.
@@ -266,5 +267,13 @@ test('catalogue pictures of any format the browser decodes are shown and cached,
   // The fourth card shows down to the view's lower edge (740), and nothing of it below.
   assert.notEqual(pixels[0][0], pixels[0][1], JSON.stringify(pixels));
   for (const [inside, edge] of pixels.slice(1)) assert.equal(inside, edge, JSON.stringify(pixels));
+
+  // At the next start the cached files go through the same decoders, none downloaded again.
+  await page.reload();
+  await waitForFrames(page, 5);
+  logged.length = 0;
+  await tap(page, 'buttonZVGames', 20000);
+  await page.waitForTimeout(1500);
+  assert.deepEqual(logged.filter((line) => line.includes('not used') || line.includes('/incoming_webhook/image')), []);
   await context.close();
 });
