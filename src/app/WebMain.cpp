@@ -6,18 +6,16 @@
 #include <chrono>
 #include <string>
 
+#include "app/AppName.h"
 #include "app/MainScene.h"
 #include "app/ScriptPlayer.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
-#include "engine/services/AppFolders.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
@@ -86,12 +84,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_object_rect(const char* path) 
 }
 
 int main() {
-  Engine::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  Engine::Resources::SetRoot("/assets");
+  Engine::ApplicationConfig run;
+  run.appName = APP_NAME;
+  run.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  run.assetRoot = "/assets";
   const std::string storage = Engine::WebBackend::STORAGE_ROOT;
-  Engine::AppFolders::Configure(storage + "/data", storage + "/config");
+  run.dataDir = storage + "/data";
+  run.configDir = storage + "/config";
   backend = new Engine::WebBackend();
-  app = new Engine::Application(*backend);
+  app = new Engine::Application(*backend, run);
   // Installed before the scene is built, so every source plays on it.
   Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());
   // The game opens at the chapter menu, as on the desktop.

@@ -23,11 +23,6 @@ using Engine::Log::Error;
 using Engine::Log::Info;
 using Engine::Log::Warning;
 
-ZVGameList::Clock& TheClock() {
-  static ZVGameList::Clock clock;
-  return clock;
-}
-
 std::string ErrorText(const Engine::HttpResponse& response) {
   if (!response.error.empty()) return response.error;
   return "the service answered with the HTTP status " + std::to_string(response.status);
@@ -123,7 +118,7 @@ int ZVGameList::WeekOf(std::int64_t secondsSince1970) {
 }
 
 int ZVGameList::WEEK_ID() {
-  const Clock& clock = TheClock();
+  const Clock& clock = Engine::PerRun<State>().clock;
   const std::int64_t now =
       clock ? clock()
             : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -131,22 +126,16 @@ int ZVGameList::WEEK_ID() {
   return WeekOf(now);
 }
 
-void ZVGameList::SetClock(Clock clock) { TheClock() = std::move(clock); }
-
-void ZVGameList::ResetStaticState() {
-  TheClock() = nullptr;
-  dataPath.clear();
-  imageFolderPath.clear();
-  jsonPath.clear();
-}
+void ZVGameList::SetClock(Clock clock) { Engine::PerRun<State>().clock = std::move(clock); }
 
 void ZVGameList::Start() {
-  if (!GameListParams::currentGameId) Error("Game ID is not set");
-  dataPath = Engine::AppFolders::DataFolder() / "zvgames";
-  imageFolderPath = dataPath / "images";
-  jsonPath = dataPath / "games.json";
-  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath));
-  Info(dataPath.string());
+  if (!GameListParams::currentGameId()) Error("Game ID is not set");
+  State& state = Engine::PerRun<State>();
+  state.dataPath = Engine::AppFolders::DataFolder() / "zvgames";
+  state.imageFolderPath = state.dataPath / "images";
+  state.jsonPath = state.dataPath / "games.json";
+  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath()));
+  Info(dataPath().string());
   if (!PrepareFolders()) {
     // Nothing can be cached; the game plays on without its catalogue.
     isLoadingCompleted = true;
@@ -163,19 +152,19 @@ void ZVGameList::Start() {
 
 bool ZVGameList::PrepareFolders() {
   std::error_code error;
-  if (!std::filesystem::is_directory(dataPath, error)) {
+  if (!std::filesystem::is_directory(dataPath(), error)) {
     Warning("DATA Directory does not exist, being created");
-    std::filesystem::create_directories(dataPath, error);
+    std::filesystem::create_directories(dataPath(), error);
   }
-  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+  if (!std::filesystem::is_directory(imageFolderPath(), error)) {
     Warning("IMAGE Directory does not exist, being created");
-    std::filesystem::create_directories(imageFolderPath, error);
+    std::filesystem::create_directories(imageFolderPath(), error);
   }
-  if (!std::filesystem::is_directory(imageFolderPath, error)) {
-    Error("The catalogue folder {} cannot be created: {}", imageFolderPath.string(), error.message());
+  if (!std::filesystem::is_directory(imageFolderPath(), error)) {
+    Error("The catalogue folder {} cannot be created: {}", imageFolderPath().string(), error.message());
     return false;
   }
-  if (!std::filesystem::exists(jsonPath, error)) {
+  if (!std::filesystem::exists(jsonPath(), error)) {
     Info("File does not exist, creating an empty one");
     WriteCache(GameListFormat::EMPTY_CACHE_FILE);
     _cacheCreated = true;
@@ -187,7 +176,7 @@ int ZVGameList::ReadLastCheck() {
   const GameListFormat::ReadList cached = ReadCacheFile();
   if (cached.readable) return cached.lastcheck;
   // A cache can always be had again: an unreadable one starts over empty, and the download follows.
-  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath.string(), cached.error);
+  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath().string(), cached.error);
   WriteCache(GameListFormat::EMPTY_CACHE_FILE);
   return 0;
 }
@@ -200,7 +189,7 @@ void ZVGameList::WriteCache(std::string_view text) {
 
 GameListFormat::ReadList ZVGameList::ReadCacheFile() {
   if (_cacheText) return GameListFormat::ReadCacheFile(*_cacheText);
-  const auto read = Engine::AtomicFile::Read(jsonPath, MAX_LIST_BYTES);
+  const auto read = Engine::AtomicFile::Read(jsonPath(), MAX_LIST_BYTES);
   if (read.status != Engine::AtomicFile::ReadStatus::Ok) {
     GameListFormat::ReadList unread;
     unread.error = read.error.empty() ? "it cannot be read" : read.error;
@@ -243,10 +232,10 @@ void ZVGameList::SaveGameListAsJSON() { WriteCache(GameListFormat::WriteCacheFil
 void ZVGameList::LoadGameDataFromDisk() {
   gameDataList.Clear();
   GameListFormat::ReadList cached = ReadCacheFile();
-  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath.string(), cached.error);
+  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath().string(), cached.error);
   for (const std::string& reason : cached.skipped) Warning(reason);
   for (ZVGameData& game : cached.games) {
-    if (game._id != GameListParams::currentGameId) {
+    if (game._id != GameListParams::currentGameId()) {
       gameDataList.Put(std::move(game));
     } else {
       thisGameData = std::move(game);
@@ -278,7 +267,7 @@ void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, c
 Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
                                                 std::string lang, PictureCallback callback) {
   const std::string fileName = id + "_" + lang + ".png";
-  const std::filesystem::path file = imageFolderPath / fileName;
+  const std::filesystem::path file = imageFolderPath() / fileName;
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
     if (callback && (!ownerAlive || *ownerAlive)) callback(picture);
   };
