@@ -34,8 +34,6 @@ Application::Application(Backend& backend, ApplicationConfig config)
 
 Application::~Application() { internal::SceneAccess::RunApplicationQuit(_scene); }
 
-const ApplicationConfig& Application::config() const { return _runtime->config; }
-
 bool Application::quitRequested() const { return _runtime->quitRequested; }
 
 void Application::Quit() { internal::Runtime::Get().quitRequested = true; }

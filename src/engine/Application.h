@@ -27,7 +27,6 @@ class Application {
 
   Scene& scene() { return _scene; }
   Backend& backend() { return _backend; }
-  const ApplicationConfig& config() const;
 
   // One frame; false once the backend or Quit asked to stop.
   bool RunFrame();
