@@ -88,7 +88,8 @@ int main() {
   run.appName = APP_NAME;
   run.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   run.assetRoot = "/assets";
-  const std::string storage = Engine::WebBackend::STORAGE_ROOT;
+  // The page mounts its storage there (index.html's storageRoot).
+  const std::string storage = std::string("/") + APP_NAME;
   run.dataDir = storage + "/data";
   run.configDir = storage + "/config";
   backend = new Engine::WebBackend();

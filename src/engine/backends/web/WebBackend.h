@@ -19,8 +19,7 @@ class WebBackend : public Backend {
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
 
-  // Where the files kept in IndexedDB live; the data and config folders go under it.
-  static constexpr const char* STORAGE_ROOT = "/tolvu";
+  // The files kept in IndexedDB live under the folder the page names as Module.storageRoot.
 
   Vector2Int ScreenSize() const override { return _screen; }
   Rect SafeArea() const override { return _safeArea; }

@@ -462,8 +462,11 @@ var TolvuWeb = {
 
 Module['preRun'] = Module['preRun'] || [];
 Module['preRun'].push(function () {
-  FS.mkdir('/tolvu');
-  FS.mount(IDBFS, {}, '/tolvu');
+  // The page names the folder; IndexedDB keeps it under that name.
+  var root = Module['storageRoot'];
+  if (!root) { console.warn('tolvu: the page names no storageRoot, progress lasts until the page closes'); return; }
+  FS.mkdir(root);
+  FS.mount(IDBFS, {}, root);
   addRunDependency('tolvu-storage');
   FS.syncfs(true, function (error) {
     if (error) console.warn('tolvu: IndexedDB is not available, progress lasts until the page closes: ' + error);
