@@ -19,11 +19,11 @@ using ZV::Progress::GameProgress;
 bool Localization::isLanguageSet() { return textLanguage() != LANG::NONE; }
 
 std::string Localization::textLanguage() {
-  std::string& _textLanguage = Engine::PerRun<Tables>()._textLanguage;
-  if (_textLanguage == LANG::NONE) {
-    GameProgress::Instance()->GetValueInitIfRequired<std::string>(_textLanguage, LANGUAGE_KEY, LANG::EN, LANG::NONE);
+  std::string& language = Engine::PerRun<Tables>()._textLanguage;
+  if (language == LANG::NONE) {
+    GameProgress::Instance()->GetValueInitIfRequired<std::string>(language, LANGUAGE_KEY, LANG::EN, LANG::NONE);
   }
-  return _textLanguage;
+  return language;
 }
 
 void Localization::textLanguage(const std::string& value) {
@@ -42,7 +42,8 @@ void Localization::ResetLanguage() {
 }
 
 bool Localization::isLanguageRegistered(const std::string& lang) {
-  return std::find(langList().begin(), langList().end(), lang) != langList().end();
+  const std::vector<std::string>& languages = langList();
+  return std::find(languages.begin(), languages.end(), lang) != languages.end();
 }
 
 void Localization::AddLanguage(const std::string& lang) {
@@ -106,9 +107,9 @@ void Localization::Start() {
 }
 
 Localization::LanguageTexts* Localization::FindTexts(const std::string& key) {
-  const auto found =
-      std::find_if(textList().begin(), textList().end(), [&key](const auto& entry) { return entry.first == key; });
-  return found == textList().end() ? nullptr : &found->second;
+  auto& texts = textList();
+  const auto found = std::find_if(texts.begin(), texts.end(), [&key](const auto& entry) { return entry.first == key; });
+  return found == texts.end() ? nullptr : &found->second;
 }
 
 }  // namespace ZV::Multilanguage

@@ -10,16 +10,15 @@ namespace Engine {
 // The page: a canvas as large as the window at its device pixel ratio, so a phone gets every pixel
 // it has; touches with their ids kept (the mouse is touch 0); the safe area from the page's
 // env(safe-area-inset-*) values; frames driven by the browser's animation frames; the files of the
-// data folders kept in IndexedDB, written back after every save; addresses open in a new tab, and
-// sharing goes through the Web Share API where the browser has it (the clipboard elsewhere).
+// data folders kept in IndexedDB under the folder the page names (Module.storageRoot), written back
+// after every save; addresses open in a new tab, and sharing goes through the Web Share API where
+// the browser has it (the clipboard elsewhere).
 class WebBackend : public Backend {
  public:
   WebBackend();
   ~WebBackend() override;
   WebBackend(const WebBackend&) = delete;
   WebBackend& operator=(const WebBackend&) = delete;
-
-  // The files kept in IndexedDB live under the folder the page names as Module.storageRoot.
 
   Vector2Int ScreenSize() const override { return _screen; }
   Rect SafeArea() const override { return _safeArea; }
