@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -104,15 +105,24 @@ TEST(PlayerProgress, PurchaseChapterSpendsWithoutCheckingAndSaves) {
 }
 
 TEST(PlayerProgress, AChapterIndexOutsideTheTablesIsBroughtBackIntoRange) {
-  ::Test::TempDir folder;
-  {
-    Start start(folder.path());
-    start.progress().lastSelectedChapter(57);
-    start.progress().Save();
+  const struct { int stored, used; } cases[] = {{-1, 0}, {0, 0}, {11, 11}, {12, 11}, {57, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ::Test::TempDir folder;
+    {
+      Start start(folder.path());
+      start.progress().lastSelectedChapter(c.stored);
+      start.progress().lastUnlockedChapter(c.stored);
+      start.progress().Save();
+    }
+    Start again(folder.path());
+    EXPECT_EQ(again.progress().lastSelectedChapter(), c.used);
+    EXPECT_EQ(again.progress().lastUnlockedChapter(), c.used);
+    for (const char* key : {"lastSelectedChapter", "lastUnlockedChapter"}) {
+      const std::string warning = fmt::format("Progress: {0} {1} is not a chapter; using {2}", key, c.stored, c.used);
+      EXPECT_EQ(again.Logged(warning), c.stored != c.used) << warning;
+    }
   }
-  Start again(folder.path());
-  EXPECT_EQ(again.progress().lastSelectedChapter(), 11);
-  EXPECT_TRUE(again.Logged("Progress: lastSelectedChapter 57 is not a chapter; using 11"));
 }
 
 TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
