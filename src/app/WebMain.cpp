@@ -12,10 +12,12 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
+#include "engine/services/UrlPolicy.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
@@ -29,7 +31,33 @@ Engine::Application* app = nullptr;
 // The time each frame of the game took, kept by the page for its figures (bench/web_figures.mjs).
 EM_JS(void, tolvu_frame_time, (double milliseconds), { TolvuWeb.noteFrameTime(milliseconds); });
 
+// The address of the web services' stand-in that the page's server put into the page (scripts/web
+// does, with tools/services), as the desktop is given it with --services; empty when there is none.
+EM_JS(int, tolvu_services_address, (char* address, int capacity), {
+  var meta = document.querySelector('meta[name="tolvu-services"]');
+  var text = meta ? meta.content : "";
+  stringToUTF8(text, address, capacity);
+  return lengthBytesUTF8(text);
+});
+
+// The stand-in the page names for every service, or none: then the settings' addresses are used.
+std::string ServicesOfThePage() {
+  char address[256];
+  const int length = tolvu_services_address(address, sizeof address);
+  if (length <= 0) return {};
+  if (length >= static_cast<int>(sizeof address)) {
+    Engine::Log::Warning("The page's services address is too long; the settings' addresses are used");
+    return {};
+  }
+  if (const std::string refused = Engine::UrlPolicy::Check(address); !refused.empty()) {
+    Engine::Log::Warning("The page's services address {} is refused: {}", address, refused);
+    return {};
+  }
+  return address;
+}
+
 void Frame() {
+  if (backend->Suspended()) return;
   const double start = emscripten_get_now();
   const bool running = app->RunFrame();
   tolvu_frame_time(emscripten_get_now() - start);
@@ -38,6 +66,7 @@ void Frame() {
 
 }  // namespace
 
+#ifdef TOLVU_WEB_TEST_HOOKS
 // What the board shows, for the page's automation (its browser test): the level, the hazelnuts and
 // every cell that shows a number or a white square, with its centre in CSS pixels from the top left.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_board() {
@@ -82,16 +111,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_object_rect(const char* path) 
   json = fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", centre.x / ratio, (height - centre.y) / ratio);
   return json.c_str();
 }
+#endif
 
 int main() {
   Engine::ApplicationConfig run;
   run.appName = APP_NAME;
   run.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
   run.assetRoot = "/assets";
-  // The page mounts its storage there (index.html's storageRoot).
-  const std::string storage = std::string("/") + APP_NAME;
+  const std::string storage = Engine::WebBackend::STORAGE_ROOT;
   run.dataDir = storage + "/data";
   run.configDir = storage + "/config";
+  run.servicesAddress = ServicesOfThePage();
   backend = new Engine::WebBackend();
   app = new Engine::Application(*backend, run);
   // Installed before the scene is built, so every source plays on it.
