@@ -21,6 +21,7 @@
 #include "engine/services/ShareSheet.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -75,9 +76,11 @@ class CataloguePanels : public ::testing::Test {
     const fs::path folder = folders.dataFolder() / "zvgames";
     const std::string cache = ZV::GameList::GameListFormat::WriteCacheFile(ZVGameList::WeekOf(NOW), games);
     ::Test::WriteBytes(folder / "games.json", {cache.begin(), cache.end()});
+    const std::vector<std::uint8_t> english = Png(pictureSize.x, pictureSize.y, 200);
+    const std::vector<std::uint8_t> turkish = Png(pictureSize.x, pictureSize.y, 90);
     for (const ZVGameData& game : games)
       for (const auto& [lang, detail] : game.info)
-        ::Test::WriteBytes(folder / "images" / (game._id + "_" + lang + ".png"), Png(16, 9, lang == "en" ? 200 : 90));
+        ::Test::WriteBytes(folder / "images" / (game._id + "_" + lang + ".png"), lang == "en" ? english : turkish);
 
     backend.config().screenSize = screen;
     app.reset();
@@ -142,6 +145,8 @@ class CataloguePanels : public ::testing::Test {
     return panel->scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing;
   }
 
+  // Of every cached picture.
+  Engine::Vector2Int pictureSize{16, 9};
   ::Test::ScopedAppFolders folders;
   Engine::LogCapture log;
   Engine::HeadlessBackend backend{{{1080, 1920}, {}, 0.02}};
@@ -401,6 +406,73 @@ TEST_F(CataloguePanels, CardsAreClippedToTheViewInDrawingAndInTouches) {
   const Engine::Graphic* hit = Engine::EventSystem::RaycastUI({third.x, bottom.y - 20});
   ASSERT_NE(hit, nullptr);
   EXPECT_EQ(hit->gameObject(), panel->basePanel.get());
+}
+
+// Games named g0, g1, ... in English.
+std::vector<ZVGameData> ManyGames(int count) {
+  std::vector<ZVGameData> games;
+  games.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) games.push_back(Game("g" + std::to_string(i), "G" + std::to_string(i), false));
+  return games;
+}
+
+TEST_F(CataloguePanels, ALongListLaysOutOnlyTheRowsNearTheViewAndFillsThemAgainAsItScrolls) {
+  Launch({1080, 1920}, true, ManyGames(10000));
+  ShowAndSettle("en");
+  const std::size_t cards = app->scene().FindObjectsOfType<PanelZVGameDetail>().size();
+  // A screen of rows and one beyond it on either side.
+  EXPECT_LE(cards, 10u);
+  ASSERT_GE(panel->gameDetailList.size(), 3u);
+  EXPECT_EQ(panel->gameDetailList[0]->data._id, "g0");
+  EXPECT_EQ(panel->gameDetailList[2]->data._id, "g2");
+  // Only the cards laid out have their pictures, and only they were read.
+  EXPECT_EQ(list->pictureBytes(), cards * 16 * 9 * 4);
+  EXPECT_EQ(list->peakPictureBytes(), cards * 16 * 9 * 4);
+
+  Engine::ScrollRect* scroll = view();
+  scroll->verticalNormalizedPosition(0);
+  ASSERT_TRUE(RunUntil([&] {
+    return !panel->gameDetailList.empty() && panel->gameDetailList.back()->data._id == "g9999" &&
+           panel->gameDetailList.back()->imageGame->gameObject()->activeSelf();
+  }));
+  EXPECT_EQ(app->scene().FindObjectsOfType<PanelZVGameDetail>().size(), cards);
+  EXPECT_EQ(panel->gameDetailList.size(), cards);
+  // The last card sits at the bottom of the view, where a list of all the rows would have it.
+  const float viewBottom = scroll->rectTransform()->rect().yMin();
+  const Engine::RectTransform* last = panel->gameDetailList.back()->rectTransform();
+  const Engine::Vector3 lastBottom =
+      scroll->transform()->InverseTransformPoint(last->TransformPoint({0, last->rect().yMin(), 0}));
+  EXPECT_NEAR(lastBottom.y, viewBottom, 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return list->pictureBytes() == cards * 16 * 9 * 4; }));
+
+  // Back at the top the first games are there again, in their order.
+  scroll->verticalNormalizedPosition(1);
+  app->RunFrame();
+  EXPECT_EQ(panel->gameDetailList[0]->data._id, "g0");
+  EXPECT_EQ(panel->gameDetailList[1]->data._id, "g1");
+  app->RunFrame();
+  EXPECT_GT(panel->gameDetailList[0]->transform()->position().y, panel->gameDetailList[1]->transform()->position().y);
+}
+
+TEST_F(CataloguePanels, LargePicturesAreDecodedToTheSizeTheyAreDrawnAtWithinTheBudget) {
+  pictureSize = {2048, 2048};
+  Launch({540, 960}, true, ManyGames(30));
+  ShowAndSettle("en");
+  const float scale = 540.0f / app->scene().FindObjectOfType<Engine::Canvas>()->rectTransform()->rect().width;
+  std::size_t shown = 0;
+  for (const PanelZVGameDetail* card : panel->gameDetailList) {
+    SCOPED_TRACE(card->data._id);
+    const Engine::Rect drawn = card->imageGame->rectTransform()->rect();
+    const Engine::Texture* picture = card->imageGame->sprite->texture;
+    // Square pictures cover the frame: as wide as it is, in pixels, and as high.
+    EXPECT_NEAR(picture->width(), std::max(drawn.width, drawn.height) * scale, 1.5f);
+    EXPECT_EQ(picture->height(), picture->width());
+    shown += picture->pixels().size();
+  }
+  EXPECT_EQ(list->pictureBytes(), shown);
+  EXPECT_LE(list->peakPictureBytes(), ZVGameList::PICTURE_BUDGET_BYTES);
+  // A screen's worth, where 30 full pictures would be 480 MB.
+  EXPECT_LT(shown, 2u << 20);
 }
 
 TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {

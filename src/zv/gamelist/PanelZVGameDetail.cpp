@@ -87,6 +87,10 @@ void PanelZVGameDetail::UpdateGameImage(std::shared_ptr<const Engine::Sprite> pi
 
 void PanelZVGameDetail::MakeInvisible() {
   TakeBackground();
+  // No game: a picture still on its way for the last one is not shown.
+  data = ZVGameData{};
+  _picture.reset();
+  if (imageGame) imageGame->sprite = nullptr;
   for (const auto* image : {&imageGame, &imageGameBack, &background, &buttonDownload, &buttonShare})
     Paint(*image, Engine::Color::Clear());
   for (const auto* text : {&textTitle, &textDetail, &textButtonShare, &textButtonDownload}) {

@@ -1,9 +1,12 @@
 #include "zv/gamelist/ZVGameList.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <system_error>
+#include <utility>
 
 #include "engine/BackgroundWork.h"
 #include "engine/Log.h"
@@ -44,32 +47,45 @@ struct PictureJob {
   std::string error;
 };
 
-PictureJob ReadCachedPicture(const std::filesystem::path& file) {
+PictureJob ReadCachedPicture(const std::filesystem::path& file, ZVGameList::DrawnSize size) {
   PictureJob job;
   const auto read = Engine::AtomicFile::Read(file, GamePicture::MAX_FILE_BYTES);
   if (read.status != Engine::AtomicFile::ReadStatus::Ok) {
     job.error = read.error;
     return job;
   }
-  job.picture = GamePicture::Decode(read.bytes, job.error);
+  job.picture = GamePicture::Decode(read.bytes, job.error, size.width, size.height);
   return job;
 }
 
-// Decodes the answer and, when it is a picture, writes it to the cache file: all of it off the
-// game's thread, since the write waits for the disk.
-PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request, const std::filesystem::path& file) {
+// Decodes the answer and, when it is a picture, writes the file as it came to the cache: all of it
+// off the game's thread, since the write waits for the disk. The file is kept, not the decoded
+// picture, so that a later start decodes it again to the size it is drawn at then.
+PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request, const std::filesystem::path& file,
+                                 ZVGameList::DrawnSize size) {
   PictureJob job;
   const auto answer = GameListFormat::ReadImageAnswer(request.response().body, GamePicture::MAX_FILE_BYTES);
   if (!answer.error.empty()) {
     job.error = answer.error;
     return job;
   }
-  job.picture = GamePicture::Decode(answer.bytes, job.error);
+  job.picture = GamePicture::Decode(answer.bytes, job.error, size.width, size.height);
   if (!job.picture) return job;
-  const std::vector<std::uint8_t> png = GamePicture::EncodePng(*job.picture);
-  job.cached = !png.empty() && Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(png));
+  job.cached = Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(answer.bytes));
   return job;
 }
+
+// Holds one of the few places for a decode for as long as it lives.
+class DecodeSlot {
+ public:
+  explicit DecodeSlot(std::shared_ptr<int> running) : _running(std::move(running)) { ++*_running; }
+  ~DecodeSlot() { --*_running; }
+  DecodeSlot(const DecodeSlot&) = delete;
+  DecodeSlot& operator=(const DecodeSlot&) = delete;
+
+ private:
+  std::shared_ptr<int> _running;
+};
 
 // Marks a picture file busy for as long as it lives.
 class InFlight {
@@ -256,8 +272,8 @@ void ZVGameList::LoadGameDataFromDisk() {
   isLoadingCompleted = true;
 }
 
-void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang,
-                           PictureCallback callback) {
+void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang, DrawnSize size,
+                           PictureCallback callback, std::function<bool()> stillWanted) {
   const ZVGameData* game = gameDataList.Find(id);
   if (!game) return;
   const std::string language = game->info.contains(lang) ? lang : "en";
@@ -266,28 +282,53 @@ void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, c
     Warning("No picture of {}: the language code is not a plain name", id);
     return;
   }
-  StartCoroutine(DownloadImageAsJSON(owner ? owner->aliveFlag() : nullptr, id, language, std::move(callback)));
+  StartCoroutine(DownloadImageAsJSON(owner ? owner->aliveFlag() : nullptr, id, language, size, std::move(callback),
+                                     std::move(stillWanted)));
+}
+
+std::shared_ptr<const Engine::Texture> ZVGameList::Counted(std::shared_ptr<const Engine::Texture> picture) {
+  const std::size_t bytes = picture->pixels().size();
+  _peakPictureBytes = std::max(_peakPictureBytes, *_pictureBytes += bytes);
+  const Engine::Texture* shown = picture.get();
+  return {shown, [held = std::move(picture), counter = _pictureBytes, bytes](const Engine::Texture*) mutable {
+            held.reset();
+            *counter -= bytes;
+          }};
 }
 
 Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
-                                                std::string lang, PictureCallback callback) {
+                                                std::string lang, DrawnSize size, PictureCallback callback,
+                                                std::function<bool()> stillWanted) {
   const std::string fileName = id + "_" + lang + ".png";
   const std::filesystem::path file = imageFolderPath() / fileName;
+  const auto wanted = [&] { return !stillWanted || (ownerAlive && !*ownerAlive) || stillWanted(); };
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
-    if (callback && (!ownerAlive || *ownerAlive)) callback(picture);
+    if (!callback || (ownerAlive && !*ownerAlive)) return;
+    const std::size_t held = pictureBytes(), bytes = picture->pixels().size();
+    if (held + bytes > pictureBudgetBytes) {
+      Warning("The picture of {} in {} is not shown: the pictures shown take {} of the {} bytes they may", id, lang,
+              held, pictureBudgetBytes);
+      return;
+    }
+    callback(Counted(picture));
   };
   const std::shared_ptr<std::set<std::string>> busy = _picturesInFlight;
+  const std::shared_ptr<int> decodes = _decodesRunning;
   // Captures by reference only: GCC 12 destroys a co_await operand's lambda captures twice.
   co_await Engine::WaitUntil{[&busy, &fileName] { return !busy->contains(fileName); }};
   const InFlight mark(busy, fileName);
 
   std::error_code ignored;
   if (std::filesystem::exists(file, ignored)) {
-    std::future<PictureJob> reading = Engine::RunInBackground([file] { return ReadCachedPicture(file); });
+    co_await Engine::WaitUntil{[&decodes] { return *decodes < MAX_DECODES_AT_ONCE; }};
+    if (!wanted()) co_return;
+    std::optional<DecodeSlot> slot(std::in_place, decodes);
+    std::future<PictureJob> reading = Engine::RunInBackground([file, size] { return ReadCachedPicture(file, size); });
     co_await Engine::WaitUntil{[&reading] { return Ready(reading); }};
-    const PictureJob cached = reading.get();
+    PictureJob cached = reading.get();
+    slot.reset();
     if (cached.picture) {
-      deliver(cached.picture);
+      deliver(std::exchange(cached.picture, nullptr));
       co_return;
     }
     Warning("The cached picture {} is not used ({}); it is downloaded again", file.string(), cached.error);
@@ -297,6 +338,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
   const std::string url = Engine::ServiceAddress::Get(IMAGE_URL_KEY, IMAGE_URL_TAIL) +
                           "?_id=" + Engine::UrlPolicy::EncodeQueryValue(id) +
                           "&lang=" + Engine::UrlPolicy::EncodeQueryValue(lang);
+  if (!wanted()) co_return;
   Info(url);
   const Engine::HttpRequest request = Engine::HttpClient::Get(this, url);
   co_await Engine::WaitUntil{[&request] { return request.isDone(); }};
@@ -304,16 +346,20 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     Error("ERROR: {}", ErrorText(request.response()));
     co_return;
   }
+  // Decoded even when no longer wanted: only a picture that decodes is cached.
+  co_await Engine::WaitUntil{[&decodes] { return *decodes < MAX_DECODES_AT_ONCE; }};
+  std::optional<DecodeSlot> slot(std::in_place, decodes);
   std::future<PictureJob> decoding =
-      Engine::RunInBackground([request, file] { return ReadDownloadedPicture(request, file); });
+      Engine::RunInBackground([request, file, size] { return ReadDownloadedPicture(request, file, size); });
   co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
-  const PictureJob downloaded = decoding.get();
+  PictureJob downloaded = decoding.get();
+  slot.reset();
   if (!downloaded.picture) {
     Warning("The picture of {} in {} is not used: {}", id, lang, downloaded.error);
     co_return;
   }
   if (!downloaded.cached) Warning("The picture of {} in {} is shown but not cached", id, lang);
-  deliver(downloaded.picture);
+  deliver(std::exchange(downloaded.picture, nullptr));
 }
 
 }  // namespace ZV::GameList
