@@ -27,11 +27,6 @@ using Engine::Log::Error;
 using Engine::Log::Info;
 using Engine::Log::Warning;
 
-ZVGameList::Clock& TheClock() {
-  static ZVGameList::Clock clock;
-  return clock;
-}
-
 std::string ErrorText(const Engine::HttpResponse& response) {
   if (!response.error.empty()) return response.error;
   return "the service answered with the HTTP status " + std::to_string(response.status);
@@ -163,7 +158,7 @@ int ZVGameList::WeekOf(std::int64_t secondsSince1970) {
 }
 
 int ZVGameList::WEEK_ID() {
-  const Clock& clock = TheClock();
+  const Clock& clock = Engine::PerRun<State>().clock;
   const std::int64_t now =
       clock ? clock()
             : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -171,22 +166,16 @@ int ZVGameList::WEEK_ID() {
   return WeekOf(now);
 }
 
-void ZVGameList::SetClock(Clock clock) { TheClock() = std::move(clock); }
-
-void ZVGameList::ResetStaticState() {
-  TheClock() = nullptr;
-  dataPath.clear();
-  imageFolderPath.clear();
-  jsonPath.clear();
-}
+void ZVGameList::SetClock(Clock clock) { Engine::PerRun<State>().clock = std::move(clock); }
 
 void ZVGameList::Start() {
-  if (!GameListParams::currentGameId) Error("Game ID is not set");
-  dataPath = Engine::AppFolders::DataFolder() / "zvgames";
-  imageFolderPath = dataPath / "images";
-  jsonPath = dataPath / "games.json";
-  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath));
-  Info(dataPath.string());
+  if (!GameListParams::currentGameId()) Error("Game ID is not set");
+  State& state = Engine::PerRun<State>();
+  state.dataPath = Engine::AppFolders::DataFolder() / "zvgames";
+  state.imageFolderPath = state.dataPath / "images";
+  state.jsonPath = state.dataPath / "games.json";
+  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath()));
+  Info(dataPath().string());
   if (!PrepareFolders()) {
     // Nothing can be cached; the game plays on without its catalogue.
     isLoadingCompleted = true;
@@ -205,22 +194,22 @@ bool ZVGameList::PrepareFolders() {
   std::error_code error;
   // Why a folder could not be made; the checks after it would overwrite the reason with none.
   std::error_code failure;
-  if (!std::filesystem::is_directory(dataPath, error)) {
+  if (!std::filesystem::is_directory(dataPath(), error)) {
     Warning("DATA Directory does not exist, being created");
-    std::filesystem::create_directories(dataPath, failure);
+    std::filesystem::create_directories(dataPath(), failure);
   }
-  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+  if (!std::filesystem::is_directory(imageFolderPath(), error)) {
     Warning("IMAGE Directory does not exist, being created");
     std::error_code images;
-    std::filesystem::create_directories(imageFolderPath, images);
+    std::filesystem::create_directories(imageFolderPath(), images);
     if (!failure) failure = images;
   }
-  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+  if (!std::filesystem::is_directory(imageFolderPath(), error)) {
     if (!failure) failure = error ? error : std::make_error_code(std::errc::not_a_directory);
-    Error("The catalogue folder {} cannot be created: {}", imageFolderPath.string(), failure.message());
+    Error("The catalogue folder {} cannot be created: {}", imageFolderPath().string(), failure.message());
     return false;
   }
-  if (!std::filesystem::exists(jsonPath, error)) {
+  if (!std::filesystem::exists(jsonPath(), error)) {
     Info("File does not exist, creating an empty one");
     WriteCache(GameListFormat::EMPTY_CACHE_FILE);
     _cacheCreated = true;
@@ -232,7 +221,7 @@ int ZVGameList::ReadLastCheck() {
   const GameListFormat::ReadList cached = ReadCacheFile();
   if (cached.readable) return cached.lastcheck;
   // A cache can always be had again: an unreadable one starts over empty, and the download follows.
-  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath.string(), cached.error);
+  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath().string(), cached.error);
   WriteCache(GameListFormat::EMPTY_CACHE_FILE);
   return 0;
 }
@@ -245,7 +234,7 @@ void ZVGameList::WriteCache(std::string_view text) {
 
 GameListFormat::ReadList ZVGameList::ReadCacheFile() {
   if (_cacheText) return GameListFormat::ReadCacheFile(*_cacheText);
-  const auto read = Engine::AtomicFile::Read(jsonPath, MAX_LIST_BYTES);
+  const auto read = Engine::AtomicFile::Read(jsonPath(), MAX_LIST_BYTES);
   if (read.status != Engine::AtomicFile::ReadStatus::Ok) {
     GameListFormat::ReadList unread;
     unread.error = read.error.empty() ? "it cannot be read" : read.error;
@@ -288,10 +277,10 @@ void ZVGameList::SaveGameListAsJSON() { WriteCache(GameListFormat::WriteCacheFil
 void ZVGameList::LoadGameDataFromDisk() {
   gameDataList.Clear();
   GameListFormat::ReadList cached = ReadCacheFile();
-  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath.string(), cached.error);
+  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath().string(), cached.error);
   for (const std::string& reason : cached.skipped) Warning(reason);
   for (ZVGameData& game : cached.games) {
-    if (game._id != GameListParams::currentGameId) {
+    if (game._id != GameListParams::currentGameId()) {
       gameDataList.Put(std::move(game));
     } else {
       thisGameData = std::move(game);
@@ -335,7 +324,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
                                                 std::string lang, DrawnSize size, PictureCallback callback,
                                                 std::function<bool()> stillWanted) {
   const std::string fileName = id + "_" + lang + ".png";
-  const std::filesystem::path file = imageFolderPath / fileName;
+  const std::filesystem::path file = imageFolderPath() / fileName;
   const auto wanted = [&] { return !stillWanted || (ownerAlive && !*ownerAlive) || stillWanted(); };
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
     if (!callback || (ownerAlive && !*ownerAlive)) return;
