@@ -67,16 +67,7 @@ std::vector<std::uint8_t> Png(int width, int height, std::uint8_t shade) {
 // others, the last of them in English only; their pictures are cached too, so nothing is downloaded.
 class CataloguePanels : public ::testing::Test {
  protected:
-  CataloguePanels() {
-    ZVGameList::SetClock([] { return NOW; });
-  }
-  ~CataloguePanels() override {
-    app.reset();
-    ZVGameList::ResetStaticState();
-    GameListParams::ResetStaticState();
-    LanguageSupport::ResetStaticState();
-    PanelZVGameDetail::ResetStaticState();
-  }
+  ~CataloguePanels() override { app.reset(); }
 
   void Launch(Engine::Vector2Int screen, bool ownEntry = true, std::optional<std::vector<ZVGameData>> others = {}) {
     std::vector<ZVGameData> games = others.value_or(
@@ -93,13 +84,13 @@ class CataloguePanels : public ::testing::Test {
 
     backend.config().screenSize = screen;
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
+    ZVGameList::SetClock([] { return NOW; });
     Engine::Scene& scene = app->scene();
     scene.BeginBuild();
     const CameraAndCanvas view = BuildCameraAndCanvas(scene);
     scene.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
-    GameListParams::currentGameId = "tolvu";
+    GameListParams::currentGameId() = "tolvu";
     list = scene.CreateGameObject("ZVGameList")->AddComponent<ZVGameList>();
     panel = BuildCatalogue(scene, view.canvas);
     scene.EndBuild();
@@ -274,7 +265,7 @@ TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarni
   EXPECT_EQ(log.lines().front(),
             (LogLine{LogLevel::Warning,
                      "Language [de] is not registered. Language is set to \"en\". Registered Languages [en, tr]"}));
-  EXPECT_EQ(LanguageSupport::selectedLanguage, "en");
+  EXPECT_EQ(LanguageSupport::selectedLanguage(), "en");
   EXPECT_EQ(panel->textTitle->text, "OUR OTHER GAMES");
   EXPECT_EQ(panel->gameDetailList[0]->textButtonDownload->text, "DOWNLOAD");
 }
@@ -495,9 +486,8 @@ TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {
     if (changed) panel->colorButtonShare.a = 0.5f;
     app.scene().EndBuild();
     EXPECT_EQ(log.Count("ZV Game List Colors are not set. Using default color set."), changed ? 0 : 1);
-    EXPECT_EQ(GameListParams::colorList.at(ZV::GameList::ColorType::ButtonDownload),
+    EXPECT_EQ(GameListParams::colorList().at(ZV::GameList::ColorType::ButtonDownload),
               PanelZVGameList::DEFAULT_COLOR_BUTTON_DOWNLOAD);
-    GameListParams::ResetStaticState();
   }
 }
 

@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/backends/sdl/TextureCache.h"
+#include "support/RunConfig.h"
 
 namespace {
 
@@ -19,7 +22,9 @@ constexpr SDL_Color WHITE{255, 255, 255, 255};
 class TextureCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    // The pictures stay loaded after the run that loaded them.
+    Engine::HeadlessBackend backend;
+    Engine::Application app(backend, ::Test::RunConfig());
     for (int number = 1; number <= 9; ++number) {
       const auto* sprite = Engine::Resources::Load<Engine::Sprite>("Numbers/" + std::to_string(number));
       ASSERT_NE(sprite, nullptr);

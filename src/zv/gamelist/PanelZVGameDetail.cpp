@@ -12,8 +12,8 @@ namespace ZV::GameList {
 namespace {
 
 Engine::Color ColorFor(ColorType type) {
-  const auto found = GameListParams::colorList.find(type);
-  return found != GameListParams::colorList.end() ? found->second : Engine::Color::White();
+  const auto found = GameListParams::colorList().find(type);
+  return found != GameListParams::colorList().end() ? found->second : Engine::Color::White();
 }
 
 std::string TextFor(TextType key) { return LanguageSupport::Instance()->operator[](key).value_or(""); }
@@ -38,7 +38,7 @@ void Touchable(const Engine::Ref<Engine::Image>& image, bool value) {
 
 void PanelZVGameDetail::Awake() {
   TakeBackground();
-  nativeShare = std::make_shared<Engine::ShareSheet>();
+  nativeShare() = std::make_shared<Engine::ShareSheet>();
 }
 
 void PanelZVGameDetail::TakeBackground() {
@@ -113,10 +113,11 @@ Engine::Routine PanelZVGameDetail::TakeScreenshotAndShare() {
   co_await Engine::EndOfFrame{};
   Engine::Log::Info(data.shareLink());
   // The picture shared is the catalogue's cached one, in the language the card shows.
-  const std::filesystem::path file = ZVGameList::imageFolderPath / (data._id + "_" + data.shownLanguage() + ".png");
+  const std::filesystem::path file = ZVGameList::imageFolderPath() / (data._id + "_" + data.shownLanguage() + ".png");
   Engine::Log::Info(file.string());
-  if (!nativeShare) nativeShare = std::make_shared<Engine::ShareSheet>();
-  nativeShare->Share({data.name(), file, TextFor(TextType::SHARE_APP_INFO), "image/*"});
+  std::shared_ptr<Engine::ShareSheet>& share = nativeShare();
+  if (!share) share = std::make_shared<Engine::ShareSheet>();
+  share->Share({data.name(), file, TextFor(TextType::SHARE_APP_INFO), "image/*"});
 }
 
 }  // namespace ZV::GameList

@@ -25,8 +25,8 @@ bool SameColor(Color a, Color b) {
 }
 
 Color ColorFor(ColorType type) {
-  const auto found = GameListParams::colorList.find(type);
-  return found != GameListParams::colorList.end() ? found->second : Color::White();
+  const auto found = GameListParams::colorList().find(type);
+  return found != GameListParams::colorList().end() ? found->second : Color::White();
 }
 
 std::string Joined(const std::vector<std::string>& codes) {
@@ -263,14 +263,14 @@ void PanelZVGameList::SetGamesLoadingCallback(Engine::Callback<void()> callback)
 }
 
 void PanelZVGameList::ShowGames(const std::string& language, Engine::Callback<void()> onClose) {
-  LanguageSupport::selectedLanguage = language;
+  LanguageSupport::selectedLanguage() = language;
   closeCallback = std::move(onClose);
   if (!LanguageSupport::isLanguageRegistered(language)) {
     Engine::Log::Warning("Language [{}] is not registered. Language is set to \"en\". Registered Languages [{}]",
                          language, Joined(LanguageSupport::registeredLanguages()));
-    LanguageSupport::selectedLanguage = "en";
+    LanguageSupport::selectedLanguage() = "en";
   }
-  const std::string shown = *LanguageSupport::selectedLanguage;
+  const std::string shown = *LanguageSupport::selectedLanguage();
 
   if (background) background->color = ColorFor(ColorType::BackgroundDark);
   if (textTitle) textTitle->color = ColorFor(ColorType::TextDefault);

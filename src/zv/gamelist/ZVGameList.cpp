@@ -13,6 +13,7 @@
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/PlatformImageDecoder.h"
 #include "engine/services/ServiceAddress.h"
 #include "engine/services/UrlPolicy.h"
 #include "zv/gamelist/GameListFormat.h"
@@ -25,11 +26,6 @@ namespace {
 using Engine::Log::Error;
 using Engine::Log::Info;
 using Engine::Log::Warning;
-
-ZVGameList::Clock& TheClock() {
-  static ZVGameList::Clock clock;
-  return clock;
-}
 
 std::string ErrorText(const Engine::HttpResponse& response) {
   if (!response.error.empty()) return response.error;
@@ -50,7 +46,26 @@ struct PictureJob {
   std::shared_ptr<const Engine::Texture> picture;
   bool cached = false;  // a downloaded picture written to the cache
   std::string error;
+  // A file the game's decoder did not take, for the platform's own decoder where it has one.
+  std::vector<std::uint8_t> file;
 };
+
+// The picture the platform's decoder made of a job's file, at the size it is drawn at; null with
+// the reason added to the job's.
+void TakePlatformPicture(Engine::PlatformImageDecoder& platform, ZVGameList::DrawnSize size, PictureJob& job) {
+  std::string error;
+  if (std::optional<Engine::DecodedImage> image = platform.Take(error))
+    job.picture = GamePicture::FromPixels(std::move(*image), size.width, size.height);
+  else
+    job.error += "; " + error;
+}
+
+Engine::ImageLimits PictureLimits() {
+  Engine::ImageLimits limits;
+  limits.maxWidth = limits.maxHeight = GamePicture::MAX_DIMENSION;
+  limits.maxBytes = GamePicture::MAX_FILE_BYTES;
+  return limits;
+}
 
 PictureJob ReadCachedPicture(const std::filesystem::path& file, ZVGameList::DrawnSize size) {
   PictureJob job;
@@ -60,6 +75,7 @@ PictureJob ReadCachedPicture(const std::filesystem::path& file, ZVGameList::Draw
     return job;
   }
   job.picture = GamePicture::Decode(read.bytes, job.error, size.width, size.height);
+  if (!job.picture && Engine::PlatformImageDecoder::available()) job.file = read.bytes;
   return job;
 }
 
@@ -75,7 +91,10 @@ PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request, const std::
     return job;
   }
   job.picture = GamePicture::Decode(answer.bytes, job.error, size.width, size.height);
-  if (!job.picture) return job;
+  if (!job.picture) {
+    if (Engine::PlatformImageDecoder::available()) job.file = answer.bytes;
+    return job;
+  }
   job.cached = Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(answer.bytes));
   return job;
 }
@@ -139,7 +158,7 @@ int ZVGameList::WeekOf(std::int64_t secondsSince1970) {
 }
 
 int ZVGameList::WEEK_ID() {
-  const Clock& clock = TheClock();
+  const Clock& clock = Engine::PerRun<State>().clock;
   const std::int64_t now =
       clock ? clock()
             : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -147,22 +166,16 @@ int ZVGameList::WEEK_ID() {
   return WeekOf(now);
 }
 
-void ZVGameList::SetClock(Clock clock) { TheClock() = std::move(clock); }
-
-void ZVGameList::ResetStaticState() {
-  TheClock() = nullptr;
-  dataPath.clear();
-  imageFolderPath.clear();
-  jsonPath.clear();
-}
+void ZVGameList::SetClock(Clock clock) { Engine::PerRun<State>().clock = std::move(clock); }
 
 void ZVGameList::Start() {
-  if (!GameListParams::currentGameId) Error("Game ID is not set");
-  dataPath = Engine::AppFolders::DataFolder() / "zvgames";
-  imageFolderPath = dataPath / "images";
-  jsonPath = dataPath / "games.json";
-  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath));
-  Info(dataPath.string());
+  if (!GameListParams::currentGameId()) Error("Game ID is not set");
+  State& state = Engine::PerRun<State>();
+  state.dataPath = Engine::AppFolders::DataFolder() / "zvgames";
+  state.imageFolderPath = state.dataPath / "images";
+  state.jsonPath = state.dataPath / "games.json";
+  _cacheWriter = std::make_unique<Engine::AtomicFileWorker>(Engine::AtomicFile::Target(jsonPath()));
+  Info(dataPath().string());
   if (!PrepareFolders()) {
     // Nothing can be cached; the game plays on without its catalogue.
     isLoadingCompleted = true;
@@ -181,22 +194,22 @@ bool ZVGameList::PrepareFolders() {
   std::error_code error;
   // Why a folder could not be made; the checks after it would overwrite the reason with none.
   std::error_code failure;
-  if (!std::filesystem::is_directory(dataPath, error)) {
+  if (!std::filesystem::is_directory(dataPath(), error)) {
     Warning("DATA Directory does not exist, being created");
-    std::filesystem::create_directories(dataPath, failure);
+    std::filesystem::create_directories(dataPath(), failure);
   }
-  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+  if (!std::filesystem::is_directory(imageFolderPath(), error)) {
     Warning("IMAGE Directory does not exist, being created");
     std::error_code images;
-    std::filesystem::create_directories(imageFolderPath, images);
+    std::filesystem::create_directories(imageFolderPath(), images);
     if (!failure) failure = images;
   }
-  if (!std::filesystem::is_directory(imageFolderPath, error)) {
+  if (!std::filesystem::is_directory(imageFolderPath(), error)) {
     if (!failure) failure = error ? error : std::make_error_code(std::errc::not_a_directory);
-    Error("The catalogue folder {} cannot be created: {}", imageFolderPath.string(), failure.message());
+    Error("The catalogue folder {} cannot be created: {}", imageFolderPath().string(), failure.message());
     return false;
   }
-  if (!std::filesystem::exists(jsonPath, error)) {
+  if (!std::filesystem::exists(jsonPath(), error)) {
     Info("File does not exist, creating an empty one");
     WriteCache(GameListFormat::EMPTY_CACHE_FILE);
     _cacheCreated = true;
@@ -208,7 +221,7 @@ int ZVGameList::ReadLastCheck() {
   const GameListFormat::ReadList cached = ReadCacheFile();
   if (cached.readable) return cached.lastcheck;
   // A cache can always be had again: an unreadable one starts over empty, and the download follows.
-  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath.string(), cached.error);
+  Error("The catalogue cache {} is not used ({}); it starts over empty", jsonPath().string(), cached.error);
   WriteCache(GameListFormat::EMPTY_CACHE_FILE);
   return 0;
 }
@@ -221,7 +234,7 @@ void ZVGameList::WriteCache(std::string_view text) {
 
 GameListFormat::ReadList ZVGameList::ReadCacheFile() {
   if (_cacheText) return GameListFormat::ReadCacheFile(*_cacheText);
-  const auto read = Engine::AtomicFile::Read(jsonPath, MAX_LIST_BYTES);
+  const auto read = Engine::AtomicFile::Read(jsonPath(), MAX_LIST_BYTES);
   if (read.status != Engine::AtomicFile::ReadStatus::Ok) {
     GameListFormat::ReadList unread;
     unread.error = read.error.empty() ? "it cannot be read" : read.error;
@@ -264,10 +277,10 @@ void ZVGameList::SaveGameListAsJSON() { WriteCache(GameListFormat::WriteCacheFil
 void ZVGameList::LoadGameDataFromDisk() {
   gameDataList.Clear();
   GameListFormat::ReadList cached = ReadCacheFile();
-  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath.string(), cached.error);
+  if (!cached.readable) Error("The catalogue cache {} is not used ({})", jsonPath().string(), cached.error);
   for (const std::string& reason : cached.skipped) Warning(reason);
   for (ZVGameData& game : cached.games) {
-    if (game._id != GameListParams::currentGameId) {
+    if (game._id != GameListParams::currentGameId()) {
       gameDataList.Put(std::move(game));
     } else {
       thisGameData = std::move(game);
@@ -310,7 +323,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::string id, std::string lang
                                                 Engine::Callback<void(std::shared_ptr<const Engine::Texture>)> callback,
                                                 std::function<bool()> stillWanted) {
   const std::string fileName = id + "_" + lang + ".png";
-  const std::filesystem::path file = imageFolderPath / fileName;
+  const std::filesystem::path file = imageFolderPath() / fileName;
   // Once the callback's receiver is gone, nobody is asked: the picture is still cached.
   const auto wanted = [&] { return !stillWanted || !callback || stillWanted(); };
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
@@ -337,6 +350,11 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::string id, std::string lang
     std::future<PictureJob> reading = Engine::RunInBackground([file, size] { return ReadCachedPicture(file, size); });
     co_await Engine::WaitUntil{[&reading] { return Ready(reading); }};
     PictureJob cached = reading.get();
+    if (!cached.file.empty()) {
+      Engine::PlatformImageDecoder platform(cached.file, PictureLimits());
+      co_await Engine::WaitUntil{[&platform] { return platform.done(); }};
+      TakePlatformPicture(platform, size, cached);
+    }
     slot.reset();
     if (cached.picture) {
       deliver(std::exchange(cached.picture, nullptr));
@@ -364,6 +382,20 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::string id, std::string lang
       Engine::RunInBackground([request, file, size] { return ReadDownloadedPicture(request, file, size); });
   co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
   PictureJob downloaded = decoding.get();
+  if (!downloaded.file.empty()) {
+    // The platform's own decoder takes more formats (the browser's: JPEG, WebP, GIF...); the
+    // cache keeps the file as served, as it keeps every picture.
+    Engine::PlatformImageDecoder platform(downloaded.file, PictureLimits());
+    co_await Engine::WaitUntil{[&platform] { return platform.done(); }};
+    TakePlatformPicture(platform, size, downloaded);
+    if (downloaded.picture) {
+      std::future<bool> writing = Engine::RunInBackground([bytes = std::move(downloaded.file), file] {
+        return Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(bytes));
+      });
+      co_await Engine::WaitUntil{[&writing] { return Ready(writing); }};
+      downloaded.cached = writing.get();
+    }
+  }
   slot.reset();
   if (!downloaded.picture) {
     Warning("The picture of {} in {} is not used: {}", id, lang, downloaded.error);

@@ -16,6 +16,7 @@
 #include "engine/Callback.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/RunState.h"
 #include "engine/Sprite.h"
 #include "engine/services/AtomicFileWorker.h"
 #include "zv/gamelist/GameListFormat.h"
@@ -72,23 +73,24 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
 
   GameDataList gameDataList;
   std::optional<ZVGameData> thisGameData;
-  static inline std::filesystem::path dataPath;
-  static inline std::filesystem::path imageFolderPath;
-  static inline std::filesystem::path jsonPath;
+  // Set when the list starts, in each run.
+  static std::filesystem::path& dataPath() { return Engine::PerRun<State>().dataPath; }
+  static std::filesystem::path& imageFolderPath() { return Engine::PerRun<State>().imageFolderPath; }
+  static std::filesystem::path& jsonPath() { return Engine::PerRun<State>().jsonPath; }
   int lastCheck = 0;
   // Called once the list is loaded, if it holds any game and its receiver still exists.
   Engine::Callback<void()> listLoadedCallback;
   bool isLoadingCompleted = false;
   std::size_t pictureBudgetBytes = PICTURE_BUDGET_BYTES;
 
-  static const std::optional<std::string>& gameid() { return GameListParams::currentGameId; }
-  static void gameid(std::string value) { GameListParams::currentGameId = std::move(value); }
+  static const std::optional<std::string>& gameid() { return GameListParams::currentGameId(); }
+  static void gameid(std::string value) { GameListParams::currentGameId() = std::move(value); }
   std::vector<std::string> gameIdList() const;
 
   // The week of now, counted in UTC from 1970-01-01 (a new week begins on Thursdays).
   static int WEEK_ID();
   static int WeekOf(std::int64_t secondsSince1970);
-  // The clock WEEK_ID reads; null is the system's clock.
+  // The clock WEEK_ID reads in this run; null is the system's clock.
   static void SetClock(Clock clock);
 
   // Calls back with the game's picture in the language, or in English when the game has no texts
@@ -115,14 +117,18 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
     if (_cacheWriter) _cacheWriter->Flush();
   }
 
-  // Back to the state of a fresh start, for tests.
-  static void ResetStaticState();
-
  protected:
   // Runs on the first frame: reads the cache, then loads it or downloads a fresh list.
   void Start() override;
 
  private:
+  struct State : Engine::RunState {
+    std::filesystem::path dataPath;
+    std::filesystem::path imageFolderPath;
+    std::filesystem::path jsonPath;
+    Clock clock;
+  };
+
   bool PrepareFolders();
   int ReadLastCheck();
   Engine::Routine DownloadGameList();

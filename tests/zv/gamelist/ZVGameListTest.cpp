@@ -147,26 +147,21 @@ class Catalogue : public ::testing::Test {
     standIn.Start();
     listUrl = standIn.baseUrl() + ZVGameList::LIST_URL_TAIL;
     imageUrl = standIn.baseUrl() + ZVGameList::IMAGE_URL_TAIL;
-    ZVGameList::SetClock([this] { return now; });
   }
-  ~Catalogue() override {
-    app.reset();
-    ZVGameList::ResetStaticState();
-    GameListParams::ResetStaticState();
-    LanguageSupport::ResetStaticState();
-  }
+  ~Catalogue() override { app.reset(); }
 
   // A start of the game: a new scene whose catalogue starts on its first frame; runs until it has
   // loaded its list.
   ZVGameList& Launch(const std::function<void(ZVGameList&)>& beforeFirstFrame = {}) {
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
+    ZVGameList::SetClock([this] { return now; });
     Engine::HttpClient::SetLimits(httpLimits);
     Engine::SettingsStore& settings = Engine::SettingsStore::Main();
     settings.SetString(ZVGameList::LIST_URL_KEY, listUrl);
     settings.SetString(ZVGameList::IMAGE_URL_KEY, imageUrl);
     settings.Save();
-    GameListParams::currentGameId = gameId;
+    GameListParams::currentGameId() = gameId;
     ZVGameList* list = ZVGameList::Instance();
     if (beforeFirstFrame) beforeFirstFrame(*list);
     log.Clear();
@@ -405,7 +400,7 @@ TEST_F(Catalogue, AnIdListedTwiceKeepsTheFirstAtAnEqualVersionAndTakesAHigherOne
 TEST_F(Catalogue, NamesAndPicturesFallBackToEnglishAndPicturesAreCachedOnce) {
   ZVGameList& list = Launch();
   standIn.ClearRequests();
-  LanguageSupport::selectedLanguage = "tr";
+  LanguageSupport::selectedLanguage() = "tr";
   EXPECT_EQ(list.gameDataList.Find("tide-cards")->name(), "Tide Cards");
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->name(), "Çakıl Bahçesi");
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->detail(), "Taşlar.");
@@ -563,20 +558,19 @@ TEST(CatalogueTexts, InTheSelectedLanguageOrEnglishAndNoneWithoutALanguage) {
   using ZV::GameList::TextType;
   EXPECT_EQ(texts[TextType::TITLE_GAME_LIST], std::nullopt);
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Error, "Language is not set for Game List"}}));
-  LanguageSupport::selectedLanguage = "tr";
+  LanguageSupport::selectedLanguage() = "tr";
   EXPECT_EQ(texts[TextType::TITLE_GAME_LIST], "DİĞER OYUNLARIMIZ");
   EXPECT_EQ(texts[TextType::BUTTON_NAME_DOWNLOAD], "İNDİR");
-  LanguageSupport::selectedLanguage = "de";
+  LanguageSupport::selectedLanguage() = "de";
   EXPECT_EQ(texts[TextType::SHARE_APP_INFO], "Select App To Share With.");
   EXPECT_EQ(LanguageSupport::registeredLanguages(), (std::vector<std::string>{"en", "tr"}));
   EXPECT_FALSE(LanguageSupport::isLanguageRegistered("de"));
-  LanguageSupport::ResetStaticState();
 }
 
 TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {
   ::Test::ScopedAppFolders folders;
   Engine::HeadlessBackend backend;
-  Engine::Application app(backend);
+  Engine::Application app(backend, folders.config());
   ZV::GameList::ZVGameData game(
       "pebble-garden", "market://details?id==com.example.pebble==", "itms-apps://apps.example.com/app/id2", 1, 1);
   EXPECT_EQ(game.shareLink(),
