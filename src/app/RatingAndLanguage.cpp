@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "app/LanguagePanel.h"
 #include "app/LocalizedCaption.h"
 #include "app/Style.h"
 #include "app/UiParts.h"
@@ -12,26 +13,18 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/services/AppIdentity.h"
-#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
-#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
 #include "game/feedback/FeedbackManager.h"
-#include "zv/language/ButtonChangeLanguage.h"
-#include "zv/language/PanelLanguageSelection.h"
-#include "zv/language/RowChangeLanguage.h"
 #include "zv/rating/Feedback.h"
 
 using namespace Engine;
 using namespace UiParts;
-using ZV::Multilanguage::ButtonChangeLanguage;
 using ZV::Multilanguage::ColorType;
-using ZV::Multilanguage::PanelLanguageSelection;
-using ZV::Multilanguage::RowChangeLanguage;
 using ZV::Rate::Feedback;
 
 namespace {
@@ -202,137 +195,12 @@ Feedback* BuildFeedback(Scene& scene, RectTransform* ui) {
   return feedback;
 }
 
-// One row: the flag at the left, the language's name beside it, on a rounded background.
-GameObject* BuildLanguageRow(Scene& scene, Transform* parent) {
-  GameObject* row = Node(scene, "Row", parent);
-  row->rectTransform()->sizeDelta = {800, 200};
-  auto* item = row->AddComponent<RowChangeLanguage>();
-  item->background = AddSliced(row, Art("Images/button_back"));
-  row->AddComponent<AspectRatioFitter>()->aspectRatio = 4;
-  Tappable(row, item, [item] { item->TappedChangeLanguage(); });
-  GameObject* flag = Node(scene, "imageFlag", row->transform());
-  flag->rectTransform()->anchorMin = {0, 0.5f};
-  flag->rectTransform()->anchorMax = {0, 0.5f};
-  flag->rectTransform()->pivot = {0, 0.5f};
-  flag->rectTransform()->anchoredPosition = {40, 0};
-  flag->rectTransform()->sizeDelta = {180, 120};
-  item->imageFlag = flag->AddComponent<Image>();
-  item->imageFlag->preserveAspect = true;
-  item->imageFlag->raycastTarget = false;
-  GameObject* name = Node(scene, "textLanguage", row->transform());
-  name->rectTransform()->Stretch(260, 10, 40, 10);
-  item->textLanguage = AddText(name, TITLE, FontStyle::Bold, TextAnchor::MiddleLeft);
-  // A language's name is one word or two: it never breaks, whatever the panel's scale.
-  item->textLanguage->wrap = false;
-  return row;
-}
-
-void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
-  GameObject* root = Node(scene, "PanelLanguageSelection", ui);
-  root->rectTransform()->Stretch();
-  auto* panel = root->AddComponent<PanelLanguageSelection>();
-  GameObject* container = Node(scene, "mainContainer", root->transform());
-  container->rectTransform()->Stretch();
-  panel->mainContainer = container;
-  GameObject* dimmer = Node(scene, "imageBackground", container->transform());
-  dimmer->rectTransform()->Stretch(-4000, -4000, -4000, -4000);
-  panel->imageBackground = AddSliced(dimmer, nullptr, Color::Clear());
-
-  constexpr float SCROLL_WIDTH = 800;
-  constexpr float HEADER = 200;
-  constexpr float SCROLL_HEIGHT = 6 * 200 + 5 * 10;
-  GameObject* room = Node(scene, "Room", container->transform());
-  room->rectTransform()->Stretch(0, 0, 0, BANNER_CLEARANCE);
-  GameObject* moving = Node(scene, "movingPanel", room->transform());
-  moving->rectTransform()->Place({0.5f, 0.5f}, {CARD_WIDTH, HEADER + SCROLL_HEIGHT + 2 * Style::MARGIN + 16});
-  moving->AddComponent<ScaleToFit>();
-  panel->movingPanel = moving->rectTransform();
-  panel->backgroundPanel = AddSliced(moving, Art("Images/panel_back"));
-
-  GameObject* title = Node(scene, "textTitle", moving->transform());
-  FromTop(title, {CARD_WIDTH - 2 * 160, HEADER - Style::MARGIN}, 0, Style::MARGIN);
-  panel->textTitle = AddText(title, TITLE * 1.25f, FontStyle::Bold);
-
-  GameObject* close = Node(scene, "imageButtonClose", moving->transform());
-  close->rectTransform()->Place({1, 1}, {120, 120}, {-Style::MARGIN, -Style::MARGIN}, {1, 1});
-  panel->imageButtonClose = close->AddComponent<Image>();
-  panel->imageButtonClose->sprite = Art("Images/button_close");
-  panel->imageButtonClose->preserveAspect = true;
-  Tappable(close, panel, [panel] { panel->Hide(); });
-
-  GameObject* area = Node(scene, "rectScrollArea", moving->transform());
-  FromTop(area, {SCROLL_WIDTH + 32, SCROLL_HEIGHT + 32}, 0, HEADER);
-  panel->backgroundScrollArea = AddSliced(area, Art("Images/frame_back"));
-  GameObject* content = Node(scene, "rectScrollContent", area->transform());
-  content->rectTransform()->Place({0.5f, 1}, {SCROLL_WIDTH, SCROLL_HEIGHT}, {0, -16}, {0.5f, 1});
-  auto* column = content->AddComponent<VerticalLayoutGroup>();
-  column->spacing = 10;
-  column->childControlWidth = true;
-  column->childControlHeight = false;
-  column->childForceExpandHeight = false;
-  // The visible area is the content's own width; the frame around it is a border.
-  GameObject* view = Node(scene, "View", area->transform());
-  view->rectTransform()->Place({0.5f, 1}, {SCROLL_WIDTH, SCROLL_HEIGHT}, {0, -16}, {0.5f, 1});
-  panel->rectScrollArea = view->rectTransform();
-  panel->rectScrollContent = content->rectTransform();
-  panel->templateLanguageRow.build = [&scene](Transform* parent) { return BuildLanguageRow(scene, parent); };
-  panel->templateRowAspectRatio = 4;
-
-  struct FlagImage {
-    const char* code;
-    Image* PanelLanguageSelection::*field;
-  };
-  // The flag pictures sit on hidden images: only their pictures are used.
-  GameObject* flags = Node(scene, "Flags", root->transform());
-  flags->SetActive(false);
-  for (const FlagImage flag :
-       {FlagImage{"az", &PanelLanguageSelection::flag_az}, FlagImage{"zh", &PanelLanguageSelection::flag_cn},
-        FlagImage{"en", &PanelLanguageSelection::flag_en}, FlagImage{"fr", &PanelLanguageSelection::flag_fr},
-        FlagImage{"it", &PanelLanguageSelection::flag_it}, FlagImage{"tr", &PanelLanguageSelection::flag_tr}}) {
-    auto* image = Node(scene, std::string("flag_") + flag.code, flags->transform())->AddComponent<Image>();
-    image->sprite = Art((std::string("Flags/") + flag.code).c_str());
-    panel->*flag.field = image;
-  }
-
-  // As the menu's set-up gives them.
-  panel->preferredRowAspectRatio = 4;
-  PanelLanguageSelection::SetColorForKey(ColorType::BackgroundDark, {0, 0, 0, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::BackgroundLight, {0.2f, 0.2f, 0.2f, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::ButtonBackInactive, {0.4f, 0.4f, 0.4f, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::ButtonBackSelected, {0.4f, 0.4f, 0.8f, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::ButtonClose, {0.5f, 0.5f, 0.5f, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::TextLanguageInactive, {0.7f, 0.7f, 0.7f, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::TextLanguageSelected, {1, 1, 1, 1});
-  PanelLanguageSelection::SetColorForKey(ColorType::TextTitle, {1, 1, 1, 1});
-}
-
-// The flag of the selected language, beside the menu's other buttons; it opens the language panel. Its
-// component is added once the panel exists, so that it starts after the panel has its flags.
-GameObject* BuildLanguageButtonFrame(Scene& scene, Transform* parent) {
-  GameObject* object = Node(scene, "ButtonChangeLanguage", parent);
-  object->rectTransform()->sizeDelta = {150, 150};
-  AddSliced(object, Art("Images/frame_back"), Color{1, 1, 1, 0.9f});
-  GameObject* flag = Node(scene, "imageFlag", object->transform());
-  flag->rectTransform()->Stretch(10, 10, 10, 10);
-  auto* image = flag->AddComponent<Image>();
-  image->preserveAspect = true;
-  image->raycastTarget = false;
-  return object;
-}
-
-void AddLanguageButton(GameObject* object) {
-  auto* button = object->AddComponent<ButtonChangeLanguage>();
-  button->imageFlag = object->transform()->children().front()->gameObject()->GetComponent<Image>();
-  Tappable(object, button, [button] { button->TappedOpenLanguageSelection(); });
-}
-
 }  // namespace
 
 ZV::Rate::Feedback* BuildRatingAndLanguage(Scene& scene, RectTransform* ui, Transform* languageButtonParent) {
   scene.CreateGameObject("FeedbackManager")->AddComponent<FeedbackManager>();
-  GameObject* languageButton = BuildLanguageButtonFrame(scene, languageButtonParent);
   Feedback* feedback = BuildFeedback(scene, ui);
   BuildLanguagePanel(scene, ui);
-  AddLanguageButton(languageButton);
+  BuildLanguageButton(scene, languageButtonParent);
   return feedback;
 }

@@ -24,4 +24,11 @@ constexpr float SPACING = 12;
 constexpr float PROGRESS_HEIGHT = 36;
 constexpr float TOP_BAR_HEIGHT = 220;
 constexpr float BOTTOM_BAR_HEIGHT = 160;
+
+// The type scale of the panels and their cards.
+constexpr float BODY = 48;
+constexpr float TITLE = 64;
+constexpr float CARD_WIDTH = 940;
+// The panels over the menu keep clear of the banner strip at the top of the screen.
+constexpr float PANEL_BANNER_CLEARANCE = 170;
 }  // namespace Style
