@@ -1,0 +1,41 @@
+#include "app/FeedbackPanels.h"
+
+#include "app/Style.h"
+#include "app/UiParts.h"
+#include "engine/services/AppIdentity.h"
+#include "game/audio/AudioManager.h"
+#include "zv/rating/Feedback.h"
+#include "zv/rating/FeedbackView.h"
+
+using namespace Engine;
+using namespace UiParts;
+using ZV::Multilanguage::ColorType;
+using ZV::Rate::Feedback;
+
+Feedback* BuildFeedbackPanels(Scene& scene, RectTransform* ui) {
+  ZV::Rate::FeedbackStyle style;
+  style.cardWidth = Style::CARD_WIDTH;
+  style.topClearance = Style::PANEL_BANNER_CLEARANCE;
+  style.margin = Style::MARGIN;
+  style.bodyFontSize = Style::BODY;
+  style.titleFontSize = Style::TITLE;
+  style.feedbackLimit = 1000;
+  style.cardSprite = Art("Images/panel_back");
+  style.buttonSprite = Art("Images/button_back");
+  style.inputColor = Style::BACKGROUND;
+  style.placeholderColor = {0.55f, 0.55f, 0.6f, 1};
+  style.colors = {{ColorType::Background, Style::PANEL},    {ColorType::ButtonBackNo, {0.4f, 0.4f, 0.4f, 1}},
+                  {ColorType::ButtonBackOK, Style::ACCENT}, {ColorType::ButtonTextNo, {0.8f, 0.8f, 0.8f, 1}},
+                  {ColorType::ButtonTextOK, {1, 1, 1, 1}},  {ColorType::TextDefault, {1, 1, 1, 1}}};
+  style.caption = [](Text* text, const char* key) { Caption(text, key); };
+  AudioManager* audio = AudioManager::Instance();
+  style.buttonSound = {audio, [audio] { audio->playButtonBlip(); }};
+  Feedback* feedback = ZV::Rate::BuildFeedback(scene, ui, style);
+
+  // As the menu's set-up gives them.
+  Feedback::deviceid(AppIdentity::deviceUniqueIdentifier());
+  Feedback::gameName(AppIdentity::productName());
+  Feedback::language("en");
+  Feedback::iOSappid(AppIdentity::otherStoreAppId());
+  return feedback;
+}
