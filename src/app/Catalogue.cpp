@@ -1,219 +1,34 @@
 #include "app/Catalogue.h"
 
-#include <algorithm>
-
 #include "app/Style.h"
 #include "app/UiParts.h"
-#include "engine/GameObject.h"
-#include "engine/Resources.h"
-#include "engine/Scene.h"
-#include "engine/Sprite.h"
-#include "engine/ui/AspectRatioFitter.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
-#include "engine/ui/RectMask2D.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
-#include "zv/gamelist/PanelZVGameDetail.h"
-#include "zv/gamelist/PanelZVGameList.h"
+#include "zv/gamelist/PanelZVGameListView.h"
 
 using namespace Engine;
 using namespace UiParts;
-using ZV::GameList::PanelZVGameDetail;
-using ZV::GameList::PanelZVGameList;
 
-namespace {
-
-// Width over height of a card: a picture of 16:9 beside the name, the description and two buttons.
-constexpr float CARD_ASPECT = 1.9f;
-constexpr float PICTURE_ASPECT = 16.0f / 9.0f;
-// The simulated banner lies over the top of the screen; the header starts below it.
-constexpr float BANNER_CLEARANCE = 150;
-constexpr float HEADER_HEIGHT = 180;
-constexpr float FOOTER_HEIGHT = 240;
-constexpr float ICON_BUTTON = 136;
-constexpr float GAP = 24;
-
-// Keeps a row of cards whole in a wide window, where two cards side by side would be taller than
-// the view: the view is then made narrower, centred, so that a row (two cards' widths over their
-// height) is as tall as the view at most.
-class CardView : public Component {
- protected:
-  void LateUpdate() override {
-    const Transform* parent = transform()->parent();
-    const RectTransform* room = parent ? parent->gameObject()->rectTransform() : nullptr;
-    if (!room) return;
-    const Rect area = room->rect();
-    const float height = area.height - FOOTER_HEIGHT - BANNER_CLEARANCE - HEADER_HEIGHT;
-    float side = Style::MARGIN;
-    // Two cards a row when wider than high, as the panel lays them out.
-    if (area.width > area.height && height > 0) side = std::max(side, (area.width - 2 * CARD_ASPECT * height) / 2);
-    rectTransform()->Stretch(side, FOOTER_HEIGHT, side, BANNER_CLEARANCE + HEADER_HEIGHT);
-  }
-};
-
-Text* AddText(Scene& scene, Transform* parent, const char* name, float size, FontStyle style, TextAnchor alignment) {
-  GameObject* object = scene.CreateUIObject(name, parent);
-  auto* text = object->AddComponent<Text>();
-  text->fontSize = size;
-  text->fontStyle = style;
-  text->alignment = alignment;
-  return text;
-}
-
-// A rounded square button with a white pictogram; its image takes the panel's button colour.
-Image* IconButton(Scene& scene, Transform* parent, const char* name, const char* icon) {
-  GameObject* object = scene.CreateUIObject(name, parent);
-  Image* plate = AddSliced(object, Art("Images/frame_back"));
-  GameObject* pictogram = scene.CreateUIObject("Icon", object->transform());
-  pictogram->rectTransform()->Stretch(28, 28, 28, 28);
-  AddImage(pictogram, Art(icon))->raycastTarget = false;
-  return plate;
-}
-
-// A rounded button with a caption, anchored between two fractions of its card's width.
-Image* CaptionButton(Scene& scene, Transform* parent, const char* name, float left, float right, Ref<Text>& caption) {
-  GameObject* object = scene.CreateUIObject(name, parent);
-  RectTransform* rect = object->rectTransform();
-  rect->anchorMin = {left, 0.07f};
-  rect->anchorMax = {right, 0.27f};
-  rect->sizeDelta = {};
-  Image* plate = AddSliced(object, Art("Images/button_back"));
-  Text* text = AddText(scene, object->transform(), "Caption", 32, FontStyle::Bold, TextAnchor::MiddleCenter);
-  text->rectTransform()->Stretch(8, 4, 8, 4);
-  text->wrap = false;
-  caption = text;
-  return plate;
-}
-
-GameObject* BuildCard(Scene& scene, Transform* parent) {
-  GameObject* root = scene.CreateUIObject("PanelZVGameDetail", parent);
-  // The card's shape; its row sets the size.
-  auto* shape = root->AddComponent<AspectRatioFitter>();
-  shape->aspectMode = AspectRatioFitter::AspectMode::None;
-  shape->aspectRatio = CARD_ASPECT;
-  AddSliced(root, Art("Images/panel_back"), Style::PANEL);
-  auto* card = root->AddComponent<PanelZVGameDetail>();
-  Transform* at = root->transform();
-
-  GameObject* frame = scene.CreateUIObject("imageGameBack", at);
-  RectTransform* frameRect = frame->rectTransform();
-  frameRect->anchorMin = {0.035f, 0.5f};
-  frameRect->anchorMax = {0.43f, 0.5f};
-  frameRect->pivot = {0.5f, 0.5f};
-  frameRect->sizeDelta = {};
-  frameRect->anchoredPosition = {0, 6};
-  auto* frameShape = frame->AddComponent<AspectRatioFitter>();
-  frameShape->aspectRatio = PICTURE_ASPECT;
-  card->imageGameBack = AddSliced(frame, Art("Images/frame_back"));
-  card->imageGameBack->raycastTarget = false;
-  GameObject* picture = scene.CreateUIObject("imageGame", frame->transform());
-  picture->rectTransform()->Stretch(8, 8, 8, 8);
-  card->imageGame = AddImage(picture, nullptr);
-  card->imageGame->raycastTarget = false;
-
-  Text* title = AddText(scene, at, "textTitle", 48, FontStyle::Bold, TextAnchor::UpperLeft);
-  title->rectTransform()->anchorMin = {0.465f, 0.68f};
-  title->rectTransform()->anchorMax = {0.965f, 0.92f};
-  title->rectTransform()->sizeDelta = {};
-  title->wrap = false;
-  card->textTitle = title;
-  Text* detail = AddText(scene, at, "textDetail", 36, FontStyle::Normal, TextAnchor::UpperLeft);
-  detail->rectTransform()->anchorMin = {0.465f, 0.31f};
-  detail->rectTransform()->anchorMax = {0.965f, 0.69f};
-  detail->rectTransform()->sizeDelta = {};
-  detail->lineSpacing = 1.05f;
-  card->textDetail = detail;
-
-  card->buttonShare = CaptionButton(scene, at, "buttonShare", 0.465f, 0.655f, card->textButtonShare);
-  card->buttonDownload = CaptionButton(scene, at, "buttonDownload", 0.675f, 0.965f, card->textButtonDownload);
-  card->buttonShare->gameObject()->AddComponent<Button>()->AddListener(card, [card] { card->TappedButtonShare(); });
-  card->buttonDownload->gameObject()->AddComponent<Button>()->AddListener(card,
-                                                                          [card] { card->TappedButtonDownload(); });
-  return root;
-}
-
-GameObject* BuildRow(Scene& scene, Transform* parent) {
-  GameObject* row = scene.CreateUIObject("GameRow", parent);
-  auto* cards = row->AddComponent<HorizontalLayoutGroup>();
-  cards->spacing = GAP;
-  cards->childControlWidth = cards->childControlHeight = true;
-  cards->childForceExpandWidth = cards->childForceExpandHeight = true;
-  // The panel sets the ratio: a card's times the cards in the row.
-  row->AddComponent<AspectRatioFitter>()->aspectRatio = CARD_ASPECT;
-  return row;
-}
-
-}  // namespace
-
-PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
-  GameObject* root = scene.CreateUIObject("PanelZVGameList", ui);
-  root->rectTransform()->Stretch();
-  auto* panel = root->AddComponent<PanelZVGameList>();
+ZV::GameList::PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
+  ZV::GameList::GameListStyle style;
+  style.margin = Style::MARGIN;
+  // The simulated banner lies over the top of the screen; the header starts below it.
+  style.topClearance = 150;
+  style.titleFontSize = 56;
+  style.gameTitleFontSize = 48;
+  style.gameDetailFontSize = 36;
+  style.buttonFontSize = 32;
+  style.rateInfoFontSize = 36;
+  style.cardSprite = Art("Images/panel_back");
+  style.frameSprite = Art("Images/frame_back");
+  style.buttonSprite = Art("Images/button_back");
+  style.backIcon = Art("Images/icon_back");
+  style.rateIcon = Art("Images/icon_star");
+  style.cardColor = Style::PANEL;
   // The game's palette in the catalogue's colour roles.
-  panel->colorBackDark = {0.15f, 0.15f, 0.16f, 1};
-  panel->colorBackLight = Style::PANEL;
-  panel->colorButtonDownload = Style::ACCENT;
-  panel->colorButtonShare = {0.33f, 0.33f, 0.37f, 1};
-  panel->colorTextButton = Color::White();
-  panel->colorTextDefault = {0.93f, 0.93f, 0.96f, 1};
-  panel->templateGameDetail.build = [&scene](Transform* parent) { return BuildCard(scene, parent); };
-  panel->templateGameRow.build = [&scene](Transform* parent) { return BuildRow(scene, parent); };
-
-  GameObject* base = scene.CreateUIObject("basePanel", root->transform());
-  base->rectTransform()->Stretch();
-  AddImage(base, nullptr, panel->colorBackDark);
-  panel->basePanel = base;
-  Transform* at = base->transform();
-
-  panel->buttonBack = IconButton(scene, at, "buttonBack", "Images/icon_back");
-  panel->buttonBack->rectTransform()->Place({0, 1}, {ICON_BUTTON, ICON_BUTTON},
-                                            {Style::MARGIN + ICON_BUTTON / 2, -BANNER_CLEARANCE - HEADER_HEIGHT / 2});
-  panel->buttonBack->gameObject()->AddComponent<Button>()->AddListener(panel, [panel] { panel->HidePanel(); });
-  Text* title = AddText(scene, at, "textTitle", 56, FontStyle::Bold, TextAnchor::MiddleCenter);
-  RectTransform* titleRect = title->rectTransform();
-  titleRect->anchorMin = {0, 1};
-  titleRect->anchorMax = {1, 1};
-  titleRect->pivot = {0.5f, 1};
-  titleRect->sizeDelta = {-2 * (Style::MARGIN + ICON_BUTTON + GAP), HEADER_HEIGHT};
-  titleRect->anchoredPosition = {0, -BANNER_CLEARANCE};
-  title->wrap = false;
-  panel->textTitle = title;
-
-  GameObject* view = scene.CreateUIObject("scrollView", at);
-  view->rectTransform()->Stretch(Style::MARGIN, FOOTER_HEIGHT, Style::MARGIN, BANNER_CLEARANCE + HEADER_HEIGHT);
-  view->AddComponent<CardView>();
-  // Invisible, but it takes the touches that fall between cards, so they drag the list too.
-  AddImage(view, nullptr, Color::Clear());
-  view->AddComponent<RectMask2D>();
-  auto* scroll = view->AddComponent<ScrollRect>();
-  GameObject* column = scene.CreateUIObject("scrollAreaContainer", view->transform());
-  RectTransform* columnRect = column->rectTransform();
-  columnRect->anchorMin = {0, 1};
-  columnRect->anchorMax = {1, 1};
-  columnRect->pivot = {0.5f, 1};
-  columnRect->sizeDelta = {0, 0};
-  auto* rows = column->AddComponent<VerticalLayoutGroup>();
-  rows->spacing = GAP;
-  rows->childControlWidth = true;
-  rows->childForceExpandWidth = true;
-  rows->childControlHeight = false;
-  rows->childForceExpandHeight = false;
-  scroll->content = columnRect;
-  panel->scrollAreaContainer = columnRect;
-
-  Text* rateInfo = AddText(scene, at, "textRateInfo", 36, FontStyle::Normal, TextAnchor::MiddleLeft);
-  RectTransform* rateRect = rateInfo->rectTransform();
-  rateRect->anchorMin = {0, 0};
-  rateRect->anchorMax = {1, 0};
-  rateRect->pivot = {0, 0};
-  rateRect->sizeDelta = {-(2 * Style::MARGIN + ICON_BUTTON + GAP * 2), FOOTER_HEIGHT};
-  rateRect->anchoredPosition = {Style::MARGIN, 0};
-  panel->textRateInfo = rateInfo;
-  panel->buttonRate = IconButton(scene, at, "buttonRate", "Images/icon_star");
-  panel->buttonRate->rectTransform()->Place({1, 0}, {ICON_BUTTON, ICON_BUTTON},
-                                            {-(Style::MARGIN + ICON_BUTTON / 2), FOOTER_HEIGHT / 2});
-  panel->buttonRate->gameObject()->AddComponent<Button>()->AddListener(panel, [panel] { panel->RateGame(); });
-  return panel;
+  style.colorBackDark = {0.15f, 0.15f, 0.16f, 1};
+  style.colorBackLight = Style::PANEL;
+  style.colorButtonDownload = Style::ACCENT;
+  style.colorButtonShare = {0.33f, 0.33f, 0.37f, 1};
+  style.colorTextButton = Color::White();
+  style.colorTextDefault = {0.93f, 0.93f, 0.96f, 1};
+  return ZV::GameList::BuildPanelZVGameList(scene, ui, style);
 }
