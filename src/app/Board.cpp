@@ -1,8 +1,8 @@
 #include "app/Board.h"
 
-#include "app/CameraAndCanvas.h"
 #include "app/ScreenShapeFollower.h"
 #include "app/Style.h"
+#include "app/View.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"

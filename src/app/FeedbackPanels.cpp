@@ -2,8 +2,11 @@
 
 #include "app/Style.h"
 #include "app/UiParts.h"
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
 #include "engine/services/AppIdentity.h"
 #include "game/audio/AudioManager.h"
+#include "game/feedback/FeedbackManager.h"
 #include "zv/rating/Feedback.h"
 #include "zv/rating/FeedbackView.h"
 
@@ -13,6 +16,7 @@ using ZV::Multilanguage::ColorType;
 using ZV::Rate::Feedback;
 
 Feedback* BuildFeedbackPanels(Scene& scene, RectTransform* ui) {
+  scene.CreateGameObject("FeedbackManager")->AddComponent<FeedbackManager>();
   ZV::Rate::FeedbackStyle style;
   style.cardWidth = Style::CARD_WIDTH;
   style.topClearance = Style::PANEL_BANNER_CLEARANCE;

@@ -1,12 +1,14 @@
 #include "app/MainScene.h"
 
-#include "app/AudioAndLanguage.h"
+#include "app/Ads.h"
 #include "app/Board.h"
-#include "app/CameraAndCanvas.h"
 #include "app/Catalogue.h"
-#include "app/RatingAndLanguage.h"
-#include "app/SafeAreaAndAds.h"
+#include "app/FeedbackPanels.h"
+#include "app/LanguagePanel.h"
+#include "app/SafeArea.h"
 #include "app/Screens.h"
+#include "app/Services.h"
+#include "app/View.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
@@ -30,19 +32,22 @@ ProgressObjects BuildProgress(Scene& scene) {
 void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   // Objects wake in the order they are made here; each step takes what it needs awake before it.
   scene.BeginBuild();
-  const CameraAndCanvas view = BuildCameraAndCanvas(scene);
+  const View view = BuildView(scene);
   RectTransform* ui = BuildSafeArea(scene, view.canvas);
   scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
   scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
   const CanvasMeasures measures = BuildCanvasMeasures(scene, view);
   scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
-  const ProgressObjects progress = BuildProgress(scene);
-  BuildAudioAndLanguage(scene, *progress.store);
+  BuildProgress(scene);
+  BuildServices(scene);
   BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
   MenuController* menu = BuildScreens(scene, ui);
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
   menu->panelZVGameList = BuildCatalogue(scene, ui);
-  menu->feedbackPanel = BuildRatingAndLanguage(scene, ui, menu->buttonSound->transform()->parent());
+  menu->feedbackPanel = BuildFeedbackPanels(scene, ui);
+  BuildLanguagePanel(scene, ui);
+  // The flag goes last in the menu's row of buttons, so it hides with the menu.
+  BuildLanguageButton(scene, menu->buttonSound->transform()->parent());
   scene.EndBuild();
 }

@@ -7,9 +7,9 @@
 #include <optional>
 #include <thread>
 
-#include "app/CameraAndCanvas.h"
 #include "app/Catalogue.h"
 #include "app/ScriptPlayer.h"
+#include "app/View.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -88,7 +88,7 @@ class CataloguePanels : public ::testing::Test {
     ZVGameList::SetClock([] { return NOW; });
     Engine::Scene& scene = app->scene();
     scene.BeginBuild();
-    const CameraAndCanvas view = BuildCameraAndCanvas(scene);
+    const View view = BuildView(scene);
     scene.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
     GameListParams::currentGameId() = "tolvu";
     list = scene.CreateGameObject("ZVGameList")->AddComponent<ZVGameList>();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraAndCanvas.h"
+#include "app/View.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/CameraAndCanvas.h"
+#include "app/View.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/backends/headless/HeadlessBackend.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraAndCanvas.h"
 #include "app/MainScene.h"
+#include "app/View.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraAndCanvas.h"
 #include "app/CommandLine.h"
 #include "app/DemoCaption.h"
 #include "app/ScriptPlayer.h"
+#include "app/View.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/CameraAndCanvas.h"
-#include "app/SafeAreaAndAds.h"
+#include "app/Ads.h"
+#include "app/SafeArea.h"
+#include "app/View.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"

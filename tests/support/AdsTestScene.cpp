@@ -1,6 +1,6 @@
 #include "support/AdsTestScene.h"
 
-#include "app/CameraAndCanvas.h"
+#include "app/View.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/AppName.h"
-#include "app/CameraAndCanvas.h"
 #include "app/Style.h"
+#include "app/View.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"

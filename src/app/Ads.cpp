@@ -1,6 +1,6 @@
-#include "app/SafeAreaAndAds.h"
+#include "app/Ads.h"
 
-#include "app/CameraAndCanvas.h"
+#include "app/View.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,25 +11,10 @@
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/AdsController.h"
-#include "game/ads/SafeAreaController.h"
-#include "zv/utility/SafeArea.h"
 
 using namespace Engine;
 
-RectTransform* BuildSafeArea(Scene& scene, RectTransform* canvas) {
-  // The controller must know its safe area before it wakes, also when the scene is already running.
-  const bool ownBuild = !scene.building();
-  if (ownBuild) scene.BeginBuild();
-  GameObject* root = scene.CreateUIObject("SafeArea", canvas);
-  root->rectTransform()->Stretch();
-  auto* safeArea = root->AddComponent<ZV::Utility::SafeArea>();
-  safeArea->adsEnabled = true;
-  scene.CreateGameObject("SafeAreaController")->AddComponent<SafeAreaController>()->safeArea = safeArea;
-  if (ownBuild) scene.EndBuild();
-  return root->rectTransform();
-}
-
-void BuildAds(Scene& scene, const CameraAndCanvas& view, const std::optional<AdSimulation>& simulation) {
+void BuildAds(Scene& scene, const View& view, const std::optional<AdSimulation>& simulation) {
   // The network exists before the controller, which initialises it when it wakes.
   auto* network = scene.CreateGameObject("SimulatedAdNetwork")->AddComponent<SimulatedAdNetwork>();
   network->simulation = simulation ? *simulation : AdSimulation::FromSettings(SettingsStore::Main());

@@ -1,4 +1,4 @@
-#include "app/AudioAndLanguage.h"
+#include "app/Services.h"
 
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -9,7 +9,7 @@
 #include "zv/audio/AudioController.h"
 #include "zv/language/Localization.h"
 
-void BuildAudioAndLanguage(Engine::Scene& scene, const ZV::Progress::GameProgress& /*progress*/) {
+void BuildServices(Engine::Scene& scene) {
   scene.CreateGameObject("AudioController")->AddComponent<ZV::Audio::AudioController>();
 
   // A fresh start of the facility for each scene built: the selected locale is read from the

@@ -16,17 +16,17 @@ class GameParams;
 Engine::Camera* BuildCamera(Engine::Scene& scene);
 Engine::RectTransform* BuildCanvas(Engine::Scene& scene, Engine::Camera* camera);
 
-struct CameraAndCanvas {
+struct View {
   Engine::Camera* camera = nullptr;
   Engine::RectTransform* canvas = nullptr;
 };
-CameraAndCanvas BuildCameraAndCanvas(Engine::Scene& scene);
+View BuildView(Engine::Scene& scene);
 
 // The canvas parameters and the canvas-to-world factor, measured when they wake from the canvas
 // and the camera, which therefore exist first.
 struct CanvasMeasures {
-  CameraAndCanvas view;
+  View view;
   ZV::Core::Params* params = nullptr;
   GameParams* gameParams = nullptr;
 };
-CanvasMeasures BuildCanvasMeasures(Engine::Scene& scene, const CameraAndCanvas& view);
+CanvasMeasures BuildCanvasMeasures(Engine::Scene& scene, const View& view);

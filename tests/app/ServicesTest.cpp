@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AudioAndLanguage.h"
+#include "app/Services.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-TEST(AudioAndLanguage, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLocale) {
+TEST(Services, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLocale) {
   ::Test::ScopedAppFolders folders;
   Engine::HeadlessAudioDevice device;
   Engine::HeadlessBackend backend;
@@ -33,7 +33,8 @@ TEST(AudioAndLanguage, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLo
   Engine::Scene& scene = app.scene();
   scene.BeginBuild();
   scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
-  BuildAudioAndLanguage(scene, *scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>());
+  scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
+  BuildServices(scene);
   Engine::Text* title = scene.CreateUIObject("Title")->AddComponent<Engine::Text>();
   scene.EndBuild();
   Utility::UpdateText(title, TextType::TITLE_WIN);

@@ -1,4 +1,4 @@
-#include "app/CameraAndCanvas.h"
+#include "app/View.h"
 
 #include "app/Style.h"
 #include "engine/Camera.h"
@@ -30,12 +30,12 @@ RectTransform* BuildCanvas(Scene& scene, Camera* camera) {
   return object->rectTransform();
 }
 
-CameraAndCanvas BuildCameraAndCanvas(Scene& scene) {
+View BuildView(Scene& scene) {
   Camera* camera = BuildCamera(scene);
   return {camera, BuildCanvas(scene, camera)};
 }
 
-CanvasMeasures BuildCanvasMeasures(Scene& scene, const CameraAndCanvas& view) {
+CanvasMeasures BuildCanvasMeasures(Scene& scene, const View& view) {
   auto* params = scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
   auto* gameParams = scene.CreateGameObject("GameParams")->AddComponent<GameParams>();
   return {view, params, gameParams};
