@@ -238,8 +238,12 @@ struct WindowedGame {
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   std::unique_ptr<Engine::Application> app;
   Engine::Ref<ScriptPlayer> player;
-  // Last, so that it is waited for before the scene goes.
+  // The pictures being decoded belong to the scene's resources: waited for before they go.
   std::future<void> decoding;
+
+  ~WindowedGame() {
+    if (decoding.valid()) decoding.wait();
+  }
 };
 
 void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
