@@ -1,6 +1,5 @@
 #include "support/AdsTestScene.h"
 
-#include "app/CameraAndCanvas.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
@@ -10,11 +9,12 @@
 #include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
-#include "zv/events/EventManager.h"
+#include "support/GameView.h"
 
 namespace Test {
 
-AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(config) {
+AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config, const std::function<void(Engine::Scene&)>& build)
+    : _backend(config) {
   Engine::AppFolders::Configure(_folders / "data", _folders / "config");
   Engine::Random::InitState(1);
   Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
@@ -22,8 +22,8 @@ AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(co
 
   Engine::Scene& built = _app->scene();
   built.BeginBuild();
-  _canvas = BuildCanvas(built, BuildCamera(built));
-  built.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
+  _canvas = BuildGameView(built);
+  if (build) build(built);
   built.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
   built.EndBuild();
 }
