@@ -82,7 +82,8 @@ class GameObject final : public Object {
   std::string _tag = "Untagged";
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
-  bool _pendingDestroy = false;
+  bool _pendingDestroy = false;  // marked with its subtree when destroyed
+  bool _tornDown = false;        // its components' OnDestroy has run; freed at the end of the round
   std::vector<std::unique_ptr<Component>> _components;
   Transform* _transform = nullptr;
 };

@@ -130,6 +130,8 @@ void Scene::Destroy(Component* component) {
 }
 
 void Scene::Teardown(Component* component) {
+  // A component destroyed alone may destroy its own object, whose teardown comes back here.
+  if (component->_pendingDestroy) return;
   component->_pendingDestroy = true;
   if (component->_enabledCalled) {
     component->_enabledCalled = false;
@@ -140,7 +142,9 @@ void Scene::Teardown(Component* component) {
 }
 
 void Scene::Teardown(GameObject* object) {
+  if (object->_tornDown) return;
   object->_pendingDestroy = true;
+  object->_tornDown = true;
   for (std::size_t i = 0; i < object->_components.size(); ++i) Teardown(object->_components[i].get());
   for (std::size_t i = 0; i < object->transform()->children().size(); ++i)
     Teardown(object->transform()->children()[i]->gameObject());
@@ -157,7 +161,7 @@ void Scene::FlushDestroyed() {
     std::vector<Ref<GameObject>> objects;
     objects.swap(_destroyQueue);
     for (const Ref<GameObject>& object : objects) {
-      if (!object) continue;
+      if (!object || object->_tornDown) continue;
       Teardown(object.get());
       Transform* transform = object->transform();
       if (transform->parent()) {
@@ -179,11 +183,13 @@ void Scene::RemoveDestroyed() {
   std::erase_if(_pendingAwake, gone);
   std::erase_if(_layoutComponents, gone);
   std::erase_if(_colliders, [&](const BoxCollider2D* c) { return gone(c); });
+  // Only what has been torn down goes: an object that an OnDestroy destroyed in this round is marked
+  // already but waits for its own OnDisable and OnDestroy in the next one.
   for (auto& object : _objects) {
-    if (object->_pendingDestroy) continue;
+    if (object->_tornDown) continue;
     std::erase_if(object->_components, [](const std::unique_ptr<Component>& c) { return c->_pendingDestroy; });
   }
-  std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return object->_pendingDestroy; });
+  std::erase_if(_objects, [](const std::unique_ptr<GameObject>& object) { return object->_tornDown; });
 }
 
 void Scene::Unload() {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/Application.h"
@@ -92,6 +95,107 @@ TEST_F(SceneLifecycle, DestructionWaitsForTheEndOfTheFrameAndTakesTheSubtree) {
   EXPECT_FALSE(childRef);
   EXPECT_EQ(journal, (std::vector<std::string>{"P.OnDisable", "P.OnDestroy", "C.OnDisable", "C.OnDestroy"}));
   EXPECT_TRUE(scene.roots().empty());
+}
+
+namespace {
+
+// Destroys its targets from its own OnDestroy, as a manager takes down the objects it made.
+class Cascader : public Recorder {
+ public:
+  std::vector<GameObject*> targets;
+
+ protected:
+  void OnDestroy() override {
+    Recorder::OnDestroy();
+    for (GameObject* target : targets) scene().Destroy(target);
+  }
+};
+
+struct Cascade {
+  const char* name;
+  // Each object: its name, its parent's name or "", and the names its OnDestroy destroys.
+  std::vector<std::tuple<std::string, std::string, std::vector<std::string>>> objects;
+  std::string destroyed;  // the object destroyed from outside; "X.component" destroys only its recorder
+  std::vector<std::string> journal;
+  std::vector<std::string> rootsLeft;
+};
+
+}  // namespace
+
+TEST(SceneDestruction, CascadesToAnyDepthTearingEachObjectDownOnceInOrder) {
+  journal.clear();
+  const std::vector<Cascade> cascades = {
+      {"a root destroys another root",
+       {{"Ads", "", {"Banner"}}, {"Banner", "", {}}, {"Other", "", {}}},
+       "Ads",
+       {"Ads.OnDisable", "Ads.OnDestroy", "Banner.OnDisable", "Banner.OnDestroy"},
+       {"Other"}},
+      {"a chain three roots deep",
+       {{"A", "", {"B"}}, {"B", "", {"C"}}, {"C", "", {}}},
+       "A",
+       {"A.OnDisable", "A.OnDestroy", "B.OnDisable", "B.OnDestroy", "C.OnDisable", "C.OnDestroy"},
+       {}},
+      {"a root destroys a child of another root",
+       {{"A", "", {"Child"}}, {"B", "", {}}, {"Child", "B", {}}},
+       "A",
+       {"A.OnDisable", "A.OnDestroy", "Child.OnDisable", "Child.OnDestroy"},
+       {"B"}},
+      {"a child destroys its parent",
+       {{"Parent", "", {}}, {"Child", "Parent", {"Parent"}}, {"Sibling", "Parent", {}}},
+       "Child",
+       {"Child.OnDisable", "Child.OnDestroy", "Parent.OnDisable", "Parent.OnDestroy", "Sibling.OnDisable",
+        "Sibling.OnDestroy"},
+       {}},
+      {"an object destroys itself again from its OnDestroy",
+       {{"A", "", {"A", "A"}}},
+       "A",
+       {"A.OnDisable", "A.OnDestroy"},
+       {}},
+      {"a component destroyed alone destroys its own object",
+       {{"A", "", {"A"}}, {"Child", "A", {}}},
+       "A.component",
+       {"A.OnDisable", "A.OnDestroy", "Child.OnDisable", "Child.OnDestroy"},
+       {}},
+  };
+  for (const Cascade& cascade : cascades) {
+    SCOPED_TRACE(cascade.name);
+    HeadlessBackend caseBackend;
+    Application caseApp{caseBackend};
+    Scene& caseScene = caseApp.scene();
+    std::map<std::string, Cascader*> made;
+    std::vector<Ref<GameObject>> handles;
+    for (const auto& [name, parent, targets] : cascade.objects) {
+      auto* cascader = caseScene.CreateGameObject(name, parent.empty() ? nullptr : made.at(parent)->transform())
+                           ->AddComponent<Cascader>();
+      cascader->label = name;
+      made[name] = cascader;
+      handles.emplace_back(cascader->gameObject());
+    }
+    for (const auto& [name, parent, targets] : cascade.objects)
+      for (const std::string& target : targets) made.at(name)->targets.push_back(made.at(target)->gameObject());
+    caseApp.RunFrame();
+    journal.clear();
+
+    const std::string suffix = ".component";
+    if (cascade.destroyed.ends_with(suffix)) {
+      caseScene.Destroy(made.at(cascade.destroyed.substr(0, cascade.destroyed.size() - suffix.size())));
+    } else {
+      caseScene.Destroy(made.at(cascade.destroyed)->gameObject());
+    }
+    caseApp.RunFrame();
+    std::erase_if(journal,
+                  [](const std::string& line) { return !line.ends_with("Disable") && !line.ends_with("Destroy"); });
+    EXPECT_EQ(journal, cascade.journal);
+
+    std::vector<std::string> roots;
+    for (const GameObject* root : caseScene.roots()) roots.push_back(root->name());
+    EXPECT_EQ(roots, cascade.rootsLeft);
+    EXPECT_EQ(std::count_if(handles.begin(), handles.end(), [](const Ref<GameObject>& h) { return h.expired(); }),
+              std::count_if(cascade.journal.begin(), cascade.journal.end(),
+                            [](const std::string& line) { return line.ends_with(".OnDestroy"); }))
+        << "every object torn down is freed, and only those";
+    caseApp.RunFrame();  // the next frame walks the roots again
+  }
 }
 
 // A recorder that says it has no frame steps: the loop skips its Start and updates, nothing else.

@@ -35,6 +35,21 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
   EXPECT_FLOAT_EQ(Evaluate(Ease::OutQuad, 0.5f), 0.75f);
   EXPECT_FLOAT_EQ(Evaluate(Ease::InOutCubic, 0.5f), 0.5f);
   EXPECT_GT(Evaluate(Ease::OutBack, 0.8f), 1) << "overshoots before settling";
+
+  // Inside each curve, away from the points where most wrong formulas still agree.
+  const struct {
+    Ease ease;
+    float t, value;
+  } points[] = {
+      {Ease::InQuad, 0.75f, 0.5625f},     {Ease::OutQuad, 0.25f, 0.4375f},    {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InOutQuad, 0.75f, 0.875f},   {Ease::InCubic, 0.75f, 0.421875f},  {Ease::OutCubic, 0.25f, 0.578125f},
+      {Ease::InOutCubic, 0.25f, 0.0625f}, {Ease::InOutCubic, 0.75f, 0.9375f}, {Ease::OutBack, 0.25f, 0.8174097f},
+      {Ease::OutBack, 0.75f, 1.0641366f},
+  };
+  for (const auto& point : points) {
+    SCOPED_TRACE(static_cast<int>(point.ease));
+    EXPECT_NEAR(Evaluate(point.ease, point.t), point.value, 1e-6f) << "at " << point.t;
+  }
 }
 
 TEST_F(Tweening, AMoveTakesItsStartWhenItsDelayEndsAndLandsExactly) {

@@ -95,6 +95,9 @@ Scenario RichScenario() {
   scenario.Set(1.0 / 3.0, "third").Set(-1e308, "huge");
   scenario.Set(std::string("en"), "ZV.Multianguage.lang").Set(std::string("Ünïcödé ✓ 𝄞 中文"), "日本語のキー");
   scenario.Set(std::string(""), "empty").Set(std::string(5000, 'x'), "long");
+  // Lengths in UTF-8 bytes on either side of where the length prefix takes another byte.
+  for (const std::size_t bytes : {127, 128, 16383, 16384})
+    scenario.Set(std::string(bytes - 2, 'v') + "é", std::string(bytes - 2, 'k') + "é");
   scenario.Set(std::vector<std::int32_t>(12, 19), "chapterBestLevels");
   scenario.Set(std::vector<float>{12.345f, 0.0f, 1e-3f}, "chapterBestScores");
   scenario.Set(std::vector<std::int32_t>{}, "emptyArray");

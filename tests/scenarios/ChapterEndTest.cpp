@@ -78,6 +78,25 @@ TEST(ChapterEnd, AnEqualScoreLeavesTheBestAsItWasButTheProgressIsStillSaved) {
   EXPECT_EQ(*Stored().intValues.Find("hazelnuts"), 42) << "the best-value update saves whether or not anything changed";
 }
 
+TEST(ChapterEnd, ALaterRunToTheSameBestLevelWithMorePointsRaisesTheBestScore) {
+  ::Test::GameHarness game;
+  ProgressManager* progress = ProgressManager::Instance();
+  game.StartChapter(0);
+  game.PlayLevel(30);  // three taps of 0.5 s: 750 points
+  PanelLevelStart::Instance()->UserTappedCancel();
+  EXPECT_EQ(progress->chapterBestLevels()[0], 1);
+  EXPECT_EQ(progress->chapterBestScores()[0], 750);
+
+  game.StartChapter(0);
+  game.PlayLevel(15);  // 0.25 s each: 1200 points, and still one level
+  EXPECT_EQ(progress->chapterBestLevels()[0], 1);
+  EXPECT_EQ(progress->chapterBestScores()[0], 1200);
+  const ZV::Progress::ProgressRecord stored = Stored();
+  const auto* scores = stored.objectValues.Find("chapterBestScores");
+  ASSERT_NE(scores, nullptr);
+  EXPECT_EQ(std::get<ZV::Progress::ProgressRecord::FloatArray>(*scores)->at(0), 1200) << "and saved";
+}
+
 TEST(ChapterEnd, CancelOnTheLevelPanelOpensTheMenuAndPublishesNothing) {
   ::Test::GameHarness game;
   auto* counter = game.scene().CreateGameObject("Counter")->AddComponent<EventCounter>();

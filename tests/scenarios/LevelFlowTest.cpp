@@ -222,3 +222,21 @@ TEST(NumberChoice, DistinctAscendingAndRaisedByTheLevelIndex) {
     }
   }
 }
+
+TEST(LevelFlow, EachChapterShowsItsNumbersForItsOwnMemorizingTime) {
+  // Frames of a sixtieth of a second from 2.0 s down to 0.25 s, chapter 0 to 11.
+  const int frames[] = {120, 108, 96, 84, 72, 60, 48, 42, 30, 24, 18, 15};
+  ::Test::GameHarness game;
+  GameController* controller = GameController::Instance();
+  for (int chapter = 0; chapter < 12; ++chapter) {
+    SCOPED_TRACE(chapter);
+    ProgressManager::Instance()->lastSelectedChapter(chapter);
+    controller->currentLevel = 0;
+    controller->StartLevel();
+    const int count = static_cast<int>(controller->selectedNumbers.size());
+    game.Frames(frames[chapter] - 1);
+    EXPECT_EQ(CountIn(State::visibleNumber), count) << "still shown one frame before";
+    game.Frames(1);
+    EXPECT_EQ(CountIn(State::whiteRect), count);
+  }
+}

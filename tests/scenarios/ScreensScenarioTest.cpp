@@ -178,6 +178,44 @@ TEST(Screens, UnlockingAChapterAsksForMissingHazelnutsOrConfirmsThePurchase) {
   EXPECT_TRUE(MenuController::Instance()->menuLevelItems[1]->panelActive->activeSelf());
 }
 
+TEST(Screens, ExactlyThePriceUnlocksEachChapterAndBuysARetry) {
+  const int costs[] = {0, 100, 200, 300, 400, 500, 1000, 1500, 2000, 3000, 4000, 5000};
+  ::Test::GameHarness game(6, {}, NO_VIDEOS);
+  for (int chapter = 1; chapter < 12; ++chapter) {
+    SCOPED_TRACE(chapter);
+    const std::string tile = "Row_" + std::to_string(chapter / 4) + "_Col_" + std::to_string(chapter % 4);
+    SetBalance(costs[chapter] - 1);
+    game.TapNamed(tile);
+    EXPECT_TRUE(PanelNeedNuts::Instance()->isShown()) << "one short";
+    game.TapNamed("PanelNeedNuts/TappedCancel");
+
+    SetBalance(costs[chapter]);
+    game.TapNamed(tile);
+    ASSERT_TRUE(PanelConfirm::Instance()->isShown());
+    EXPECT_FALSE(PanelNeedNuts::Instance()->isShown());
+    game.TapNamed("PanelConfirm/UserTappedOK");
+    EXPECT_EQ(ProgressManager::Instance()->lastUnlockedChapter(), chapter);
+    EXPECT_EQ(ProgressManager::Instance()->hazelnuts(), 0);
+    game.Seconds(1.1);
+  }
+
+  // A retry for 25 with 25 hazelnuts: the button is bright and the purchase goes through.
+  SetBalance(25);
+  game.TapNamed("Row_0_Col_0");
+  game.TapNamed("UserTappedOK");
+  game.FailLevel();
+  auto* retry = game.scene().FindObjectOfType<PanelRetry>();
+  ASSERT_TRUE(retry->isShown());
+  EXPECT_EQ(retry->buttonRetryWithNuts->GetComponent<Image>()->color, Color::White());
+  game.TakeSounds();
+  game.TapNamed("buttonRetryWithNuts");
+  EXPECT_EQ(game.TakeSounds().front(), "Sounds/ButtonBlip");
+  EXPECT_FALSE(retry->isShown());
+  EXPECT_TRUE(PanelLevelStart::Instance()->isShown());
+  EXPECT_EQ(ProgressManager::Instance()->hazelnuts(), 0);
+  EXPECT_EQ(StoredHazelnuts(), 0);
+}
+
 TEST(Screens, AVideoWatchedFromTheMissingHazelnutPanelSendsTwoFlights) {
   ::Test::GameHarness game(5, {}, VIDEOS);
   ScreenLog* log = Listen(game);

@@ -110,6 +110,20 @@ TEST(ChapterMenu, TilesShowPlayableReadyAndLockedChaptersWithTheirBars) {
   EXPECT_EQ(progress->lastUnlockedChapter(), 3);
 }
 
+TEST(ChapterMenu, EachTileShowsWhatItsChapterCostsAndHowLongItsNumbersStay) {
+  const char* costs[] = {"0", "100", "200", "300", "400", "500", "1000", "1500", "2000", "3000", "4000", "5000"};
+  const char* times[] = {"2.00", "1.80", "1.60", "1.40", "1.20", "1.00",
+                         "0.80", "0.70", "0.50", "0.40", "0.30", "0.25"};
+  ::Test::GameHarness game(1, {}, NO_VIDEOS);
+  const auto& items = MenuController::Instance()->menuLevelItems;
+  ASSERT_EQ(items.size(), 12u);
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(items[k]->pr_upgradeCost->text, costs[k]);
+    EXPECT_EQ(items[k]->pa_textTime->text, times[k]);
+  }
+}
+
 TEST(ChapterMenu, ExtraButtonsToggleTheSoundPlayTheHelpVideoAndOpenTheRatingPanels) {
   ::Test::GameHarness game(1, {}, NO_VIDEOS);
   const Image* sound = MenuController::Instance()->buttonSound->GetComponent<Image>();

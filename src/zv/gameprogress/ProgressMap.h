@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -45,19 +44,27 @@ class ProgressMap {
     TakeSlot();
     _entries.emplace_back(std::string(key), std::move(value));
     if (!_index.empty())
-      _index.emplace(_entries.back().first, _entries.size() - 1);
+      IndexLast();
     else if (_entries.size() > INDEX_FROM)
-      Reindex(0);
+      Reindex();
     return true;
+  }
+
+  // Makes room for this many entries, as a reader that knows the count does before it stores them.
+  void Reserve(std::size_t count) {
+    _entries.reserve(count);
+    if (count > INDEX_FROM && TableSizeFor(count) > _index.size()) {
+      _index.assign(TableSizeFor(count), EMPTY);
+      for (std::size_t i = 0; i < _entries.size(); ++i) Place(i);
+    }
   }
 
   // Removes the key; false when it was absent.
   bool Erase(std::string_view key) {
     const std::size_t position = Position(key);
     if (position == NOT_FOUND) return false;
-    if (!_index.empty()) _index.erase(_index.find(key));
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
-    if (!_index.empty()) Reindex(position);
+    if (!_index.empty()) Reindex();
     ++_freeSlots;
     Touch();
     return true;
@@ -108,14 +115,18 @@ class ProgressMap {
   }
 
  private:
-  struct KeyHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
-  };
-
   static constexpr std::size_t NOT_FOUND = static_cast<std::size_t>(-1);
   // Small maps, as the game's are, are searched in order; an index is built once one grows past this.
   static constexpr std::size_t INDEX_FROM = 16;
+  static constexpr std::uint32_t EMPTY = static_cast<std::uint32_t>(-1);
+
+  static std::size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
+  // A power of two at least twice the count, so probes stay short.
+  static std::size_t TableSizeFor(std::size_t count) {
+    std::size_t size = 64;
+    while (size < count * 2) size *= 2;
+    return size;
+  }
 
   std::size_t Position(std::string_view key) const {
     if (_index.empty()) {
@@ -123,13 +134,31 @@ class ProgressMap {
         if (_entries[i].first == key) return i;
       return NOT_FOUND;
     }
-    const auto at = _index.find(key);
-    return at == _index.end() ? NOT_FOUND : at->second;
+    const std::size_t mask = _index.size() - 1;
+    for (std::size_t at = Hash(key) & mask;; at = (at + 1) & mask) {
+      if (_index[at] == EMPTY) return NOT_FOUND;
+      if (_entries[_index[at]].first == key) return _index[at];
+    }
   }
 
-  // Points the index at the entries from the given position on.
-  void Reindex(std::size_t from) {
-    for (std::size_t i = from; i < _entries.size(); ++i) _index.insert_or_assign(_entries[i].first, i);
+  // The index holds positions in the entries, open-addressed by the hash of their keys, so a key is
+  // stored once, in its entry.
+  void Place(std::size_t position) {
+    const std::size_t mask = _index.size() - 1;
+    std::size_t at = Hash(_entries[position].first) & mask;
+    while (_index[at] != EMPTY) at = (at + 1) & mask;
+    _index[at] = static_cast<std::uint32_t>(position);
+  }
+  void IndexLast() {
+    if (_entries.size() * 2 > _index.size())
+      Reindex();
+    else
+      Place(_entries.size() - 1);
+  }
+  // Builds the index again for the entries as they are now (after a removal moved them).
+  void Reindex() {
+    _index.assign(TableSizeFor(_entries.size()), EMPTY);
+    for (std::size_t i = 0; i < _entries.size(); ++i) Place(i);
   }
 
   // The change count wraps around as the runtime's unchecked counter does.
@@ -145,7 +174,7 @@ class ProgressMap {
   }
 
   std::vector<Entry> _entries;
-  std::unordered_map<std::string, std::size_t, KeyHash, std::equal_to<>> _index;
+  std::vector<std::uint32_t> _index;
   std::int32_t _version = 0;
   std::int32_t _hashSize = 0;
   std::int32_t _usedSlots = 0;  // slots handed out since the buckets were made, free ones included

@@ -104,6 +104,7 @@ bool Builder::BuildMap(const Object& dictionary, int kind, ProgressMap<V>& map, 
     const Object* pairs = pairsMember ? _graph.Referenced(*pairsMember) : nullptr;
     if (!pairs || pairs->kind != Object::Kind::ValueArray)
       return Fail(fmt::format("{0} lacks its KeyValuePairs", member));
+    map.Reserve(pairs->count);
     for (const Value& element : _graph.Elements(*pairs)) {
       const Object* pair = _graph.Referenced(element);
       if (!pair || pair->kind != Object::Kind::Class ||

@@ -271,6 +271,24 @@ TEST_F(SimulatedAdNetworkBanner, ShowsAtTheTopCentreOfTheSafeAreaAndComesBackWit
                    "HideBanner destroy=false", "ShowBanner Android_Banner"}));
 }
 
+TEST_F(SimulatedAdNetworkBanner, DestroyedWhileItsBannerShowsItTakesTheBannerWithIt) {
+  Make({Mode::Fill, 0.5f, 5.0f});
+  network->Initialize("game-1", false, recorder);
+  AwaitRequest();
+  network->ShowBanner("Android_Banner", Options());
+  AwaitRequest();
+  ASSERT_TRUE(network->isBannerVisible());
+  Engine::Ref<Engine::GameObject> canvas = world.scene().Find("AdNetworkCanvas");
+  ASSERT_TRUE(canvas);
+
+  world.scene().Destroy(network->gameObject());
+  world.Seconds(0.1);
+  EXPECT_FALSE(canvas) << "its canvas is destroyed with it";
+  EXPECT_EQ(world.scene().Find("AdBanner"), nullptr);
+  for (const Engine::GameObject* root : world.scene().roots()) EXPECT_NE(root->name(), "AdNetworkCanvas");
+  EXPECT_EQ(AdNetwork::current(), nullptr);
+}
+
 TEST_F(SimulatedAdNetworkBanner, WithoutAFillNoBannerAppears) {
   Make({Mode::NoFill, 0.5f, 5.0f});
   network->Initialize("game-1", false, recorder);

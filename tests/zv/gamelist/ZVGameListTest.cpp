@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -245,6 +246,26 @@ TEST_F(Catalogue, FirstStartCreatesTheFoldersDownloadsAndCachesTheList) {
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->rowid, 7);
 }
 
+// The reason logged was "Success": the check after the failed creation cleared it.
+TEST_F(Catalogue, AFolderThatCannotBeMadeSaysWhyAndTheGamePlaysWithoutTheCatalogue) {
+  const fs::path taken = folders.dataFolder() / "zvgames";
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { std::ofstream(taken) << "a file"; }, "Not a directory"},
+      {[&] { fs::create_symlink(folders.dataFolder() / "nowhere", taken); }, "File exists"},
+  };
+  for (const auto& [make, why] : cases) {
+    SCOPED_TRACE(why);
+    fs::create_directories(folders.dataFolder());
+    fs::remove(taken);
+    make();
+    const ZVGameList& list = Launch();
+    EXPECT_TRUE(list.isLoadingCompleted);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"The catalogue folder " + (taken / "images").string() +
+                                                 " cannot be created: " + why});
+    EXPECT_TRUE(standIn.requests().empty());
+  }
+}
+
 TEST_F(Catalogue, TheSameWeekLoadsTheCacheAtOnceWithoutARequest) {
   Launch();
   ZVGameList& again = Launch([this](ZVGameList&) {
@@ -267,6 +288,10 @@ TEST_F(Catalogue, WithoutAGameIdTheRunningGameIsListedAsAnotherGame) {
 TEST_F(Catalogue, ANewWeekBeginsOnThursdayAtMidnightUtcAndDownloadsAgain) {
   EXPECT_EQ(ZVGameList::WeekOf(LAST_SECOND_OF_WEEK_2971), 2971);
   EXPECT_EQ(ZVGameList::WeekOf(LAST_SECOND_OF_WEEK_2971 + 1), 2972);
+  // Seconds are truncated to 32 signed bits before the division, as the service's other clients count.
+  EXPECT_EQ(ZVGameList::WeekOf(2147483647), 3550);
+  EXPECT_EQ(ZVGameList::WeekOf(2147483648), -3550);
+  EXPECT_EQ(ZVGameList::WeekOf(4294967296 + LAST_SECOND_OF_WEEK_2971), 2971);
 
   Launch();
   EXPECT_EQ(standIn.requests().size(), 1u);
@@ -318,6 +343,8 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
     {"_id": "a/b", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": "x?y", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": "a&lang=en", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
+    {"_id": "..", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
+    {"_id": ".", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
     {"_id": ")" +
             longId +
             R"(", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
@@ -335,7 +362,7 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
 
   EXPECT_EQ(list.gameIdList(), (std::vector<std::string>{"pebble-garden", "tide-cards"}));
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->info.size(), 1u) << "only its plain, well-formed language";
-  EXPECT_EQ(log.Count("Skipping a game of the list: its id"), 5);
+  EXPECT_EQ(log.Count("Skipping a game of the list: its id"), 7);
   EXPECT_EQ(log.Count("Skipping a game of the list: it is not a JSON object"), 1);
   EXPECT_EQ(log.Count("version or rowid is not a whole number"), 3);
   EXPECT_EQ(log.Count("Skipping a language of the game pebble-garden"), 2);
@@ -355,6 +382,21 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
   EXPECT_EQ(written, (std::vector<std::string>{"config/settings.json", "data/zvgames/games.json",
                                                "data/zvgames/images/pebble-garden_en.png"}));
   EXPECT_FALSE(fs::exists(folders.dataFolder() / "escaped"));
+}
+
+TEST_F(Catalogue, AnIdListedTwiceKeepsTheFirstAtAnEqualVersionAndTakesAHigherOne) {
+  ::Test::WriteBytes(sample / "rawdata.json", Bytes(R"([
+    {"_id": "pebble-garden", "version": {"$numberInt": "3"}, "rowid": {"$numberInt": "1"}, "ios": "", "android": "", "data": {}},
+    {"_id": "tide-cards", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "2"}, "ios": "", "android": "", "data": {}},
+    {"_id": "pebble-garden", "version": {"$numberInt": "3"}, "rowid": {"$numberInt": "3"}, "ios": "", "android": "", "data": {}},
+    {"_id": "tide-cards", "version": {"$numberInt": "2"}, "rowid": {"$numberInt": "4"}, "ios": "", "android": "", "data": {}},
+    {"_id": "tide-cards", "version": {"$numberInt": "1"}, "rowid": {"$numberInt": "5"}, "ios": "", "android": "", "data": {}}
+  ])"));
+  ZVGameList& list = Launch();
+  EXPECT_EQ(list.gameIdList(), (std::vector<std::string>{"pebble-garden", "tide-cards"}));
+  EXPECT_EQ(list.gameDataList.Find("pebble-garden")->rowid, 1);
+  EXPECT_EQ(list.gameDataList.Find("tide-cards")->rowid, 4);
+  EXPECT_EQ(list.gameDataList.Find("tide-cards")->version, 2);
 }
 
 TEST_F(Catalogue, NamesAndPicturesFallBackToEnglishAndPicturesAreCachedOnce) {

@@ -13,14 +13,22 @@ std::vector<std::string> Keys(const ProgressMap<int>& map) {
 }
 
 TEST(ProgressMap, KeepsTheOrderKeysWereFirstStoredIn) {
-  // Small maps are searched in order and large ones through an index; both must agree.
-  for (const int earlier : {0, 40}) {
+  // Small maps are searched in order and large ones through an index that grows with them, or is
+  // made at once for the count a reader reserves (here half-way through the first entries); all
+  // must agree.
+  const struct {
+    int earlier;
+    std::size_t reserved;
+  } cases[] = {{0, 0}, {40, 0}, {1000, 0}, {8, 100}, {40, 5000}};
+  for (const auto& [earlier, reserved] : cases) {
     ProgressMap<int> map;
     std::vector<std::string> expected;
     for (int i = 0; i < earlier; ++i) {
+      if (i == earlier / 2 && reserved > 0) map.Reserve(reserved);
       map.Set("earlier" + std::to_string(i), i);
       expected.push_back("earlier" + std::to_string(i));
     }
+    for (int i = 0; i < earlier; ++i) EXPECT_FALSE(map.Set("earlier" + std::to_string(i), i)) << i << " is found";
     EXPECT_TRUE(map.Set("c", 1));
     EXPECT_TRUE(map.Set("a", 2));
     EXPECT_TRUE(map.Set("b", 3));
@@ -38,8 +46,12 @@ TEST(ProgressMap, KeepsTheOrderKeysWereFirstStoredIn) {
     EXPECT_EQ(map.Find("a"), nullptr);
     if (earlier > 0) {
       EXPECT_TRUE(map.Erase("earlier0"));
-      ASSERT_NE(map.Find("earlier39"), nullptr);
-      EXPECT_EQ(*map.Find("earlier39"), 39);
+      for (int i = 1; i < earlier; ++i) {
+        const int* found = map.Find("earlier" + std::to_string(i));
+        ASSERT_NE(found, nullptr) << i << " of " << earlier;
+        EXPECT_EQ(*found, i);
+      }
+      EXPECT_FALSE(map.Set("earlier" + std::to_string(earlier - 1), 0)) << "a stored key is found again";
     }
   }
 }

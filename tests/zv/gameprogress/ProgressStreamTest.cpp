@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -62,6 +63,34 @@ TEST(ProgressStream, ReadsBackWhatTheWriterWrote) {
   std::vector<std::string> keys;
   for (const auto& entry : read.record->stringValues) keys.push_back(entry.first);
   EXPECT_EQ(keys, (std::vector<std::string>{"ZV.Multianguage.lang", "日本語のキー", "long"}));
+}
+
+// UTF-8 text of exactly `bytes` bytes, one character of it two bytes long.
+std::string TextOfBytes(std::size_t bytes, char fill) { return std::string(bytes - 2, fill) + "é"; }
+
+TEST(ProgressStream, StringsAtTheLengthPrefixBoundariesRoundTripWithTheirPrefixes) {
+  const struct {
+    std::size_t bytes;
+    std::vector<std::uint8_t> prefix;
+  } lengths[] = {{127, {0x7F}}, {128, {0x80, 0x01}}, {16383, {0xFF, 0x7F}}, {16384, {0x80, 0x80, 0x01}}};
+  for (const auto& length : lengths) {
+    SCOPED_TRACE(length.bytes);
+    ProgressRecord record;
+    const std::string key = TextOfBytes(length.bytes, 'k');
+    const std::string value = TextOfBytes(length.bytes, 'v');
+    record.stringValues.Set(key, value);
+    const auto bytes = ProgressStream::Write(record);
+    for (const std::string& text : {key, value}) {
+      const auto at = std::search(bytes.begin(), bytes.end(), text.begin(), text.end(),
+                                  [](std::uint8_t byte, char c) { return byte == static_cast<std::uint8_t>(c); });
+      ASSERT_NE(at, bytes.end());
+      ASSERT_GE(at - bytes.begin(), static_cast<std::ptrdiff_t>(length.prefix.size()));
+      EXPECT_EQ(std::vector<std::uint8_t>(at - static_cast<std::ptrdiff_t>(length.prefix.size()), at), length.prefix);
+    }
+    const auto read = ProgressStream::Read(bytes);
+    ASSERT_TRUE(read.record.has_value()) << read.error << " at " << read.offset;
+    EXPECT_EQ(*read.record, record);
+  }
 }
 
 TEST(ProgressStream, AnArrayStoredUnderTwoKeysStaysOneArray) {

@@ -368,7 +368,8 @@ var TolvuWeb = {
     TolvuWeb.requests.set(id, result);
     var timer = setTimeout(function () { abort.abort(); }, timeoutMs);
     var finish = function () { clearTimeout(timer); TolvuWeb.finished.push(id); };
-    fetch(url, { method: method, headers: headers, body: body, signal: abort.signal, redirect: 'follow', cache: 'no-store' })
+    // Redirects are not followed, as on the desktop: the services answer where they are asked.
+    fetch(url, { method: method, headers: headers, body: body, signal: abort.signal, redirect: 'error', cache: 'no-store' })
       .then(function (response) {
         result.status = response.status;
         if (!response.body) return;

@@ -92,6 +92,8 @@ class NrbfGraph {
     // False when the id is there already.
     bool Insert(std::int32_t id, std::uint32_t value);
     const std::uint32_t* Find(std::int32_t id) const;
+    // Room for this many ids without growing.
+    void Reserve(std::size_t count);
     void Clear();
 
    private:

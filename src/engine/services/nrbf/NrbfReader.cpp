@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <string_view>
@@ -91,12 +92,18 @@ class Parser {
   Parser(std::span<const std::uint8_t> bytes, NrbfGraph& graph) : _bytes(bytes), _graph(graph) {
     graph.Clear();
     graph._bytes = bytes;
-    // Enough for a small stream without growing; larger streams grow as they need.
+    // Enough for a small stream, as the game's own are, without growing. A large one would grow
+    // its tables many times over, so they are reserved from its size: every object record takes six
+    // bytes at least and every member or element one at least (runs of nulls aside). Reserving
+    // costs only address space; what the stream does not fill is never touched.
+    constexpr std::size_t LARGE = 64 * 1024;
+    const bool large = bytes.size() > LARGE;
     graph._infos.reserve(24);
-    graph._objects.reserve(64);
+    graph._objects.reserve(large ? bytes.size() / 6 : 64);
     graph._memberNames.reserve(64);
     graph._memberTypes.reserve(64);
-    graph._values.reserve(128);
+    graph._values.reserve(large ? bytes.size() / 2 : 128);
+    if (large) graph._objectIndex.Reserve(bytes.size() / 32);
     _pending.reserve(32);
     _references.reserve(32);
   }
@@ -499,6 +506,10 @@ bool NrbfGraph::IdTable::Insert(std::int32_t id, std::uint32_t value) {
 const std::uint32_t* NrbfGraph::IdTable::Find(std::int32_t id) const {
   const Slot& slot = _slots[Probe(id)];
   return slot.id == id && id != 0 ? &slot.value : nullptr;
+}
+
+void NrbfGraph::IdTable::Reserve(std::size_t count) {
+  while (count * 2 > _slots.size()) Grow();
 }
 
 void NrbfGraph::IdTable::Clear() {
