@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,7 +21,16 @@ class Texture {
     std::call_once(_decoded, [] {});  // nothing to decode
   }
 
+  ~Texture() { *_alive = false; }
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
   const std::string& path() const { return _path; }
+  // False once the texture is destroyed. While someone holds it, its address (`identity`) is no
+  // other texture's, so a cache can key what it made of the texture by it: a texture made later at
+  // the same address as this one is not taken for it.
+  std::shared_ptr<const bool> aliveFlag() const { return _alive; }
+  const void* identity() const { return _alive.get(); }
   int width() const { return _width; }
   int height() const { return _height; }
   // Rows top to bottom, 4 bytes a pixel; empty when the file could not be decoded.
@@ -34,6 +44,7 @@ class Texture {
   int _height;
   mutable std::once_flag _decoded;
   mutable std::vector<std::uint8_t> _pixels;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // A picture to draw: a texture, the size it has in the world (one unit across its longer side at

@@ -40,8 +40,9 @@ class Receiver : public Component {
 // that it shows the callback would have been due.
 class Ownership : public ::testing::Test {
  protected:
+  const ::Test::ScopedAppFolders folders;
   HeadlessBackend backend{{{1080, 1920}, {}, 0.1}};
-  Application app{backend};
+  Application app{backend, folders.config()};
   std::vector<std::string> calls;
   Receiver* gone = MakeReceiver("gone");
   Receiver* kept = MakeReceiver("kept");
@@ -109,7 +110,6 @@ TEST_F(Ownership, AButtonSkipsAndDropsTheListenersOfDestroyedOwners) {
 }
 
 TEST_F(Ownership, AStringLookupCallbackDiesWithItsOwner) {
-  const ::Test::ScopedAppFolders folders;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   LocalizationSettings::Options options;

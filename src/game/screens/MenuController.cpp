@@ -31,7 +31,7 @@
 using ZV::Events::EventManager;
 
 void MenuController::Awake() {
-  ZV::GameList::GameListParams::currentGameId = "tolvu";
+  ZV::GameList::GameListParams::currentGameId() = "tolvu";
   // Closed until its tiles are built, so opening it at the start is seen like any later opening.
   if (containerLevels) containerLevels->gameObject()->SetActive(false);
   if (containerButtons) containerButtons->SetActive(false);

@@ -40,8 +40,8 @@ std::string ErrorOf(const HttpResponse& response) {
 }  // namespace
 
 Color Feedback::GetColor(ColorType ct) {
-  const auto found = colorList.find(ct);
-  return found == colorList.end() ? Color::White() : found->second;
+  const auto found = colorList().find(ct);
+  return found == colorList().end() ? Color::White() : found->second;
 }
 
 std::string Feedback::deviceid() { return Instance()->_feedbackData.deviceid.value_or(""); }
@@ -72,7 +72,7 @@ void Feedback::Start() {
 
 void Feedback::CheckMissingInputs() {
   for (const ColorType ct : requiredColors) {
-    if (!colorList.contains(ct)) {
+    if (!colorList().contains(ct)) {
       Log::Error("Colors are not set properly");
       break;
     }

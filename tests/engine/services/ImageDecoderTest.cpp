@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/ImageDecoder.h"
 #include "support/Files.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -240,9 +243,9 @@ TEST(ImageDecoder, ReadsOnlyRegularFilesWithinTheLimit) {
 }
 
 TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
-  const std::filesystem::path previousRoot = Engine::Resources::root();
   const ::Test::TempDir folder;
-  Engine::Resources::SetRoot(folder.path());
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend, ::Test::RunWithAssets(folder.path()));
   ::Test::WriteBytes(folder / "Bad/pnm.png", Text("P5\n2 2\n65535\n\x01\x02\x03\x04"));
   ::Test::WriteBytes(folder / "Bad/jpeg.png", Jpeg(8, 8, Bytes(8 * 8 * 3, 90)));
   ::Test::WriteBytes(folder / "Bad/swapped.png", Png(3, 2, RGBA_3X2));
@@ -255,7 +258,6 @@ TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
   ASSERT_NE(swapped, nullptr);
   ::Test::WriteBytes(folder / "Bad/swapped.png", Text("P5\n2 2\n65535\n\x01\x02\x03\x04"));
   EXPECT_TRUE(swapped->texture->pixels().empty());
-  Engine::Resources::SetRoot(previousRoot);
 
   const std::string root = folder.path().string();
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{
@@ -266,9 +268,9 @@ TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
 }
 
 TEST(ImageDecoder, PicturesDecodedAheadAreDrawnWithoutTheirFiles) {
-  const std::filesystem::path previousRoot = Engine::Resources::root();
   const ::Test::TempDir folder;
-  Engine::Resources::SetRoot(folder.path());
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend, ::Test::RunWithAssets(folder.path()));
   // More pictures than decoding threads, each of its own colour, so that a mix-up shows.
   constexpr int PICTURES = 12;
   const auto colour = [](int i) { return Bytes(4 * 3 * 4, static_cast<std::uint8_t>(10 + i)); };
@@ -286,5 +288,4 @@ TEST(ImageDecoder, PicturesDecodedAheadAreDrawnWithoutTheirFiles) {
   decoding.wait();
   std::filesystem::remove_all(folder / "Ahead");
   for (int i = 0; i < PICTURES; ++i) EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->texture->pixels(), colour(i)) << i;
-  Engine::Resources::SetRoot(previousRoot);
 }

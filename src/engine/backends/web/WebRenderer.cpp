@@ -40,14 +40,14 @@ int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value,
 }  // namespace
 
 int WebRenderer::PictureOf(const Texture& texture) {
-  if (const auto found = _pictures.find(&texture); found != _pictures.end()) return found->second;
+  if (const auto found = _pictures.find(texture.identity()); found != _pictures.end()) return found->second.id;
   const std::vector<std::uint8_t>& pixels = texture.pixels();
   int id = 0;
   if (!pixels.empty() && texture.width() > 0 && texture.height() > 0) {
     id = _nextId++;
     tolvu_add_picture(id, pixels.data(), texture.width(), texture.height());
   }
-  _pictures.emplace(&texture, id);
+  _pictures.emplace(texture.identity(), Picture{id, texture.aliveFlag()});
   return id;
 }
 
@@ -101,6 +101,11 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
 }
 
 void WebRenderer::EndFrame() {
+  std::erase_if(_pictures, [](const auto& item) {
+    if (*item.second.alive) return false;
+    if (item.second.id != 0) tolvu_remove_picture(item.second.id);
+    return true;
+  });
   for (auto entry = _texts.begin(); entry != _texts.end();) {
     if (_frame - entry->second.lastUsed > KEEP_TEXT_FRAMES) {
       tolvu_remove_picture(entry->second.id);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -53,7 +54,13 @@ class WebRenderer final : public SceneWalk {
   void DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color);
   void EndFrame();
 
-  std::unordered_map<const Texture*, int> _pictures;
+  // The page's picture of each texture, by the texture's identity (never another's, also at the
+  // same address), let go once the texture is destroyed.
+  struct Picture {
+    int id = 0;
+    std::shared_ptr<const bool> alive;
+  };
+  std::unordered_map<const void*, Picture> _pictures;
   std::map<std::string, TextBlock, std::less<>> _texts;
   std::string _key;
   std::vector<Quad> _quads;

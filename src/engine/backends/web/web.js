@@ -222,27 +222,91 @@ var TolvuWeb = {
       '"WenQuanYi Micro Hei", sans-serif';
   },
 
-  // Lines of a paragraph no wider than `wrap` pixels: breaks between words, between Chinese
-  // characters (never before closing punctuation), and inside a word only when it alone is too wide.
+  // The pieces of a paragraph a line may end after: the browser's own word segmenter where it has
+  // one (it knows Chinese words by a dictionary), with punctuation kept on the side of the word it
+  // belongs to; else words, runs of spaces and Chinese characters with their closing punctuation.
+  piecesOf: function (paragraph) {
+    if (typeof Intl === 'undefined' || typeof Intl.Segmenter !== 'function') {
+      return paragraph.match(/[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef][\u3001\u3002\uff0c\uff01\uff1f\uff1a\uff1b\uff09\u300d\u300f]*|\s+|[^\s\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/g) || [''];
+    }
+    var segmenter = TolvuWeb.segmenter || (TolvuWeb.segmenter = new Intl.Segmenter(undefined, { granularity: 'word' }));
+    // The segmenter's time grows faster than its text: it is given chunks of a paragraph, cut
+    // after a space where there is one.
+    var segments = [];
+    for (var start = 0; start < paragraph.length;) {
+      var end = Math.min(paragraph.length, start + 1000);
+      if (end < paragraph.length) {
+        var space = paragraph.lastIndexOf(' ', end - 1);
+        if (space > start) end = space + 1;
+        else if (/[\ud800-\udbff]/.test(paragraph[end - 1])) --end;
+      }
+      var iterator = segmenter.segment(paragraph.slice(start, end))[Symbol.iterator]();
+      for (var step = iterator.next(); !step.done; step = iterator.next()) segments.push(step.value);
+      start = end;
+    }
+    var pieces = [];
+    var opening = '';
+    segments.forEach(function (part) {
+      var segment = part.segment;
+      if (/^\s+$/.test(segment)) {
+        if (opening !== '') { pieces.push(opening); opening = ''; }
+        pieces.push(segment);
+      } else if (part.isWordLike) {
+        pieces.push(opening + segment);
+        opening = '';
+      } else if (/^[\uff08\u300c\u300e\u3010\u3014\u3008\u300a\u2018\u201c(\[{]+$/.test(segment)) {
+        opening += segment;
+      } else if (pieces.length > 0 && !/^\s+$/.test(pieces[pieces.length - 1])) {
+        pieces[pieces.length - 1] += opening + segment;
+        opening = '';
+      } else {
+        pieces.push(opening + segment);
+        opening = '';
+      }
+    });
+    if (opening !== '') pieces.push(opening);
+    return pieces.length > 0 ? pieces : [''];
+  },
+
+  // Lines of a paragraph no wider than `wrap` pixels: breaks after the pieces above, and inside a
+  // piece only when it alone is too wide. A paragraph of Chinese does not end on a line of one
+  // character when the line before can give it one more piece.
   wrapLines: function (context, text, wrap) {
     var lines = [];
+    var fits = function (line) { return context.measureText(line.trimEnd()).width <= wrap; };
     text.split('\n').forEach(function (paragraph) {
       if (wrap <= 0) { lines.push(paragraph); return; }
-      var pieces = paragraph.match(/[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef][\u3001\u3002\uff0c\uff01\uff1f\uff1a\uff1b\uff09\u300d\u300f]*|\s+|[^\s\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/g) || [''];
-      var line = '';
-      pieces.forEach(function (piece) {
-        var candidate = line + piece;
-        if (line === '' || context.measureText(candidate.trimEnd()).width <= wrap) { line = candidate; return; }
-        lines.push(line.trimEnd());
-        line = piece.trimStart();
-        while (line.length > 1 && context.measureText(line).width > wrap) {
-          var cut = line.length - 1;
-          while (cut > 1 && context.measureText(line.slice(0, cut)).width > wrap) --cut;
-          lines.push(line.slice(0, cut));
-          line = line.slice(cut);
+      var laid = [];
+      var line = [];
+      var lineText = '';
+      TolvuWeb.piecesOf(paragraph).forEach(function (piece) {
+        if (fits(lineText + piece)) { line.push(piece); lineText += piece; return; }
+        if (lineText !== '') {
+          laid.push(line);
+          piece = piece.trimStart();
         }
+        // Cut from the front, so a long piece is measured about once per line, not once per character.
+        while (piece.length > 1 && context.measureText(piece).width > wrap) {
+          var cut = 1;
+          while (cut < piece.length && context.measureText(piece.slice(0, cut + 1)).width <= wrap) ++cut;
+          laid.push([piece.slice(0, cut)]);
+          piece = piece.slice(cut);
+        }
+        line = piece === '' ? [] : [piece];
+        lineText = piece;
       });
-      lines.push(line.trimEnd());
+      laid.push(line);
+      var count = laid.length;
+      if (count >= 2) {
+        var last = laid[count - 1], before = laid[count - 2];
+        var moved = before[before.length - 1];
+        if (/^[\u2e80-\u9fff\uf900-\ufaff][\u3001\u3002\uff0c\uff01\uff1f\uff1a\uff1b\uff09\u300d\u300f]*$/.test(last.join('').trim()) &&
+            before.length >= 2 && !/^\s+$/.test(moved) && fits(moved + last.join(''))) {
+          before.pop();
+          last.unshift(moved);
+        }
+      }
+      laid.forEach(function (pieces) { lines.push(pieces.join('').trimEnd()); });
     });
     return lines;
   },
