@@ -296,8 +296,8 @@ void ZVGameList::LoadGameDataFromDisk() {
   isLoadingCompleted = true;
 }
 
-void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang, DrawnSize size,
-                           PictureCallback callback, std::function<bool()> stillWanted) {
+void ZVGameList::LoadImage(const Engine::Object* receiver, const std::string& id, const std::string& lang,
+                           DrawnSize size, PictureCallback callback, std::function<bool()> stillWanted) {
   const ZVGameData* game = gameDataList.Find(id);
   if (!game) return;
   const std::string language = game->info.contains(lang) ? lang : "en";
@@ -306,8 +306,7 @@ void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, c
     Warning("No picture of {}: the language code is not a plain name", id);
     return;
   }
-  StartCoroutine(DownloadImageAsJSON(owner ? owner->aliveFlag() : nullptr, id, language, size, std::move(callback),
-                                     std::move(stillWanted)));
+  StartCoroutine(DownloadImageAsJSON(id, language, size, {receiver, std::move(callback)}, std::move(stillWanted)));
 }
 
 std::shared_ptr<const Engine::Texture> ZVGameList::Counted(std::shared_ptr<const Engine::Texture> picture) {
@@ -320,14 +319,15 @@ std::shared_ptr<const Engine::Texture> ZVGameList::Counted(std::shared_ptr<const
           }};
 }
 
-Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
-                                                std::string lang, DrawnSize size, PictureCallback callback,
+Engine::Routine ZVGameList::DownloadImageAsJSON(std::string id, std::string lang, DrawnSize size,
+                                                Engine::Callback<void(std::shared_ptr<const Engine::Texture>)> callback,
                                                 std::function<bool()> stillWanted) {
   const std::string fileName = id + "_" + lang + ".png";
   const std::filesystem::path file = imageFolderPath() / fileName;
-  const auto wanted = [&] { return !stillWanted || (ownerAlive && !*ownerAlive) || stillWanted(); };
+  // Once the callback's receiver is gone, nobody is asked: the picture is still cached.
+  const auto wanted = [&] { return !stillWanted || !callback || stillWanted(); };
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
-    if (!callback || (ownerAlive && !*ownerAlive)) return;
+    if (!callback) return;
     const std::size_t held = pictureBytes(), bytes = picture->pixels().size();
     if (held + bytes > pictureBudgetBytes) {
       Warning("The picture of {} in {} is not shown: the pictures shown take {} of the {} bytes they may", id, lang,

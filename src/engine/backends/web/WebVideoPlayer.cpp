@@ -32,9 +32,7 @@ constexpr int VIDEO_FAILED = 4;
 struct Playback {
   bool active = false;
   std::string file;  // as asked for, for the log
-  std::function<void()> onComplete;
-  bool owned = false;
-  std::shared_ptr<bool> ownerAlive;
+  Callback<void()> onComplete;
   double clock = 0;
 };
 
@@ -57,7 +55,7 @@ void Finish() {
   Playback ended = std::move(State().playback);
   State().playback = Playback{};
   tolvu_video_stop();
-  if (ended.onComplete && (!ended.owned || (ended.ownerAlive && *ended.ownerAlive))) ended.onComplete();
+  ended.onComplete();
 }
 
 // The name becomes part of an address on the page's own folder: a plain file name only.
@@ -72,29 +70,28 @@ bool IsPlainName(const std::string& name) {
 
 }  // namespace
 
-void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner,
+void VideoPlayer::Play(const std::filesystem::path& file, const Object* receiver, std::function<void()> onComplete,
                        bool sound) {
+  Callback<void()> callback(receiver, std::move(onComplete));
   if (isPlaying()) Finish();
   const std::filesystem::path path = file.is_absolute() ? file : Resources::root() / file;
   // The packed assets hold an empty stand-in for each video the page serves beside itself.
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) {
     Log::Error("Video: cannot play {}: there is no such file", path.string());
-    if (onComplete) onComplete();
+    callback();
     return;
   }
   const std::string name = path.lexically_relative(Resources::root()).generic_string();
   if (!IsPlainName(name)) {
     Log::Error("Video: cannot play {}: the page serves only the videos of its asset folder", path.string());
-    if (onComplete) onComplete();
+    callback();
     return;
   }
   Playback& playback = State().playback;
   playback.active = true;
   playback.file = path.string();
-  playback.onComplete = std::move(onComplete);
-  playback.owned = owner != nullptr;
-  if (owner) playback.ownerAlive = owner->aliveFlag();
+  playback.onComplete = std::move(callback);
   tolvu_video_play(name.c_str(), sound ? 0 : 1);
 }
 
