@@ -30,6 +30,7 @@ Engine::Application* app = nullptr;
 
 // The time each frame of the game took, kept by the page for its figures (bench/web_figures.mjs).
 EM_JS(void, tolvu_frame_time, (double milliseconds), { TolvuWeb.noteFrameTime(milliseconds); });
+EM_JS(void, tolvu_leave, (), { TolvuWeb.leave(); });
 
 // The address of the web services' stand-in that the page's server put into the page (scripts/web
 // does, with tools/services), as the desktop is given it with --services; empty when there is none.
@@ -61,7 +62,12 @@ void Frame() {
   const double start = emscripten_get_now();
   const bool running = app->RunFrame();
   tolvu_frame_time(emscripten_get_now() - start);
-  if (!running) emscripten_cancel_main_loop();
+  // The back button in the menu quits the desktop game; the page goes back to where the player
+  // came from instead, and plays on if it stays.
+  if (!running) {
+    tolvu_leave();
+    app->CancelQuit();
+  }
 }
 
 }  // namespace

@@ -67,9 +67,10 @@ void AddScreenReporter(Engine::Scene& scene) {
 
 using Script = std::optional<std::vector<ScriptStep>>;
 
-void PlayVideo(const CommandLine& options) {
+void PlayVideo(Engine::Scene& scene, const CommandLine& options) {
   if (options.playVideo.empty()) return;
-  Engine::VideoPlayer::Play(options.playVideo,
+  const Engine::GameObject* receiver = scene.CreateGameObject("VideoCommand");
+  Engine::VideoPlayer::Play(options.playVideo, receiver,
                             [file = options.playVideo] { Engine::Log::Info("Video: {} is over", file); });
 }
 
@@ -252,7 +253,7 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
   BuildMainScene(app.scene(), options.ads);
   AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
-  PlayVideo(options);
+  PlayVideo(app.scene(), options);
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, true,
                 [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
@@ -308,7 +309,7 @@ int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLi
   game.audio = Engine::SdlAudioDevice::Start();
   Engine::AudioDevice::SetCurrent(game.audio.get());
   // A video of the command line starts before the card is open, so it plays silent.
-  PlayVideo(options);
+  PlayVideo(app.scene(), options);
   RunFrames(app, options, 1e9, 1);
   const int status = game.player ? game.player->status() : 0;
   if (!options.screenshot.empty()) {

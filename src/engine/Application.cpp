@@ -38,6 +38,8 @@ bool Application::quitRequested() const { return _runtime->quitRequested; }
 
 void Application::Quit() { internal::Runtime::Get().quitRequested = true; }
 
+void Application::CancelQuit() { _runtime->quitRequested = false; }
+
 void Application::ReadScreen() {
   const Vector2Int size = _backend.ScreenSize();
   _runtime->screen.width = size.x;

@@ -37,6 +37,9 @@ class Application {
   // Asks the running Application to stop after this frame.
   static void Quit();
   bool quitRequested() const;
+  // Takes a request to quit back, and frames run again: a browser page is left by the browser, and
+  // one that has nowhere to go plays on.
+  void CancelQuit();
 
  private:
   void ReadScreen();

@@ -160,7 +160,7 @@ TEST_F(CataloguePanels, SlidesUpInHalfASecondOfFixedStepsAndDownAgainCallingBack
   EXPECT_FALSE(panel->basePanel->activeSelf());
   EXPECT_FLOAT_EQ(panel->posHidden, -1920);
   int closed = 0;
-  panel->ShowGames("en", [&] { ++closed; });
+  panel->ShowGames("en", {panel, [&] { ++closed; }});
   EXPECT_TRUE(panel->basePanel->activeSelf());
   // Frames of one fixed step each: the panel moves linearly and ends exactly in place.
   app->RunFrames(1);
@@ -273,7 +273,7 @@ TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarni
 TEST_F(CataloguePanels, WithoutOtherGamesThePanelOpensEmptyWithItsTitleAndButtons) {
   Launch({1080, 1920}, true, std::vector<ZVGameData>{});
   bool called = false;
-  panel->SetGamesLoadingCallback([&] { called = true; });
+  panel->SetGamesLoadingCallback({panel, [&] { called = true; }});
   EXPECT_TRUE(called);
   panel->ShowGames("en", nullptr);
   app->RunSeconds(0.6);

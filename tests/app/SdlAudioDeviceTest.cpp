@@ -165,7 +165,7 @@ TEST_F(SdlAudio, TheHelpVideoIsSilentWhileTheGamesSoundIsOff) {
     SCOPED_TRACE(soundOn ? "sound on" : "sound off");
     if (AudioManager::Instance()->isSoundOn() != soundOn) AudioManager::Instance()->toggleAudio();
     ASSERT_EQ(AudioManager::Instance()->isSoundOn(), soundOn);
-    HelpVideo::Play(nullptr);
+    HelpVideo::Play(game.scene().CreateGameObject("Watcher"));
     game.Frames(30);
     ASSERT_NE(Engine::VideoPlayer::decoder(), nullptr);
     EXPECT_EQ(Engine::VideoPlayer::decoder()->hasAudio(), soundOn);
@@ -184,7 +184,7 @@ TEST_F(SdlAudio, AVideosPicturesFollowItsSoundThroughTheDevice) {
   Engine::AudioDevice::SetCurrent(device.get());
   ASSERT_GT(device->streamFormat().frequency, 0);
   bool ended = false;
-  Engine::VideoPlayer::Play("ChimpTolvi.mp4", [&ended] { ended = true; });
+  Engine::VideoPlayer::Play("ChimpTolvi.mp4", app.scene().CreateGameObject("Watcher"), [&ended] { ended = true; });
   app.RunFrame();
   ASSERT_NE(Engine::VideoPlayer::decoder(), nullptr);
   EXPECT_TRUE(Engine::VideoPlayer::decoder()->hasAudio());

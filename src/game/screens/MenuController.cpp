@@ -51,12 +51,12 @@ void MenuController::Start() {
     buttonZVGames->gameObject()->SetActive(false);
     if (auto* image = buttonZVGames->GetComponent<Engine::Image>()) image->color.a = 0;
   }
-  if (panelZVGameList)
-    panelZVGameList->SetGamesLoadingCallback([menu = Engine::Ref<MenuController>(this)] {
-      if (!menu || !menu->buttonZVGames) return;
-      menu->buttonZVGames->gameObject()->SetActive(true);
-      if (auto* image = menu->buttonZVGames->GetComponent<Engine::Image>()) Engine::Tweens::DOFade(image, 1, 0.5f);
-    });
+  const auto revealGamesButton = [this] {
+    if (!buttonZVGames) return;
+    buttonZVGames->gameObject()->SetActive(true);
+    if (auto* image = buttonZVGames->GetComponent<Engine::Image>()) Engine::Tweens::DOFade(image, 1, 0.5f);
+  };
+  if (panelZVGameList) panelZVGameList->SetGamesLoadingCallback({this, revealGamesButton});
   RefreshRewardButton();
   BuildTiles();
   ShowMenu();

@@ -27,16 +27,21 @@ std::shared_ptr<const Engine::Texture> GamePicture::Decode(std::span<const std::
   limits.maxBytes = MAX_FILE_BYTES;
   std::optional<Engine::DecodedImage> image = Engine::DecodeImage(file, limits, error);
   if (!image) return nullptr;
+  return FromPixels(std::move(*image), drawnWidth, drawnHeight);
+}
+
+std::shared_ptr<const Engine::Texture> GamePicture::FromPixels(Engine::DecodedImage image, int drawnWidth,
+                                                               int drawnHeight) {
   if (drawnWidth > 0 && drawnHeight > 0) {
     const double scale =
-        std::max(static_cast<double>(drawnWidth) / image->width, static_cast<double>(drawnHeight) / image->height);
+        std::max(static_cast<double>(drawnWidth) / image.width, static_cast<double>(drawnHeight) / image.height);
     if (scale < 1) {
-      const int width = std::max(1, static_cast<int>(std::lround(image->width * scale)));
-      const int height = std::max(1, static_cast<int>(std::lround(image->height * scale)));
-      return Shrunk(image->width, image->height, image->pixels, width, height);
+      const int width = std::max(1, static_cast<int>(std::lround(image.width * scale)));
+      const int height = std::max(1, static_cast<int>(std::lround(image.height * scale)));
+      return Shrunk(image.width, image.height, image.pixels, width, height);
     }
   }
-  return std::make_shared<const Engine::Texture>(image->width, image->height, std::move(image->pixels));
+  return std::make_shared<const Engine::Texture>(image.width, image.height, std::move(image.pixels));
 }
 
 std::shared_ptr<const Engine::Texture> GamePicture::Shrunk(int width, int height,

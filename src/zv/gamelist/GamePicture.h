@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "engine/Sprite.h"
+#include "engine/services/ImageDecoder.h"
 
 namespace ZV::GameList {
 
 // Catalogue pictures come from outside: only PNG and JPEG files of at most MAX_FILE_BYTES and
-// MAX_DIMENSION pixels a side are decoded.
+// MAX_DIMENSION pixels a side are decoded here; where the platform has a decoder of its own (the
+// browser), the catalogue hands it the other files, within the same limits.
 struct GamePicture {
   static constexpr std::size_t MAX_FILE_BYTES = 8u << 20;
   static constexpr int MAX_DIMENSION = 4096;
@@ -22,6 +24,9 @@ struct GamePicture {
   // at that size outlives the call.
   static std::shared_ptr<const Engine::Texture> Decode(std::span<const std::uint8_t> file, std::string& error,
                                                        int drawnWidth = 0, int drawnHeight = 0);
+  // A picture decoded elsewhere (by the platform), made smaller as Decode makes it.
+  static std::shared_ptr<const Engine::Texture> FromPixels(Engine::DecodedImage image, int drawnWidth = 0,
+                                                           int drawnHeight = 0);
   // The picture with each side scaled down by averaging the pixels it covers (weighted by their
   // alpha, so clear pixels lend no colour).
   static std::shared_ptr<const Engine::Texture> Shrunk(int width, int height, const std::vector<std::uint8_t>& pixels,

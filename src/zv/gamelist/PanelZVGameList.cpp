@@ -254,15 +254,15 @@ void PanelZVGameList::Update() {
   AskPictures();
 }
 
-void PanelZVGameList::SetGamesLoadingCallback(std::function<void()> callback) {
+void PanelZVGameList::SetGamesLoadingCallback(Engine::Callback<void()> callback) {
   if (gameList->isLoadingCompleted) {
-    if (callback) callback();
+    callback();
     return;
   }
   gameList->listLoadedCallback = std::move(callback);
 }
 
-void PanelZVGameList::ShowGames(const std::string& language, std::function<void()> onClose) {
+void PanelZVGameList::ShowGames(const std::string& language, Engine::Callback<void()> onClose) {
   LanguageSupport::selectedLanguage() = language;
   closeCallback = std::move(onClose);
   if (!LanguageSupport::isLanguageRegistered(language)) {
@@ -340,7 +340,7 @@ void PanelZVGameList::FixedUpdate() {
     y = posShown + (posHidden - posShown) * t;
     if (animationRemainingTime <= 0 && closeCallback) {
       // Cleared first: the callback may open the panel again with a new one.
-      const std::function<void()> callback = std::move(closeCallback);
+      const Engine::Callback<void()> callback = std::move(closeCallback);
       closeCallback = nullptr;
       callback();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
@@ -62,13 +63,13 @@ class PanelZVGameList : public PanelZVBase {
   bool isClosing = false;
   float animationDuration = 0.5f;
   float animationRemainingTime = 0;
-  std::function<void()> closeCallback;
+  Engine::Callback<void()> closeCallback;
 
   // Fills the panel with the games in the language (English when it is not registered) and slides
   // it up; the callback runs once the panel has slid down again.
-  void ShowGames(const std::string& language, std::function<void()> onClose);
+  void ShowGames(const std::string& language, Engine::Callback<void()> onClose);
   // Calls back once the list is loaded: at once if it is already.
-  void SetGamesLoadingCallback(std::function<void()> callback);
+  void SetGamesLoadingCallback(Engine::Callback<void()> callback);
   void ShowPanel();
   void HidePanel();
   // Opens the running game's own store page.

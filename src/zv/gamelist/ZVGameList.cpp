@@ -13,6 +13,7 @@
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
 #include "engine/services/HttpClient.h"
+#include "engine/services/PlatformImageDecoder.h"
 #include "engine/services/ServiceAddress.h"
 #include "engine/services/UrlPolicy.h"
 #include "zv/gamelist/GameListFormat.h"
@@ -45,7 +46,26 @@ struct PictureJob {
   std::shared_ptr<const Engine::Texture> picture;
   bool cached = false;  // a downloaded picture written to the cache
   std::string error;
+  // A file the game's decoder did not take, for the platform's own decoder where it has one.
+  std::vector<std::uint8_t> file;
 };
+
+// The picture the platform's decoder made of a job's file, at the size it is drawn at; null with
+// the reason added to the job's.
+void TakePlatformPicture(Engine::PlatformImageDecoder& platform, ZVGameList::DrawnSize size, PictureJob& job) {
+  std::string error;
+  if (std::optional<Engine::DecodedImage> image = platform.Take(error))
+    job.picture = GamePicture::FromPixels(std::move(*image), size.width, size.height);
+  else
+    job.error += "; " + error;
+}
+
+Engine::ImageLimits PictureLimits() {
+  Engine::ImageLimits limits;
+  limits.maxWidth = limits.maxHeight = GamePicture::MAX_DIMENSION;
+  limits.maxBytes = GamePicture::MAX_FILE_BYTES;
+  return limits;
+}
 
 PictureJob ReadCachedPicture(const std::filesystem::path& file, ZVGameList::DrawnSize size) {
   PictureJob job;
@@ -55,6 +75,7 @@ PictureJob ReadCachedPicture(const std::filesystem::path& file, ZVGameList::Draw
     return job;
   }
   job.picture = GamePicture::Decode(read.bytes, job.error, size.width, size.height);
+  if (!job.picture && Engine::PlatformImageDecoder::available()) job.file = read.bytes;
   return job;
 }
 
@@ -70,7 +91,10 @@ PictureJob ReadDownloadedPicture(const Engine::HttpRequest& request, const std::
     return job;
   }
   job.picture = GamePicture::Decode(answer.bytes, job.error, size.width, size.height);
-  if (!job.picture) return job;
+  if (!job.picture) {
+    if (Engine::PlatformImageDecoder::available()) job.file = answer.bytes;
+    return job;
+  }
   job.cached = Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(answer.bytes));
   return job;
 }
@@ -272,8 +296,8 @@ void ZVGameList::LoadGameDataFromDisk() {
   isLoadingCompleted = true;
 }
 
-void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang, DrawnSize size,
-                           PictureCallback callback, std::function<bool()> stillWanted) {
+void ZVGameList::LoadImage(const Engine::Object* receiver, const std::string& id, const std::string& lang,
+                           DrawnSize size, PictureCallback callback, std::function<bool()> stillWanted) {
   const ZVGameData* game = gameDataList.Find(id);
   if (!game) return;
   const std::string language = game->info.contains(lang) ? lang : "en";
@@ -282,8 +306,7 @@ void ZVGameList::LoadImage(const Engine::Object* owner, const std::string& id, c
     Warning("No picture of {}: the language code is not a plain name", id);
     return;
   }
-  StartCoroutine(DownloadImageAsJSON(owner ? owner->aliveFlag() : nullptr, id, language, size, std::move(callback),
-                                     std::move(stillWanted)));
+  StartCoroutine(DownloadImageAsJSON(id, language, size, {receiver, std::move(callback)}, std::move(stillWanted)));
 }
 
 std::shared_ptr<const Engine::Texture> ZVGameList::Counted(std::shared_ptr<const Engine::Texture> picture) {
@@ -296,14 +319,15 @@ std::shared_ptr<const Engine::Texture> ZVGameList::Counted(std::shared_ptr<const
           }};
 }
 
-Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id,
-                                                std::string lang, DrawnSize size, PictureCallback callback,
+Engine::Routine ZVGameList::DownloadImageAsJSON(std::string id, std::string lang, DrawnSize size,
+                                                Engine::Callback<void(std::shared_ptr<const Engine::Texture>)> callback,
                                                 std::function<bool()> stillWanted) {
   const std::string fileName = id + "_" + lang + ".png";
   const std::filesystem::path file = imageFolderPath() / fileName;
-  const auto wanted = [&] { return !stillWanted || (ownerAlive && !*ownerAlive) || stillWanted(); };
+  // Once the callback's receiver is gone, nobody is asked: the picture is still cached.
+  const auto wanted = [&] { return !stillWanted || !callback || stillWanted(); };
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
-    if (!callback || (ownerAlive && !*ownerAlive)) return;
+    if (!callback) return;
     const std::size_t held = pictureBytes(), bytes = picture->pixels().size();
     if (held + bytes > pictureBudgetBytes) {
       Warning("The picture of {} in {} is not shown: the pictures shown take {} of the {} bytes they may", id, lang,
@@ -326,6 +350,11 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
     std::future<PictureJob> reading = Engine::RunInBackground([file, size] { return ReadCachedPicture(file, size); });
     co_await Engine::WaitUntil{[&reading] { return Ready(reading); }};
     PictureJob cached = reading.get();
+    if (!cached.file.empty()) {
+      Engine::PlatformImageDecoder platform(cached.file, PictureLimits());
+      co_await Engine::WaitUntil{[&platform] { return platform.done(); }};
+      TakePlatformPicture(platform, size, cached);
+    }
     slot.reset();
     if (cached.picture) {
       deliver(std::exchange(cached.picture, nullptr));
@@ -353,6 +382,20 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::shared_ptr<const bool> owne
       Engine::RunInBackground([request, file, size] { return ReadDownloadedPicture(request, file, size); });
   co_await Engine::WaitUntil{[&decoding] { return Ready(decoding); }};
   PictureJob downloaded = decoding.get();
+  if (!downloaded.file.empty()) {
+    // The platform's own decoder takes more formats (the browser's: JPEG, WebP, GIF...); the
+    // cache keeps the file as served, as it keeps every picture.
+    Engine::PlatformImageDecoder platform(downloaded.file, PictureLimits());
+    co_await Engine::WaitUntil{[&platform] { return platform.done(); }};
+    TakePlatformPicture(platform, size, downloaded);
+    if (downloaded.picture) {
+      std::future<bool> writing = Engine::RunInBackground([bytes = std::move(downloaded.file), file] {
+        return Engine::AtomicFile::Write(file, std::span<const std::uint8_t>(bytes));
+      });
+      co_await Engine::WaitUntil{[&writing] { return Ready(writing); }};
+      downloaded.cached = writing.get();
+    }
+  }
   slot.reset();
   if (!downloaded.picture) {
     Warning("The picture of {} in {} is not used: {}", id, lang, downloaded.error);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/RunState.h"
@@ -77,8 +78,8 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   static std::filesystem::path& imageFolderPath() { return Engine::PerRun<State>().imageFolderPath; }
   static std::filesystem::path& jsonPath() { return Engine::PerRun<State>().jsonPath; }
   int lastCheck = 0;
-  // Called once the list is loaded, if it holds any game.
-  std::function<void()> listLoadedCallback;
+  // Called once the list is loaded, if it holds any game and its receiver still exists.
+  Engine::Callback<void()> listLoadedCallback;
   bool isLoadingCompleted = false;
   std::size_t pictureBudgetBytes = PICTURE_BUDGET_BYTES;
 
@@ -94,15 +95,15 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
 
   // Calls back with the game's picture in the language, or in English when the game has no texts
   // in it: from the picture cache, else downloaded and cached. Nothing for an unknown id or a picture
-  // that cannot be had. The callback is dropped if the owner is destroyed before it.
-  void LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang,
+  // that cannot be had. The callback is dropped if its receiver is destroyed before it.
+  void LoadImage(const Engine::Object* receiver, const std::string& id, const std::string& lang,
                  PictureCallback callback) {
-    LoadImage(owner, id, lang, {}, std::move(callback), nullptr);
+    LoadImage(receiver, id, lang, {}, std::move(callback), nullptr);
   }
-  // The same, decoded to cover the drawn size and no more. While the owner lives, `stillWanted`
+  // The same, decoded to cover the drawn size and no more. While the receiver lives, `stillWanted`
   // is asked before a cached picture is read or a download starts: a card that shows another game
   // by then needs neither.
-  void LoadImage(const Engine::Object* owner, const std::string& id, const std::string& lang, DrawnSize size,
+  void LoadImage(const Engine::Object* receiver, const std::string& id, const std::string& lang, DrawnSize size,
                  PictureCallback callback, std::function<bool()> stillWanted);
   // The bytes of the decoded pictures handed out that are still held somewhere, and the most they
   // ever were.
@@ -131,8 +132,9 @@ class ZVGameList : public ZV::Singleton::Singleton<ZVGameList> {
   bool PrepareFolders();
   int ReadLastCheck();
   Engine::Routine DownloadGameList();
-  Engine::Routine DownloadImageAsJSON(std::shared_ptr<const bool> ownerAlive, std::string id, std::string lang,
-                                      DrawnSize size, PictureCallback callback, std::function<bool()> stillWanted);
+  Engine::Routine DownloadImageAsJSON(std::string id, std::string lang, DrawnSize size,
+                                      Engine::Callback<void(std::shared_ptr<const Engine::Texture>)> callback,
+                                      std::function<bool()> stillWanted);
   // The picture as it is handed out: counted in pictureBytes for as long as it is held.
   std::shared_ptr<const Engine::Texture> Counted(std::shared_ptr<const Engine::Texture> picture);
 

@@ -129,9 +129,7 @@ void PanelLanguageSelection::Hide() {
       .SetDelay(ANIMATION_TIME_UNIT);
   Tweens::DOFade(imageBackground, 0, ANIMATION_TIME_UNIT)
       .SetDelay(2 * ANIMATION_TIME_UNIT)
-      .OnComplete([container = Ref<GameObject>(mainContainer)] {
-        if (container) container->SetActive(false);
-      });
+      .OnComplete(mainContainer, [container = mainContainer] { container->SetActive(false); });
 }
 
 void PanelLanguageSelection::ChangeLanguage(const std::string& newLanguage) {

@@ -192,7 +192,7 @@ class Catalogue : public ::testing::Test {
     std::shared_ptr<const Engine::Texture> picture;
     bool called = false;
     const std::size_t logged = log.lines().size();
-    list.LoadImage(nullptr, id, lang, [&](std::shared_ptr<const Engine::Texture> arrived) {
+    list.LoadImage(&list, id, lang, [&](std::shared_ptr<const Engine::Texture> arrived) {
       called = true;
       picture = std::move(arrived);
     });
@@ -222,7 +222,9 @@ class Catalogue : public ::testing::Test {
 
 TEST_F(Catalogue, FirstStartCreatesTheFoldersDownloadsAndCachesTheList) {
   int loaded = 0;
-  ZVGameList& list = Launch([&](ZVGameList& catalogue) { catalogue.listLoadedCallback = [&] { ++loaded; }; });
+  ZVGameList& list = Launch([&](ZVGameList& catalogue) {
+    catalogue.listLoadedCallback = {&catalogue, [&] { ++loaded; }};
+  });
 
   const std::string dataPath = (folders.dataFolder() / "zvgames").string();
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Info, dataPath},
@@ -367,7 +369,7 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
   // A refused id is not in the list, so nothing is asked for it; the pictures stay in the cache folder.
   standIn.ClearRequests();
   for (const std::string& id : {std::string("../escaped"), longId})
-    list.LoadImage(nullptr, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
+    list.LoadImage(&list, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
   EXPECT_TRUE(LoadPicture(list, "pebble-garden", "en"));
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/image?_id=pebble-garden&lang=en"});
   list.FlushCache();
@@ -431,7 +433,7 @@ TEST_F(Catalogue, PicturesAreDecodedToTheirDrawnSizeCachedAsServedAndHeldWithinT
   const auto load = [&](const std::string& id, ZVGameList::DrawnSize size, std::function<bool()> wanted = nullptr) {
     auto arrived = std::make_shared<std::optional<std::shared_ptr<const Engine::Texture>>>();
     list.LoadImage(
-        nullptr, id, "en", size, [arrived](std::shared_ptr<const Engine::Texture> picture) { *arrived = picture; },
+        &list, id, "en", size, [arrived](std::shared_ptr<const Engine::Texture> picture) { *arrived = picture; },
         std::move(wanted));
     return arrived;
   };
@@ -536,7 +538,9 @@ TEST_F(Catalogue, AnUnreadableCacheStartsOverEmptyAndADamagedEntryIsSkipped) {
 TEST_F(Catalogue, AnEmptyListCompletesTheLoadingWithoutTheCallback) {
   ::Test::WriteBytes(sample / "rawdata.json", Bytes("[]"));
   bool called = false;
-  ZVGameList& list = Launch([&](ZVGameList& catalogue) { catalogue.listLoadedCallback = [&] { called = true; }; });
+  ZVGameList& list = Launch([&](ZVGameList& catalogue) {
+    catalogue.listLoadedCallback = {&catalogue, [&] { called = true; }};
+  });
   EXPECT_TRUE(list.isLoadingCompleted);
   EXPECT_FALSE(called);
   EXPECT_EQ(log.lines().back(),

@@ -80,6 +80,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   _width = screen.x;
   _height = screen.y;
   _quads.clear();
+  _clips.clear();
   const Camera* camera = MainCamera(scene);
   const Color background = camera ? camera->backgroundColor : Color::Black();
   const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
@@ -125,6 +126,38 @@ Vector2Int WebRenderer::MeasureText(const Text& label, int pixelSize, int wrapWi
 
 void WebRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
   DrawQuad(0, {1, 1}, toScreen, local, {0, 0, 1, 1}, color);
+}
+
+bool WebRenderer::PushClip(const RectTransform& mask) {
+  const Affine toScreen = _worldToScreen * mask.localToWorld();
+  const Rect area = mask.rect();
+  float left = static_cast<float>(_width), right = 0, top = static_cast<float>(_height), bottom = 0;
+  for (const Vector3 corner : {toScreen.Map({area.xMin(), area.yMin()}), toScreen.Map({area.xMax(), area.yMax()}),
+                               toScreen.Map({area.xMin(), area.yMax()}), toScreen.Map({area.xMax(), area.yMin()})}) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  // Rounded as DrawQuad rounds edges, so a mask cuts exactly where an image of its size ends.
+  const Edges outer =
+      _clips.empty() ? Edges{0, 0, static_cast<float>(_width), static_cast<float>(_height)} : _clips.back();
+  const Edges clip{std::max(std::round(left), outer.left), std::max(std::round(top), outer.top),
+                   std::min(std::round(right), outer.right), std::min(std::round(bottom), outer.bottom)};
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+  _clips.push_back(clip);
+  Quad& quad = _quads.emplace_back();
+  quad.picture = CLIP_PUSH;
+  quad.map[4] = clip.left;
+  quad.map[5] = clip.top;
+  quad.size[0] = clip.right - clip.left;
+  quad.size[1] = clip.bottom - clip.top;
+  return true;
+}
+
+void WebRenderer::PopClip() {
+  _clips.pop_back();
+  _quads.emplace_back().picture = CLIP_POP;
 }
 
 void WebRenderer::DrawSprite(const SpriteRenderer& renderer) {
