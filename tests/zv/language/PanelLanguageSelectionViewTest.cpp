@@ -3,17 +3,16 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/localization/LocalizationSettings.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "support/GameView.h"
 #include "support/ScopedAppFolders.h"
 #include "support/UiTaps.h"
 #include "zv/events/EventManager.h"
@@ -48,17 +47,12 @@ TEST(PanelLanguageSelectionView, RowsMadeAfterTheBuildKeepTheStyleAndEveryButton
   int sounds = 0;
 
   scene.BeginBuild();
-  GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-  cameraObject->tag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  GameObject* canvasObject = scene.CreateUIObject("Canvas");
-  canvasObject->AddComponent<Canvas>()->worldCamera = camera;
+  RectTransform* canvas = ::Test::BuildGameView(scene);
   scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
   scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
   GameObject* receiver = scene.CreateGameObject("SoundReceiver");
-  PanelLanguageSelection* panel =
-      BuildPanelLanguageSelection(scene, canvasObject->rectTransform(), TestStyle(receiver, sounds));
-  GameObject* row = scene.CreateUIObject("ButtonRow", canvasObject->transform());
+  PanelLanguageSelection* panel = BuildPanelLanguageSelection(scene, canvas, TestStyle(receiver, sounds));
+  GameObject* row = scene.CreateUIObject("ButtonRow", canvas);
   row->rectTransform()->Place({0.5f, 0}, {300, 300}, {0, 200}, {0.5f, 0});
   BuildButtonChangeLanguage(scene, row->transform(), TestStyle(receiver, sounds));
   scene.EndBuild();

@@ -4,13 +4,12 @@
 #include <string>
 
 #include "engine/Application.h"
-#include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "support/GameView.h"
 #include "support/ScopedAppFolders.h"
 #include "support/UiTaps.h"
 #include "zv/core/Params.h"
@@ -35,11 +34,7 @@ TEST(FeedbackView, TextsTakeTheStylesCaptionsAndButtonsItsSoundWhileItsReceiverL
   int sounds = 0;
 
   scene.BeginBuild();
-  GameObject* cameraObject = scene.CreateGameObject("Main Camera");
-  cameraObject->tag("MainCamera");
-  auto* camera = cameraObject->AddComponent<Camera>();
-  GameObject* canvasObject = scene.CreateUIObject("Canvas");
-  canvasObject->AddComponent<Canvas>()->worldCamera = camera;
+  RectTransform* canvas = ::Test::BuildGameView(scene);
   scene.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
   scene.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
   scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
@@ -62,7 +57,7 @@ TEST(FeedbackView, TextsTakeTheStylesCaptionsAndButtonsItsSoundWhileItsReceiverL
         ZV::Multilanguage::ColorType::ButtonTextOK, ZV::Multilanguage::ColorType::TextDefault})
     style.colors[key] = Color::White();
   style.buttonSound = {listener->transform(), [&sounds] { ++sounds; }};
-  Feedback* feedback = ZV::Rate::BuildFeedback(scene, canvasObject->rectTransform(), style);
+  Feedback* feedback = ZV::Rate::BuildFeedback(scene, canvas, style);
   Feedback::deviceid("device");
   Feedback::gameName("game");
   Feedback::language("en");
