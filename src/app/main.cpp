@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -238,8 +237,6 @@ struct WindowedGame {
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   std::unique_ptr<Engine::Application> app;
   Engine::Ref<ScriptPlayer> player;
-  // Last, so that it is waited for before the scene goes.
-  std::future<void> decoding;
 };
 
 void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
@@ -263,8 +260,6 @@ int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLi
   Engine::Application& app = *game.app;
   // A first frame laid out for another window size is not shown; the next one, laid out anew, is.
   backend.PresentAhead(app.scene());
-  // Decoded now, the pictures are ready before the player's first tap needs them.
-  game.decoding = Engine::Resources::DecodeLoaded();
   // The sound card opens on the device's worker after the first frame, so neither waits for the
   // other; the sources move to the new device at their next sound.
   game.audio = Engine::SdlAudioDevice::Start();

@@ -221,7 +221,7 @@ TEST_F(CataloguePanels, PortraitHasARowPerGameWithEnglishTextsAndPicturesWhereTu
   // Turkish pictures are darker than English ones in the fixture: the last card falls back.
   std::vector<std::uint8_t> shades;
   for (const PanelZVGameDetail* card : panel->gameDetailList)
-    shades.push_back(card->imageGame->sprite->texture->pixels()[0]);
+    shades.push_back(card->imageGame->sprite->texture->pixels()->at(0));
   EXPECT_EQ(shades, (std::vector<std::uint8_t>{90, 90, 200}));
 
   const float width = panel->scrollAreaContainer->rect().width;

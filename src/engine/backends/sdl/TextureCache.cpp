@@ -108,7 +108,7 @@ void TextureCache::MakeNoted() {
   for (auto& [key, noted] : _noted)
     if (noted.pixels.empty()) work.emplace_back(&key, &noted);
   // The largest pictures first, so that no thread is left with a large one at the end. Two copies
-  // of one picture may be made at once: its decoding happens once, and the other waits for it.
+  // of one picture made at the same time share one decoding of it.
   std::sort(work.begin(), work.end(), [](const auto& a, const auto& b) {
     return a.first->texture->width() * a.first->texture->height() >
            b.first->texture->width() * b.first->texture->height();
@@ -137,9 +137,8 @@ TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, i
   return made;
 }
 
-void TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices,
-                           std::vector<std::uint8_t>& resized) {
-  const std::vector<std::uint8_t>& pixels = texture.pixels();
+void TextureCache::Compose(const Texture& texture, const std::uint8_t* pixels, int width, int height,
+                           const Slices& slices, std::vector<std::uint8_t>& resized) {
   const auto sourceWidth = static_cast<float>(texture.width()), sourceHeight = static_cast<float>(texture.height());
   // Columns left to right and rows top to bottom, in the picture and in the copy.
   const float sourceX[4] = {0, slices.source[0], sourceWidth - slices.source[2], sourceWidth};
@@ -156,7 +155,7 @@ void TextureCache::Compose(const Texture& texture, int width, int height, const 
       std::uint8_t* at = resized.data() + (static_cast<std::size_t>(targetY[row]) * static_cast<std::size_t>(width) +
                                            static_cast<std::size_t>(targetX[column])) *
                                               4;
-      Resample(pixels.data(), texture.width(), texture.height(),
+      Resample(pixels, texture.width(), texture.height(),
                {sourceX[column], sourceY[row], sourceX[column + 1], sourceY[row + 1]}, at, pieceWidth, pieceHeight,
                width * 4);
     }
@@ -210,13 +209,14 @@ TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, 
 
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
                               std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
-  const std::vector<std::uint8_t>& pixels = texture.pixels();
-  if (pixels.empty()) return false;
-  const std::uint8_t* source = pixels.data();
+  // Held only while the copy is made: the copy is what is kept.
+  const Texture::Pixels pixels = texture.pixels();
+  if (pixels->empty()) return false;
+  const std::uint8_t* source = pixels->data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
   if (slices) {
-    Compose(texture, width, height, *slices, resized);
+    Compose(texture, source, width, height, *slices, resized);
     source = resized.data();
   } else if (width != texture.width() || height != texture.height()) {
     resized.resize(bytes);

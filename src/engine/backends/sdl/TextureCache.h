@@ -122,7 +122,7 @@ class TextureCache {
   Level MakeTimed(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
                   const Slices* slices = nullptr);
   bool OverBudget() const { return _budget > 0 && _spent >= _budget; }
-  static void Compose(const Texture& texture, int width, int height, const Slices& slices,
+  static void Compose(const Texture& texture, const std::uint8_t* pixels, int width, int height, const Slices& slices,
                       std::vector<std::uint8_t>& resized);
 
   SDL_Renderer* _renderer;
