@@ -81,9 +81,28 @@ TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, in
   }
   if (!exact.level.texture && askedLastFrame && !OverBudget()) {
     exact.level = MakeTimed(texture, width, height, tint, slices);
-    if (exact.level.texture) _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (exact.level.texture) {
+      _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+      DropOtherSizes(key);
+    }
   }
   return exact.level;
+}
+
+void TextureCache::DropOtherSizes(const ExactKey& made) {
+  // The picture is drawn at a new size now (the board's cells of the next level, a window made
+  // larger): its copies at other sizes not drawn lately are not coming back. A copy drawn in
+  // this frame or the last, as where one picture shows at two sizes, stays.
+  std::erase_if(_exact, [&](auto& item) {
+    const ExactKey& key = item.first;
+    const Exact& exact = item.second;
+    if (key.texture != made.texture || key.tint != made.tint || key == made || !exact.level.texture ||
+        exact.lastUsed >= _frame - 1)
+      return false;
+    _exactBytes -= static_cast<std::size_t>(exact.level.width) * static_cast<std::size_t>(exact.level.height) * 4;
+    SDL_DestroyTexture(exact.level.texture);
+    return true;
+  });
 }
 
 TextureCache::ExactKey TextureCache::KeyOf(const Texture& texture, int width, int height, SDL_Color tint,
@@ -167,6 +186,9 @@ void TextureCache::EndFrame() {
   if (_renderer) _noted.clear();
   ++_frame;
   _spent = 0;
+  // Copies are made now and then, not every frame: room for a large one is not kept between them.
+  if (_resized.capacity() > MAX_KEPT_SCRATCH) _resized = {};
+  if (_scratch.capacity() > MAX_KEPT_SCRATCH) _scratch = {};
   if (_frame % 30 != 0) return;
   std::erase_if(_exact,
                 [&](auto& item) { return !item.second.level.texture && _frame - item.second.lastUsed > KEEP_FRAMES; });

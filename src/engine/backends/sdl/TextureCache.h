@@ -46,6 +46,8 @@ class TextureCache {
   static constexpr std::size_t MAX_EXACT_BYTES = std::size_t{24} << 20;
   static constexpr long KEEP_FRAMES = 120;
   static constexpr int MAX_EXACT_SIZE = 2048;
+  // Bytes of room for making copies kept from one frame to the next.
+  static constexpr std::size_t MAX_KEPT_SCRATCH = std::size_t{256} << 10;
 
   explicit TextureCache(SDL_Renderer* renderer);  // null: copies are noted, see above
   ~TextureCache();
@@ -108,6 +110,8 @@ class TextureCache {
   };
 
   static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
+  // Drops the copies of `made`'s picture at other sizes that are no longer drawn.
+  void DropOtherSizes(const ExactKey& made);
   Level Note(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
   // A copy made ahead for this key, uploaded; no texture when there is none.
   Level UploadNoted(const ExactKey& key, const Texture& texture);
