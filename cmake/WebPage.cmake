@@ -1,25 +1,42 @@
 # The page: tolvu.js, tolvu.wasm and tolvu.data (the packed assets) with index.html, the web app
-# manifest, its icons and the service worker, all in TOLVU_WEB_OUT.
+# manifest, its icons and the service worker, put together in TOLVU_WEB_OUT by tools/webserve/publish.mjs.
+# A second page, in TOLVU_WEB_TEST_OUT, is the same game with the hooks its browser test reads
+# (the board's hidden numbers, where objects are); the page players get has none.
 set(TOLVU_WEB_OUT ${CMAKE_SOURCE_DIR}/build/web CACHE PATH "Folder of the built page")
+set(TOLVU_WEB_TEST_OUT ${CMAKE_SOURCE_DIR}/build/web-test CACHE PATH "Folder of the page with test hooks")
+# scripts/web makes the manifest's screenshots with the desktop build, headless.
+set(TOLVU_WEB_SCREENSHOTS ${CMAKE_SOURCE_DIR}/build/dev/web-screenshots CACHE PATH "The manifest's screenshots")
 set(web_backend ${CMAKE_SOURCE_DIR}/src/engine/backends/web)
 set(web_page ${CMAKE_SOURCE_DIR}/src/app/web)
+find_program(TOLVU_NODE NAMES node nodejs REQUIRED)
 
-add_executable(tolvu app/WebMain.cpp)
-target_link_libraries(tolvu PRIVATE tolvu_app)
-tolvu_warnings(tolvu)
-set_target_properties(tolvu PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TOLVU_WEB_OUT} SUFFIX ".js"
-                                       LINK_DEPENDS "${web_backend}/web.js;${TOLVU_WEB_ASSETS}/.generated")
-target_link_options(tolvu PRIVATE
-  -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
-  -sEXPORTED_FUNCTIONS=_main,_tolvu_board,_tolvu_object_rect -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall
-  "SHELL:--pre-js ${web_backend}/web.js"
-  "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
-  "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*.generated'" "SHELL:--exclude-file '*.mp4'")
+function(tolvu_web_page target folder out)
+  add_executable(${target} app/WebMain.cpp)
+  target_link_libraries(${target} PRIVATE tolvu_app)
+  tolvu_warnings(${target})
+  set(scripts ${web_backend}/web.js ${web_backend}/storage.js ${web_backend}/lifecycle.js)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME tolvu RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX ".js"
+                                             LINK_DEPENDS "${scripts};${TOLVU_WEB_ASSETS}/.generated")
+  target_link_options(${target} PRIVATE
+    -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sFORCE_FILESYSTEM=1 -lidbfs.js
+    "SHELL:--pre-js ${web_backend}/web.js" "SHELL:--pre-js ${web_backend}/storage.js"
+    "SHELL:--pre-js ${web_backend}/lifecycle.js"
+    "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
+    # The page needs neither the icons (served beside it), the stand-in's sample catalogue nor the
+    # help video (no decoder in the browser build).
+    "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*ServiceSample*'" "SHELL:--exclude-file '*.generated'"
+    "SHELL:--exclude-file '*.mp4'")
+  add_custom_command(OUTPUT ${out}/index.html
+    COMMAND ${TOLVU_NODE} ${CMAKE_SOURCE_DIR}/tools/webserve/publish.mjs ${folder} ${web_page}
+            ${TOLVU_WEB_ASSETS}/AppIcon ${out} ${TOLVU_WEB_SCREENSHOTS}
+    DEPENDS ${target} ${web_page}/index.html ${web_page}/manifest.webmanifest ${web_page}/sw.js.in
+            ${CMAKE_SOURCE_DIR}/tools/webserve/publish.mjs ${TOLVU_WEB_ASSETS}/.generated
+    VERBATIM)
+  add_custom_target(${target}_published ALL DEPENDS ${out}/index.html)
+endfunction()
 
-add_custom_command(TARGET tolvu POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy ${web_page}/index.html ${web_page}/manifest.webmanifest ${TOLVU_WEB_OUT}
-  COMMAND ${CMAKE_COMMAND} -E copy ${TOLVU_WEB_ASSETS}/AppIcon/icon-192.png ${TOLVU_WEB_ASSETS}/AppIcon/icon-512.png
-          ${TOLVU_WEB_OUT}
-  COMMAND ${CMAKE_COMMAND} -DOUT=${TOLVU_WEB_OUT} -DTEMPLATE=${web_page}/sw.js.in
-          -P ${CMAKE_SOURCE_DIR}/cmake/WebServiceWorker.cmake
-  VERBATIM)
+tolvu_web_page(tolvu ${CMAKE_BINARY_DIR}/page ${TOLVU_WEB_OUT})
+tolvu_web_page(tolvu_test_page ${CMAKE_BINARY_DIR}/page-test ${TOLVU_WEB_TEST_OUT})
+target_compile_definitions(tolvu_test_page PRIVATE TOLVU_WEB_TEST_HOOKS)
+target_link_options(tolvu_test_page PRIVATE -sEXPORTED_FUNCTIONS=_main,_tolvu_board,_tolvu_object_rect
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall)

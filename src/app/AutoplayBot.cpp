@@ -19,6 +19,7 @@
 #include "game/screens/PanelLevelStart.h"
 #include "game/screens/PanelRetry.h"
 #include "zv/events/EventManager.h"
+#include "zv/gameprogress/GameProgress.h"
 
 void AutoplayBot::Start() {
   ZV::Events::EventManager::StartListening(GameEvent::GAME_FAILED, {this, &AutoplayBot::OnGameFailed});
@@ -172,6 +173,9 @@ void AutoplayBot::ReportLevel() {
   std::string points;
   for (const float time : game->tapDurations)
     points += fmt::format("{}{}", points.empty() ? "" : ",", GameController::CalculatePoint(time));
+  // A level reported is a level on disk: the writer keeps only the newest save waiting, so a run
+  // killed after the report could otherwise have lost it. The bot alone waits here, not a player.
+  if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
   if (output)
     output(fmt::format(
         R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",

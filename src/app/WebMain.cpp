@@ -11,6 +11,7 @@
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
@@ -18,6 +19,8 @@
 #include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
 #include "engine/services/AppFolders.h"
+#include "engine/services/ServiceAddress.h"
+#include "engine/services/UrlPolicy.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
@@ -31,7 +34,32 @@ Engine::Application* app = nullptr;
 // The time each frame of the game took, kept by the page for its figures (bench/web_figures.mjs).
 EM_JS(void, tolvu_frame_time, (double milliseconds), { TolvuWeb.noteFrameTime(milliseconds); });
 
+// The address of the web services' stand-in that the page's server put into the page (scripts/web
+// does, with tools/services), as the desktop is given it with --services; empty when there is none.
+EM_JS(int, tolvu_services_address, (char* address, int capacity), {
+  var meta = document.querySelector('meta[name="tolvu-services"]');
+  var text = meta ? meta.content : "";
+  stringToUTF8(text, address, capacity);
+  return lengthBytesUTF8(text);
+});
+
+void UseServicesOfThePage() {
+  char address[256];
+  const int length = tolvu_services_address(address, sizeof address);
+  if (length <= 0) return;
+  if (length >= static_cast<int>(sizeof address)) {
+    Engine::Log::Warning("The page's services address is too long; the settings' addresses are used");
+    return;
+  }
+  if (const std::string refused = Engine::UrlPolicy::Check(address); !refused.empty()) {
+    Engine::Log::Warning("The page's services address {} is refused: {}", address, refused);
+    return;
+  }
+  Engine::ServiceAddress::UseStandIn(address);
+}
+
 void Frame() {
+  if (backend->Suspended()) return;
   const double start = emscripten_get_now();
   const bool running = app->RunFrame();
   tolvu_frame_time(emscripten_get_now() - start);
@@ -40,6 +68,7 @@ void Frame() {
 
 }  // namespace
 
+#ifdef TOLVU_WEB_TEST_HOOKS
 // What the board shows, for the page's automation (its browser test): the level, the hazelnuts and
 // every cell that shows a number or a white square, with its centre in CSS pixels from the top left.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_board() {
@@ -84,6 +113,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_object_rect(const char* path) 
   json = fmt::format(R"({{"x":{:.1f},"y":{:.1f}}})", centre.x / ratio, (height - centre.y) / ratio);
   return json.c_str();
 }
+#endif
 
 int main() {
   Engine::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
@@ -91,6 +121,7 @@ int main() {
   const std::string storage = Engine::WebBackend::STORAGE_ROOT;
   Engine::AppFolders::Configure(storage + "/data", storage + "/config");
   backend = new Engine::WebBackend();
+  UseServicesOfThePage();
   app = new Engine::Application(*backend);
   // Installed before the scene is built, so every source plays on it.
   Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());

@@ -1,7 +1,12 @@
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -82,21 +87,54 @@ ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtE
 
 // The script's steps from its file, or from standard input for "-"; an unreadable, oversized or
 // malformed script is reported in `error`.
+// A script file's whole text, at most `limit` + 1 bytes of it. A FIFO that nothing writes to would
+// hold the start for ever: it is opened without waiting, and one that has no writer is refused.
+bool ReadScriptFile(const std::string& file, std::size_t limit, std::string& text, std::string& error) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = "cannot read the script " + file;
+    return false;
+  }
+  struct stat status {};
+  std::string why;
+  if (::fstat(fd, &status) != 0) {
+    why = std::strerror(errno);
+  } else if (S_ISDIR(status.st_mode)) {
+    why = "it is a folder";
+  } else if (S_ISFIFO(status.st_mode)) {
+    // With no writer a read ends at once; with one that has not written yet, it would wait.
+    char first = 0;
+    const ssize_t got = ::read(fd, &first, 1);
+    if (got == 0) why = "nothing writes to it";
+    if (got == 1) text += first;
+    if (got < 0 && errno != EAGAIN) why = std::strerror(errno);
+  }
+  if (why.empty()) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  char chunk[4096];
+  while (why.empty() && text.size() <= limit) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) why = std::strerror(errno);
+    if (got <= 0) break;
+    text.append(chunk, static_cast<std::size_t>(got));
+  }
+  ::close(fd);
+  if (why.empty()) return true;
+  error = "cannot read the script " + file + ": " + why;
+  return false;
+}
+
 Script LoadScript(const std::string& file, std::string& error) {
   // Far more than any script of play; a larger file is not a script.
   constexpr std::size_t LARGEST_SCRIPT = 1 << 20;
-  std::ifstream opened;
-  if (file != "-") {
-    opened.open(file, std::ios::binary);
-    if (!opened) {
-      error = "cannot read the script " + file;
-      return std::nullopt;
-    }
+  std::string text;
+  if (file == "-") {
+    text.assign(LARGEST_SCRIPT + 1, '\0');
+    std::cin.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(std::cin.gcount()));
+  } else if (!ReadScriptFile(file, LARGEST_SCRIPT, text, error)) {
+    return std::nullopt;
   }
-  std::istream& in = file == "-" ? std::cin : opened;
-  std::string text(LARGEST_SCRIPT + 1, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
   if (text.size() > LARGEST_SCRIPT) {
     error =
         fmt::format("the script {} is larger than {} bytes", file == "-" ? "on standard input" : file, LARGEST_SCRIPT);

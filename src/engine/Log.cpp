@@ -41,11 +41,23 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   return spdlog::level::info;
 }
 
-// The length of the UTF-8 sequence at `at` when it is well formed and not a C1 control, else 0.
+// The line and paragraph separators end a line in some readers, and the bidirectional embeddings,
+// overrides and isolates (U+202A-U+202E, U+2066-U+2069) reorder what follows them on screen: a
+// log line could be made to read as another. Their UTF-8 forms are E2 80 A8..AE and E2 81 A6..A9.
+bool IsLayoutControl(std::string_view text, std::size_t at) {
+  if (at + 2 >= text.size() || static_cast<unsigned char>(text[at]) != 0xE2) return false;
+  const auto second = static_cast<unsigned char>(text[at + 1]);
+  const auto third = static_cast<unsigned char>(text[at + 2]);
+  return (second == 0x80 && third >= 0xA8 && third <= 0xAE) || (second == 0x81 && third >= 0xA6 && third <= 0xA9);
+}
+
+// The length of the UTF-8 sequence at `at` when it is well formed and not a C1 control nor a
+// layout control, else 0.
 std::size_t PrintableSequence(std::string_view text, std::size_t at) {
   const auto byte = [&](std::size_t i) { return at + i < text.size() ? static_cast<unsigned char>(text[at + i]) : 0u; };
   const unsigned lead = byte(0);
   if (lead >= 0x20 && lead < 0x7F) return 1;
+  if (IsLayoutControl(text, at)) return 0;
   const auto continuation = [&](std::size_t i, unsigned low = 0x80, unsigned high = 0xBF) {
     return byte(i) >= low && byte(i) <= high;
   };
@@ -110,6 +122,11 @@ std::string Log::Escape(std::string_view text) {
           // A C1 control: one escape for the code point, not two for its bytes.
           result += fmt::format("\\u{:04x}", static_cast<unsigned char>(text[at + 1]));
           ++at;
+        } else if (IsLayoutControl(text, at)) {
+          const unsigned point = 0x2000u | (static_cast<unsigned char>(text[at + 1]) & 0x3Fu) << 6 |
+                                 (static_cast<unsigned char>(text[at + 2]) & 0x3Fu);
+          result += fmt::format("\\u{:04x}", point);
+          at += 2;
         } else {
           result += fmt::format("\\x{:02x}", byte);
         }

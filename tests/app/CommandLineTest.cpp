@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "engine/services/ImageDecoder.h"
 #include "support/ChildProcess.h"
+#include "support/Files.h"
 #include "support/TempDir.h"
 #include "support/XvfbDisplay.h"
 
@@ -99,6 +100,25 @@ TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {
   const auto bytes = Engine::ReadImageFile(folder / "last.png", {}, error);
   ASSERT_TRUE(bytes) << error;
   EXPECT_TRUE(Engine::DecodeImage(*bytes, {}, error)) << error;
+}
+
+// A failed screenshot over an earlier one deleted it: the new picture is written beside it and
+// only then takes its place. The disk is made full for the run by a limit on the size of its files.
+TEST(CommandLine, AScreenshotThatFailsLeavesThePictureAlreadyThere) {
+  const ::Test::TempDir folder;
+  const std::filesystem::path picture = folder / "shot.png";
+  std::ofstream(picture) << "the picture taken before";
+  const auto run = ::Test::ChildProcess::Run({"/bin/bash", "-c", "trap '' XFSZ; ulimit -f 2; exec \"$@\"", "bash",
+                                              TOLVU, "--assets", TOLVU_TEST_ASSET_DIR, "--data-dir",
+                                              (folder / "data").string(), "--config-dir", (folder / "config").string(),
+                                              "--headless", "--frames", "2", "--screenshot", picture.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("[error] Screenshot: cannot write " + picture.string() + ": File too large\n"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(::Test::ReadText(picture), "the picture taken before");
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+    EXPECT_EQ(entry.path().filename().string().find("shot.png.tmp"), std::string::npos) << entry.path();
 }
 
 TEST(CommandLine, ASettingCannotForgeALogLine) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -276,6 +277,22 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
       ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + missing});
   EXPECT_EQ(unreadable.exitCode, 3);
   EXPECT_EQ(unreadable.err, "tolvu: cannot read the script " + missing + "\n");
+
+  // A FIFO that nothing writes to held the start for ever; one with a writer is read to its end.
+  const std::string fifo = (folder / "steps.fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::pair<std::string, std::string> refused[] = {{fifo, "nothing writes to it"},
+                                                         {folder.path().string(), "it is a folder"}};
+  for (const auto& [file, why] : refused) {
+    const ::Test::ChildProcess::Result attempt =
+        ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + file}, {}, 30);
+    EXPECT_FALSE(attempt.timedOut) << file;
+    EXPECT_EQ(attempt.exitCode, 3) << file;
+    EXPECT_EQ(attempt.err, "tolvu: cannot read the script " + file + ": " + why + "\n");
+  }
+  const ::Test::ChildProcess::Result written = ::Test::ChildProcess::Run(
+      {"/bin/sh", "-c", "(sleep 0.2; printf 'wait 0.1\\nquit\\n') | " + game + " --script /dev/stdin"}, {}, 30);
+  EXPECT_EQ(written.exitCode, 0) << written.err;
 }
 
 TEST(ScriptRun, RecordsEveryFrameAsRawRgbAndTheSoundsWithTheirTimes) {

@@ -1,7 +1,9 @@
 #include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
+#include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/TempDir.h"
 
@@ -212,6 +215,135 @@ TEST_F(VideoPlayback, AFileThatIsMissingOrDoesNotDecodeLogsOneLineAndCompletes) 
   const long frames = app.scene().frame();
   app.RunFrames(5);
   EXPECT_EQ(app.scene().frame(), frames + 5);
+}
+
+namespace {
+
+// The offset of the first box of that type, or npos.
+std::size_t FindBox(const std::vector<std::uint8_t>& bytes, const char* type, std::size_t from = 0) {
+  for (std::size_t at = std::max<std::size_t>(from, 4); at + 4 <= bytes.size(); ++at)
+    if (std::equal(type, type + 4, bytes.begin() + static_cast<std::ptrdiff_t>(at))) return at - 4;
+  return std::string::npos;
+}
+std::uint32_t Read32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
+void Write32(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+}
+void Write16(std::vector<std::uint8_t>& bytes, std::size_t at, std::uint16_t value) {
+  bytes[at] = static_cast<std::uint8_t>(value >> 8);
+  bytes[at + 1] = static_cast<std::uint8_t>(value);
+}
+// Every entry of a table box ("stco", "stsz") set to `value`: version and flags, then for "stsz" the
+// common size, then the count.
+std::vector<std::uint8_t> WithTable(std::vector<std::uint8_t> bytes, const char* type, std::uint32_t value) {
+  const std::size_t box = FindBox(bytes, type);
+  EXPECT_NE(box, std::string::npos) << type;
+  if (box == std::string::npos) return bytes;
+  const bool sizes = std::string_view(type) == "stsz";
+  std::size_t at = box + 12;
+  if (sizes) {
+    if (Read32(bytes, at) != 0) Write32(bytes, at, value);
+    at += 4;
+  }
+  const std::uint32_t count = Read32(bytes, at);
+  for (std::uint32_t i = 0; i < count && at + 8 + 4 * i <= bytes.size(); ++i) Write32(bytes, at + 4 + 4 * i, value);
+  return bytes;
+}
+// A JPEG's frame header and the sample entry both claiming a picture of that size.
+std::vector<std::uint8_t> WithJpegSize(std::vector<std::uint8_t> bytes, std::uint16_t width, std::uint16_t height) {
+  for (std::size_t at = 0; at + 9 <= bytes.size(); ++at)
+    if (bytes[at] == 0xFF && bytes[at + 1] == 0xC0) {
+      Write16(bytes, at + 5, height);
+      Write16(bytes, at + 7, width);
+    }
+  if (const std::size_t entry = FindBox(bytes, "mp4v"); entry != std::string::npos) {
+    Write16(bytes, entry + 32, width);
+    Write16(bytes, entry + 34, height);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+// Hostile files made from the help video and from a small picture of ffmpeg's: none ends the game,
+// each logs one line at most and completes, in bounded game time.
+TEST_F(VideoPlayback, ADamagedFileNeverEndsTheGame) {
+  ::Test::TempDir dir;
+  const std::vector<std::uint8_t> help = ::Test::ReadBytes(HELP_VIDEO);
+  ASSERT_FALSE(help.empty());
+  const std::size_t moov = FindBox(help, "moov");
+  const std::size_t mdat = FindBox(help, "mdat");
+  ASSERT_NE(moov, std::string::npos);
+  ASSERT_NE(mdat, std::string::npos);
+  ASSERT_LT(moov, mdat) << "the help video keeps its index first";
+  const std::vector<std::uint8_t> pastIndex(help.begin(), help.begin() + static_cast<std::ptrdiff_t>(mdat + 64));
+
+  // A tiny MJPEG video, whose picture size sits in every frame's header.
+  const std::filesystem::path small = dir / "small.mp4";
+  const auto made = ::Test::ChildProcess::Run({TOLVU_FFMPEG_PROGRAM, "-loglevel", "error", "-f", "lavfi", "-i",
+                                               "color=c=red:s=16x16:d=1:r=5", "-c:v", "mjpeg", small.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::vector<std::uint8_t> jpeg = ::Test::ReadBytes(small);
+
+  struct Case {
+    std::string name;
+    std::vector<std::uint8_t> bytes;
+    std::string line;  // empty: any one line, or none
+  };
+  std::vector<Case> cases = {
+      {"past-index.mp4", pastIndex, "its pictures are of an unknown format"},
+      {"offsets-past-end.mp4", WithTable(help, "stco", 0xFFFFFF00u), ""},
+      {"huge-sizes.mp4", WithTable(help, "stsz", 0x7FFFFFF0u), ""},
+      {"huge-jpeg.mp4", WithJpegSize(jpeg, 65500, 65500), "its picture size is unknown"},
+      {"large-jpeg.mp4", WithJpegSize(jpeg, 4096, 4096), "a picture size of 4096x4096 is not played"},
+  };
+  // Bytes flipped through the index, where every field is a size, an offset or a count.
+  for (std::size_t at = moov + 8, step = (mdat - moov) / 24; at < mdat; at += step) {
+    std::vector<std::uint8_t> flipped = help;
+    flipped[at] ^= 0xFF;
+    cases.push_back({"flipped-" + std::to_string(at) + ".mp4", flipped, ""});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::Test::WriteBytes(dir / c.name, c.bytes);
+    log.Clear();
+    completions.clear();
+    Play(dir / c.name);
+    RunUntilEnded(60);
+    ASSERT_EQ(completions.size(), 1u);
+    EXPECT_FALSE(VideoPlayer::isPlaying());
+    EXPECT_LE(log.lines().size(), 1u);
+    const std::string start = "Video: cannot play " + (dir / c.name).string() + ": ";
+    for (const std::string& text : log.Texts()) {
+      EXPECT_THAT(text, ::testing::StartsWith(start));
+    }
+    if (!c.line.empty()) {
+      EXPECT_EQ(log.Texts(), std::vector<std::string>{start + c.line});
+    }
+  }
+  const long frames = app.scene().frame();
+  app.RunFrames(5);
+  EXPECT_EQ(app.scene().frame(), frames + 5);
+}
+
+// Only a file is played: a folder has nothing in it, a FIFO would hold the decoder's open for ever.
+TEST_F(VideoPlayback, AFolderOrAFifoIsNamedForWhatItIs) {
+  ::Test::TempDir dir;
+  std::filesystem::create_directory(dir / "folder.mp4");
+  ASSERT_EQ(::mkfifo((dir / "fifo.mp4").c_str(), 0600), 0);
+  const std::pair<std::string, std::string> cases[] = {{"folder.mp4", "it is a folder"},
+                                                       {"fifo.mp4", "it is not a regular file"}};
+  for (const auto& [name, why] : cases) {
+    log.Clear();
+    completions.clear();
+    Play(dir / name);
+    EXPECT_EQ(completions.size(), 1u) << name;
+    EXPECT_EQ(log.Texts(), std::vector<std::string>{"Video: cannot play " + (dir / name).string() + ": " + why});
+  }
 }
 
 TEST_F(VideoPlayback, TheCallbackDiesWithItsOwner) {

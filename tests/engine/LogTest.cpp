@@ -23,6 +23,15 @@ TEST(Log, ControlCharactersAndBrokenUtf8AreEscapedAndTextIsKept) {
       {"\xc2", "\\xc2"},
       {"\xc0\xaf", "\\xc0\\xaf"},
       {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+      // The separators and the bidirectional controls that reorder text, and their neighbours, which
+      // do not.
+      {"a\xe2\x80\xa8"
+       "b\xe2\x80\xa9",
+       "a\\u2028b\\u2029"},
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad\xe2\x80\xae", "\\u202a\\u202b\\u202c\\u202d\\u202e"},
+      {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "\\u2066\\u2067\\u2068\\u2069"},
+      {"\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa", "\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa"},
+      {"cut \xe2\x80", "cut \\xe2\\x80"},
   };
   for (const auto& [text, escaped] : cases) EXPECT_EQ(Engine::Log::Escape(text), escaped) << escaped;
 }

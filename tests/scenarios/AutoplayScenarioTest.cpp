@@ -7,7 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoplayBot.h"
+#include "engine/GameObject.h"
+#include "support/GameHarness.h"
 #include "support/TempDir.h"
+#include "zv/gameprogress/ProgressFile.h"
 
 namespace {
 
@@ -110,6 +114,32 @@ TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
   EXPECT_EQ(file.at("objectValues").at("chapterBestScores").at(0), 15000);
   EXPECT_EQ(file.at("objectValues").at("chapterBestScores").at(1), 3 * 4 * 250);
   EXPECT_EQ(file.at("boolValues").at("is_data_transfer_completed"), true);
+}
+
+// The writer keeps only the newest save waiting, so a run killed just after a report had lost
+// levels it had printed: each level is on disk when it is reported.
+TEST(AutoplayScenario, EachLevelReportedIsOnDiskAlready) {
+  ::Test::GameHarness game(5);
+  auto* bot = game.scene().CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
+  bot->plan.levels = 6;
+  bot->quitAtEnd = false;
+  std::vector<std::string> mismatches;
+  int reported = 0;
+  bot->output = [&](const std::string& line) {
+    const auto report = nlohmann::json::parse(line);
+    if (report.at("event") != "level") return;
+    ++reported;
+    const auto onDisk = ZV::Progress::ProgressFile::Read(game.folder() / "gamedata.dat");
+    const auto* arrays = onDisk.record.objectValues.Find("chapterBestLevels");
+    const auto* levels = arrays ? std::get_if<std::shared_ptr<std::vector<std::int32_t>>>(arrays) : nullptr;
+    const int best = levels && *levels && !(*levels)->empty() ? (**levels)[0] : -1;
+    if (best != report.at("level").get<int>())
+      mismatches.push_back("level " + report.at("level").dump() + " reported, " + std::to_string(best) + " on disk");
+  };
+  game.Seconds(120);
+  ASSERT_TRUE(bot->finished());
+  EXPECT_EQ(reported, 6);
+  EXPECT_TRUE(mismatches.empty()) << mismatches.front();
 }
 
 TEST(AutoplayScenario, ChapterElevenShowsOneToNineEveryLevel) {

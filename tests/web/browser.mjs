@@ -1,5 +1,7 @@
 // Shared set-up of the browser tests: the built page on a loopback server, and the system's
-// Chromium (found on PATH, or named by CHROMIUM) driven by playwright-core.
+// Chromium (found on PATH, or named by CHROMIUM) driven by playwright-core. The tests play on the
+// test build of the page (build/web-test), the same game with hooks that tell where the board's
+// numbers are; what players get (build/web) is checked to have none.
 import { execFileSync } from 'node:child_process';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -7,7 +9,8 @@ import { chromium } from 'playwright-core';
 import { serve } from '../../tools/webserve/serve.mjs';
 
 export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
-export const PAGE = process.env.TOLVU_WEB_PAGE || join(ROOT, 'build', 'web');
+export const PAGE = process.env.TOLVU_WEB_TEST_PAGE || join(ROOT, 'build', 'web-test');
+export const PLAYER_PAGE = process.env.TOLVU_WEB_PAGE || join(ROOT, 'build', 'web');
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
@@ -18,10 +21,12 @@ function findChromium() {
   throw new Error('no chromium on PATH (Debian package chromium); set CHROMIUM to its path');
 }
 
-export async function start() {
-  const server = await serve(PAGE);
+export async function start(folder = PAGE, options = {}) {
+  const server = await serve(folder, 0, options);
   const browser = await chromium.launch({
     executablePath: findChromium(),
+    // The back-forward cache as players have it (Playwright turns it off by default).
+    ignoreDefaultArgs: ['--disable-back-forward-cache'],
     // This machine's network is closed: the browser's own background connections only fail.
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync'],
@@ -43,6 +48,13 @@ export async function open(browser, url, options = PHONE) {
   await page.goto(url);
   await waitForFrames(page, 5);
   return { context, page, errors };
+}
+
+// What the page's console said, errors and warnings apart, as "type: text".
+export function recordConsole(page) {
+  const lines = [];
+  page.on('console', (message) => lines.push(`${message.type()}: ${message.text()}`));
+  return lines;
 }
 
 export async function waitForFrames(page, count) {
@@ -82,4 +94,22 @@ export async function startChapter0(page) {
   await tap(page, 'MenuController/Row_0_Col_0');
   await tap(page, 'PanelLevelStart/UserTappedOK');
   await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 10000 });
+}
+
+// Plays chapter 0's first level from the menu to its end, as a player who remembers every number;
+// answers the board once the next level is up and the best score counted (the won level saved).
+export async function winFirstLevel(page) {
+  await startChapter0(page);
+  const order = [...(await board(page)).cells].sort((a, b) => a.number - b.number);
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.every((cell) => cell.white),
+    null, { timeout: 10000 });
+  for (const cell of order) {
+    await page.touchscreen.tap(cell.x, cell.y);
+    await page.waitForTimeout(150);
+  }
+  await page.waitForFunction(() => {
+    const shown = JSON.parse(UTF8ToString(_tolvu_board()));
+    return shown.level === 1 && shown.bestScore > 0;
+  }, null, { timeout: 5000 });
+  return board(page);
 }

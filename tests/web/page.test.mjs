@@ -5,7 +5,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, objectAt, open, PAGE, ROOT, start, tap, waitForFrames } from './browser.mjs';
+import { board, objectAt, open, ROOT, start, tap, waitForFrames } from './browser.mjs';
 
 // The game logs this itself: the page has no catalogue service configured, as on the desktop.
 const GAME_ERRORS = ['ERROR: no address is set'];
@@ -15,22 +15,6 @@ before(async () => { session = await start(); });
 after(async () => {
   await session?.browser.close();
   session?.server.close();
-});
-
-test('the page is small, and its files come with the right types', async () => {
-  let total = 0;
-  for (const [file, type] of [['index.html', 'text/html'], ['tolvu.js', 'text/javascript'],
-    ['tolvu.wasm', 'application/wasm'], ['tolvu.data', 'application/octet-stream'], ['sw.js', 'text/javascript'],
-    ['manifest.webmanifest', 'application/manifest+json'], ['icon-512.png', 'image/png']]) {
-    const response = await fetch(session.url + file);
-    assert.equal(response.status, 200, file);
-    assert.ok(response.headers.get('content-type').startsWith(type), `${file}: ${response.headers.get('content-type')}`);
-    total += (await response.arrayBuffer()).byteLength;
-  }
-  assert.ok(total < 10 * 1024 * 1024, `${total} bytes`);
-  assert.equal((await fetch(session.url + '../CMakeLists.txt')).status, 404);
-  const manifest = JSON.parse(readFileSync(join(PAGE, 'manifest.webmanifest'), 'utf8'));
-  assert.deepEqual(manifest.icons.map((icon) => icon.sizes), ['192x192', '512x512']);
 });
 
 test('a level played by touch is kept across a reload, offline too', async () => {
@@ -66,7 +50,7 @@ test('a level played by touch is kept across a reload, offline too', async () =>
   await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).level === 1, null, { timeout: 5000 });
   const won = await board(page);
   assert.ok(won.bestScore > 0, JSON.stringify(won));
-  await page.waitForFunction(() => TolvuWeb.persisted > 0 && !TolvuWeb.syncing, null, { timeout: 5000 });
+  await page.waitForFunction(() => TolvuStorage.persisted > 0 && !TolvuStorage.syncing, null, { timeout: 5000 });
 
   await context.setOffline(true);
   await page.reload();

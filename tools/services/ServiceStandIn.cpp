@@ -20,6 +20,30 @@ bool IsPlain(const std::string& name) {
   return true;
 }
 
+// A page served from this machine (scripts/web) calls the stand-in from its own origin, another
+// port; only such pages are answered with CORS headers, so no site a browser visits can read the
+// sample or post feedback through it.
+bool IsLoopbackOrigin(const std::string& origin) {
+  for (const char* prefix : {"http://127.0.0.1", "http://localhost", "http://[::1]"}) {
+    const std::string start(prefix);
+    if (origin.compare(0, start.size(), start) != 0) continue;
+    const std::string rest = origin.substr(start.size());
+    if (rest.empty()) return true;
+    if (rest.size() < 2 || rest.size() > 6 || rest[0] != ':') return false;
+    for (std::size_t i = 1; i < rest.size(); ++i)
+      if (rest[i] < '0' || rest[i] > '9') return false;
+    return true;
+  }
+  return false;
+}
+
+void AllowLoopbackPages(const httplib::Request& request, httplib::Response& response) {
+  const std::string origin = request.get_header_value("Origin");
+  if (!IsLoopbackOrigin(origin)) return;
+  response.set_header("Access-Control-Allow-Origin", origin);
+  response.set_header("Vary", "Origin");
+}
+
 std::vector<std::uint8_t> ReadFile(const std::filesystem::path& file, bool& found) {
   std::ifstream in(file, std::ios::binary);
   found = static_cast<bool>(in);
@@ -34,6 +58,15 @@ ServiceStandIn::ServiceStandIn(std::filesystem::path sampleFolder, std::filesyst
       _server(std::make_unique<httplib::Server>()) {
   httplib::Server& server = *_server;
   server.set_payload_max_length(MAX_FEEDBACK_BYTES);
+  server.set_post_routing_handler(&AllowLoopbackPages);
+  // The browser asks before it posts JSON from another origin.
+  server.Options(R"(/incoming_webhook/[a-z]+)", [](const httplib::Request& request, httplib::Response& response) {
+    response.status = 204;
+    if (!IsLoopbackOrigin(request.get_header_value("Origin"))) return;
+    response.set_header("Access-Control-Allow-Methods", "GET, POST");
+    response.set_header("Access-Control-Allow-Headers", "Content-Type");
+    response.set_header("Access-Control-Max-Age", "600");
+  });
   server.Get("/incoming_webhook/rawdata", [this](const httplib::Request& request, httplib::Response& response) {
     Record("GET " + request.path);
     bool found = false;

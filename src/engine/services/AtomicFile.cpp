@@ -20,10 +20,10 @@ namespace fs = std::filesystem;
 
 std::string ErrorText(int error) { return std::strerror(error); }
 
-std::atomic<void (*)()> changeListener{nullptr};
+std::atomic<void (*)(const fs::path&)> changeListener{nullptr};
 
-void Changed() {
-  if (void (*listener)() = changeListener.load()) listener();
+void Changed(const fs::path& path) {
+  if (void (*listener)(const fs::path&) = changeListener.load()) listener(path);
 }
 
 // A descriptor that closes itself on every path out.
@@ -214,7 +214,7 @@ bool AtomicFile::Write(const Target& target, std::span<const std::uint8_t> bytes
     // The new content is in place; only its survival of a power cut is in doubt.
     Log::Warning("Could not flush the folder of {0}: {1}", path.string(), ErrorText(error));
   }
-  Changed();
+  Changed(path);
   return true;
 }
 
@@ -262,7 +262,7 @@ AtomicFile::ReadResult AtomicFile::Read(const fs::path& path, std::size_t maxByt
   return result;
 }
 
-void AtomicFile::OnChanged(void (*listener)()) { changeListener = listener; }
+void AtomicFile::OnChanged(void (*listener)(const fs::path& path)) { changeListener = listener; }
 
 std::optional<fs::path> AtomicFile::SetAside(const fs::path& path) {
   const std::string stem = path.filename().string() + ".damaged-" + UtcStamp();
@@ -276,7 +276,7 @@ std::optional<fs::path> AtomicFile::SetAside(const fs::path& path) {
   fs::path folder = path.parent_path();
   if (folder.empty()) folder = ".";
   SyncFolder(folder);
-  Changed();
+  Changed(path);
   return target;
 }
 

@@ -59,9 +59,10 @@ class AtomicFile {
   static int RemoveLeftovers(const std::filesystem::path& path);
   // Whether a file in the folder is a temporary file of a write of the path.
   static bool IsTemporaryOf(const std::filesystem::path& candidate, const std::filesystem::path& path);
-  // Called after every file this replaced or set aside, on the thread that wrote it. A platform whose
-  // files live in memory until it persists them (the browser's) listens here; null stops listening.
-  static void OnChanged(void (*listener)());
+  // Called with the path of every file this replaced or set aside (gone from there since), on the
+  // thread that wrote it, before the write returns. A platform whose files live in memory until it
+  // persists them (the browser's) listens here; null stops listening.
+  static void OnChanged(void (*listener)(const std::filesystem::path& path));
 
   static std::filesystem::path BackupPath(const std::filesystem::path& path);
 };

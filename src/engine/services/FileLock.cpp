@@ -5,11 +5,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
 namespace Engine {
+
+namespace {
+std::atomic<bool (*)()> platformCheck{nullptr};
+}  // namespace
+
+void FileLock::SetPlatformCheck(bool (*holdsData)()) { platformCheck = holdsData; }
 
 FileLock::~FileLock() { Release(); }
 
@@ -44,6 +51,11 @@ FileLock::Status FileLock::TryLock(const std::filesystem::path& path, std::strin
     if (reason == EWOULDBLOCK) return Status::HeldElsewhere;
     error = std::strerror(reason);
     return Status::Failed;
+  }
+  if (bool (*holdsData)() = platformCheck.load(); holdsData && !holdsData()) {
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return Status::HeldElsewhere;
   }
   _fd = fd;
   return Status::Held;

@@ -30,6 +30,11 @@ class FileLock {
   // Lets the lock go; the file stays, for the next holder.
   void Release();
 
+  // A platform whose instances do not see each other's locks (the browser's tabs each have their
+  // own files in memory) answers here whether this instance holds its data; when it answers no, a
+  // lock taken is reported HeldElsewhere. Null: the file lock alone decides.
+  static void SetPlatformCheck(bool (*holdsData)());
+
  private:
   int _fd = -1;
 };

@@ -186,14 +186,13 @@ class Worker {
     transfer->easy = easy;
     const HttpRequest::State& request = *transfer->state;
     curl.easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    // Only web addresses: a configured address must not reach files or other protocols, and a
-    // redirect never leaves https (plain http is allowed to this machine only, see UrlPolicy).
+    // Only web addresses: a configured address must not reach files or other protocols. Redirects
+    // are not followed: the services answer where they are asked, and a hop would pass the address
+    // policy unchecked (a local stand-in could send the game's requests to any host).
     curl.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl.easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, requestLimits.connectTimeoutMs);
     curl.easy_setopt(easy, CURLOPT_TIMEOUT_MS, requestLimits.totalTimeoutMs);
@@ -219,6 +218,10 @@ class Worker {
       response.error = "the answer is larger than " + std::to_string(transfer.limit) + " bytes";
     } else if (result != CURLE_OK) {
       response.error = curl.easy_strerror(result);
+    } else if (response.status >= 300 && response.status < 400) {
+      response.error =
+          "the answer is a redirect (HTTP status " + std::to_string(response.status) + "), which is not followed";
+      transfer.body.clear();
     }
     response.body = std::move(transfer.body);
     curl.multi_remove_handle(_multi, transfer.easy);

@@ -147,13 +147,13 @@ void SettingsStore::Load() {
     if (document.is_discarded() || !document.is_object()) {
       problem = "not a JSON object";
     } else {
-      for (const auto& [key, entry] : document.items()) {
-        if (!ReadEntry(key, entry)) {
-          problem = "the entry \"" + key + "\" is not a typed value";
-          break;
-        }
-      }
-      if (problem.empty()) return;
+      // One bad entry costs that entry alone, as in the progress file: the sound switch, the
+      // language and the device id do not start over for it.
+      for (const auto& [key, entry] : document.items())
+        if (!ReadEntry(key, entry))
+          Log::Warning("Settings file {0}: the entry \"{1}\" is not a typed value; it was left out", _path.string(),
+                       key);
+      return;
     }
   }
 

@@ -14,8 +14,10 @@ namespace Engine {
 // The platform's key/value settings store, as a game engine's player prefs: integers, floats and
 // strings under string keys in one key space, kept in memory and written to one JSON file only when
 // Save is called. A read through the wrong type answers the default, as the engines' stores do.
-// A damaged or unreadable file is moved aside under a time-stamped name (an error line names it)
-// and the store starts empty; it never fails the program.
+// An entry that is not a typed value is left out with a warning and the others are kept; the next
+// Save writes them without it. A file that is not a JSON object, or cannot be read, is moved aside
+// under a time-stamped name (an error line names it) and the store starts empty, keeping nothing
+// of it. Neither fails the program.
 class SettingsStore {
  public:
   static constexpr const char* FILE_NAME = "settings.json";

@@ -1,5 +1,6 @@
 #include "engine/video/VideoPlayer.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -18,6 +19,8 @@ constexpr double LONGEST_WAIT = 10;
 // Longer than the device takes between two reads; a sound that stops for longer has ended, or its
 // decoder fell behind, and the pictures go on by game time rather than stop with it.
 constexpr double LONGEST_SOUND_STALL = 0.25;
+// How long the video may go on after its last picture.
+constexpr double LONGEST_TAIL = 5;
 
 struct Playback {
   std::unique_ptr<VideoDecoder> decoder;
@@ -89,8 +92,13 @@ void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> 
   if (isPlaying()) Finish();
   const std::filesystem::path path = file.is_absolute() ? file : Resources::root() / file;
   std::error_code error;
-  if (!std::filesystem::is_regular_file(path, error)) {
-    Log::Error("Video: cannot play {}: there is no such file", path.string());
+  const std::filesystem::file_status status = std::filesystem::status(path, error);
+  if (!std::filesystem::is_regular_file(status)) {
+    // A FIFO would hold the decoder's open for ever, a folder has nothing to play.
+    const char* why = !std::filesystem::exists(status)        ? "there is no such file"
+                      : std::filesystem::is_directory(status) ? "it is a folder"
+                                                              : "it is not a regular file";
+    Log::Error("Video: cannot play {}: {}", path.string(), why);
     if (onComplete) onComplete();
     return;
   }
@@ -176,7 +184,15 @@ void VideoPlayer::Update(double deltaTime) {
   }
   if (decoder.endOfStream() && !decoder.Next()) {
     const VideoFrame* last = decoder.Current();
-    const double end = std::max(decoder.duration(), last ? last->time : 0.0);
+    // Opened, but not one picture decoded: nothing would show until the file's claimed end.
+    if (!last) {
+      Log::Error("Video: cannot play {}: none of its pictures decode", playback.file);
+      Finish();
+      return;
+    }
+    // The sound may run a little past the last picture; a damaged header's length does not hold the
+    // last picture on screen.
+    const double end = std::max(last->time, std::min(decoder.duration(), last->time + LONGEST_TAIL));
     if (playback.clock >= end - 1e-6) Finish();
   }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/Log.h"
 #include "game/progress/TolviLegacyPrefs_.h"
@@ -35,7 +36,15 @@ int ProgressManager::chapterNumberCount() {
   return chapterNumberCountList[static_cast<std::size_t>(Instance()->lastSelectedChapter())];
 }
 
-int ProgressManager::hazelnuts() { return Read(_hazelnuts, HAZELNUTS, 0, Store::RESET_INT); }
+// A balance beyond what play can earn (or below nothing) is a damaged entry: kept, it would never
+// change the game's sums into anything sensible, so it is left out as a number that is not finite is.
+int ProgressManager::hazelnuts() {
+  const int stored = Read(_hazelnuts, HAZELNUTS, 0, Store::RESET_INT);
+  if (stored >= 0 && stored <= MAX_HAZELNUTS) return stored;
+  Engine::Log::Warning("Progress: {} {} is beyond what the game can reach; it was left out", HAZELNUTS, stored);
+  Progress().SetAndUpdateValue(_hazelnuts, HAZELNUTS, 0);
+  return 0;
+}
 void ProgressManager::hazelnuts(int value) { Progress().SetAndUpdateValue(_hazelnuts, HAZELNUTS, value); }
 
 // A chapter index from the file indexes every chapter table, so one outside 0 to 11 is brought back
@@ -68,7 +77,8 @@ void ProgressManager::isTutorialShown(bool value) {
 template <class T>
 std::vector<T>& ProgressManager::ChapterArray(std::shared_ptr<std::vector<T>>& field, const std::string& key) {
   // The default is only made when the field is still unread: these are read after every level.
-  if (!field) Read(field, key, std::make_shared<std::vector<T>>(CHAPTER_COUNT), std::shared_ptr<std::vector<T>>{});
+  const bool unread = !field;
+  if (unread) Read(field, key, std::make_shared<std::vector<T>>(CHAPTER_COUNT), std::shared_ptr<std::vector<T>>{});
   const std::shared_ptr<std::vector<T>>& stored = field;
   if (!stored) {
     Engine::Log::Warning("Progress: {} holds no array; starting it afresh", key);
@@ -76,6 +86,18 @@ std::vector<T>& ProgressManager::ChapterArray(std::shared_ptr<std::vector<T>>& f
   } else if (stored->size() != CHAPTER_COUNT) {
     Engine::Log::Warning("Progress: {} has {} entries instead of {}", key, stored->size(), CHAPTER_COUNT);
     stored->resize(CHAPTER_COUNT);
+  }
+  // A best beyond what a run can reach would never be beaten (a score) or fills the bar (a level):
+  // a damaged entry, set to 0 as a number that is not finite is.
+  if (unread) {
+    std::vector<T>& values = *field;
+    for (std::size_t c = 0; c < values.size(); ++c) {
+      const T highest =
+          std::is_same_v<T, float> ? static_cast<T>(MaxChapterScore(c)) : static_cast<T>(LEVELS_IN_CHAPTER);
+      if (values[c] >= T{} && values[c] <= highest) continue;
+      Engine::Log::Warning("Progress: {}[{}] {} is beyond what the game can reach; it was set to 0", key, c, values[c]);
+      values[c] = T{};
+    }
   }
   return *field;
 }

@@ -21,6 +21,13 @@ class ProgressManager : public ZV::Singleton::Singleton<ProgressManager> {
                                                                             0.8f, 0.7f, 0.5f, 0.4f, 0.3f, 0.25f};
   static constexpr std::array<int, CHAPTER_COUNT> ChapterCost{0,    100,  200,  300,  400,  500,
                                                               1000, 1500, 2000, 3000, 4000, 5000};
+  // Far beyond any balance earned by play, and far enough below the int's end that what the game
+  // adds to it cannot overflow; a stored balance beyond it is damage, not data.
+  static constexpr int MAX_HAZELNUTS = 1'000'000'000;
+  // The most a run of the chapter can score: every level completed, every tap at once (500 points).
+  static constexpr float MaxChapterScore(std::size_t chapter) {
+    return 500.0f * static_cast<float>(chapterNumberCountList[chapter] * LEVELS_IN_CHAPTER);
+  }
 
   // Numbers per level of the chapter being played.
   static int chapterNumberCount();

@@ -8,6 +8,7 @@
 #include "engine/Log.h"
 #include "engine/services/Base64.h"
 #include "engine/services/SettingsStore.h"
+#include "game/progress/ProgressManager.h"
 
 namespace {
 
@@ -15,9 +16,7 @@ constexpr std::uint8_t BOOL_ARRAY_TAG = 2;
 constexpr std::size_t HEADER_BYTES = 5;
 // No earlier version stored more than a few flags; a count beyond this is damage, not data.
 constexpr std::int32_t MAX_FLAGS = 1 << 16;
-// Far beyond any balance earned by play, and far enough below the int's end that what the game
-// adds to it cannot overflow.
-constexpr int MAX_HAZELNUTS = 1'000'000'000;
+constexpr int MAX_HAZELNUTS = ProgressManager::MAX_HAZELNUTS;
 constexpr int LAST_CHAPTER = 11;
 
 // The settings store is outside input: a value the game cannot hold is brought into its range.
@@ -41,7 +40,8 @@ void TolviLegacyPrefs_::LoadPlayerData() {
     ChapterBestLevel_[c] = best >= 20 ? 19 : Bounded(levelKey, best, 0, 19);
     const std::string scoreKey = fmt::format("ChapterScore{}", c);
     const float score = settings.GetFloat(scoreKey, 0);
-    if (std::isfinite(score) && score >= 0) {
+    // Counted in thousandths then: a score beyond the chapter's most is damage, not a best.
+    if (std::isfinite(score) && score >= 0 && score <= ProgressManager::MaxChapterScore(c) * 1000) {
       ChapterScore_[c] = score;
     } else {
       Engine::Log::Warning("Legacy progress: {0} {1} is not a score; using 0", scoreKey, score);

@@ -163,16 +163,21 @@ void ZVGameList::Start() {
 
 bool ZVGameList::PrepareFolders() {
   std::error_code error;
+  // Why a folder could not be made; the checks after it would overwrite the reason with none.
+  std::error_code failure;
   if (!std::filesystem::is_directory(dataPath, error)) {
     Warning("DATA Directory does not exist, being created");
-    std::filesystem::create_directories(dataPath, error);
+    std::filesystem::create_directories(dataPath, failure);
   }
   if (!std::filesystem::is_directory(imageFolderPath, error)) {
     Warning("IMAGE Directory does not exist, being created");
-    std::filesystem::create_directories(imageFolderPath, error);
+    std::error_code images;
+    std::filesystem::create_directories(imageFolderPath, images);
+    if (!failure) failure = images;
   }
   if (!std::filesystem::is_directory(imageFolderPath, error)) {
-    Error("The catalogue folder {} cannot be created: {}", imageFolderPath.string(), error.message());
+    if (!failure) failure = error ? error : std::make_error_code(std::errc::not_a_directory);
+    Error("The catalogue folder {} cannot be created: {}", imageFolderPath.string(), failure.message());
     return false;
   }
   if (!std::filesystem::exists(jsonPath, error)) {

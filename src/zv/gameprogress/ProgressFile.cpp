@@ -33,12 +33,12 @@ bool ProgressFile::Open() {
       return false;
     case Engine::FileLock::Status::Failed: break;
   }
-  // Without a lock nothing tells of other instances; saving as the only one is what the game
-  // did before it had one.
-  Log::Warning("Progress: could not lock {0} ({1}); saving as if no other instance were running",
-               LockPath(path()).string(), error);
-  _lockedOut = false;
-  return true;
+  // A lock that cannot be taken is not one that is free: another instance may be saving, and two
+  // writers of one file lower each other's bests. This one plays as a second instance does.
+  Log::Warning("Progress: could not lock {0} ({1}); this instance plays without saving", LockPath(path()).string(),
+               error);
+  _lockedOut = true;
+  return false;
 }
 
 ProgressFile::Attempt ProgressFile::TryLoad(const fs::path& path, LoadResult& result, bool setAside,

@@ -46,7 +46,8 @@ class ProgressFile {
 
   // Takes the lock. When another instance holds it, says so in one warning line and answers
   // false: this one then reads the files but never writes, moves or deletes them. When no lock can
-  // be had at all (a folder that cannot be written, say), it warns and goes on as the only one.
+  // be had at all (the lock's name taken by a folder, a link or a FIFO, a folder that cannot be
+  // written), it says why and plays the same way: nothing tells it that no other instance saves.
   bool Open();
   // Reads the file, or its previous generation when the file is missing or damaged. The holder
   // of the lock first removes what interrupted saves left, and moves damaged files aside.

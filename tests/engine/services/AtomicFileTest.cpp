@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <vector>
 
 #include "engine/Log.h"
 #include "engine/services/AtomicFile.h"
@@ -204,28 +205,29 @@ TEST(AtomicFile, SetAsideMovesTheFileUnderAFreshTimeStampedName) {
 }  // namespace
 
 namespace {
-int changes = 0;
-void CountChange() { ++changes; }
+std::vector<fs::path> changes;
+void NoteChange(const fs::path& path) { changes.push_back(path); }
 }  // namespace
 
-// The browser build writes its folders back to IndexedDB when told; a change it is not told of is
-// lost at the next page load, and a failed write must not make it store a half-done folder.
+// The browser build copies each file it is told of and writes its folders back to IndexedDB; a
+// change it is not told of, or told of under another name, is lost at the next page load, and a
+// failed write must not make it store a half-done folder.
 TEST(AtomicFile, ChangeListenerHearsEveryReplacementAndSetAsideButNoFailure) {
   ::Test::TempDir dir;
   const fs::path target = dir / "gamedata.dat";
-  changes = 0;
-  AtomicFile::OnChanged(&CountChange);
+  changes.clear();
+  AtomicFile::OnChanged(&NoteChange);
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("first")));
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("second"), true));
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes, (std::vector<fs::path>{target, target}));
   {
     Engine::LogCapture quiet;
     EXPECT_FALSE(AtomicFile::Write(dir / "missing-folder" / "x", std::string_view("data")));
   }
-  EXPECT_EQ(changes, 2);
+  EXPECT_EQ(changes.size(), 2u);
   ASSERT_TRUE(AtomicFile::SetAside(target));
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes, (std::vector<fs::path>{target, target, target}));
   AtomicFile::OnChanged(nullptr);
   ASSERT_TRUE(AtomicFile::Write(target, std::string_view("third")));
-  EXPECT_EQ(changes, 3);
+  EXPECT_EQ(changes.size(), 3u);
 }

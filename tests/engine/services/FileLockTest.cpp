@@ -26,6 +26,23 @@ TEST(FileLock, OneHolderAtATime) {
   EXPECT_EQ(second.TryLock(path, error), FileLock::Status::Held);
 }
 
+// A browser tab that does not hold the page's data is another instance, though its lock file is
+// its own; the lock it took on the way is let go.
+TEST(FileLock, APlatformThatHoldsNoDataMakesTheLockAnotherInstances) {
+  ::Test::TempDir dir;
+  const auto path = dir / "gamedata.dat.lock";
+  std::string error;
+  FileLock lock;
+  FileLock::SetPlatformCheck([] { return false; });
+  EXPECT_EQ(lock.TryLock(path, error), FileLock::Status::HeldElsewhere);
+  EXPECT_FALSE(lock.held());
+  FileLock::SetPlatformCheck([] { return true; });
+  EXPECT_EQ(lock.TryLock(path, error), FileLock::Status::Held);
+  lock.Release();
+  FileLock::SetPlatformCheck(nullptr);
+  EXPECT_EQ(lock.TryLock(path, error), FileLock::Status::Held);
+}
+
 TEST(FileLock, NoLockThroughALinkAFifoOrAMissingFolder) {
   ::Test::TempDir dir;
   std::ofstream(dir / "target") << "outside";

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -118,6 +122,43 @@ TEST_F(Http, FailuresAreReportedNotThrown) {
   EXPECT_FALSE(slow.response().error.empty());
   EXPECT_FALSE(file.response().ok()) << "only web addresses are followed";
   EXPECT_TRUE(file.response().body.empty());
+}
+
+// A redirect is not followed: today's services never send one, and its target would pass no
+// address policy. The target here is a listening socket that nothing accepts on, so a connection
+// made to it waits in its queue for the test to see.
+TEST_F(Http, ARedirectIsNotFollowed) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 8), 0);
+  ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  const std::string elsewhere = "https://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/games";
+  for (const int status : {301, 302, 307, 308})
+    server.loopback.server.Get("/moved" + std::to_string(status),
+                               [=](const httplib::Request&, httplib::Response& response) {
+                                 response.status = status;
+                                 response.set_header("Location", elsewhere);
+                                 response.set_content(R"({"games":[]})", "application/json");
+                               });
+  HttpClient::SetLimits({2000, 2000, 1024});
+  for (const int status : {301, 302, 307, 308}) {
+    SCOPED_TRACE(status);
+    const HttpRequest request = HttpClient::Get(owner, server.Url("/moved" + std::to_string(status)));
+    ASSERT_TRUE(Await(request));
+    EXPECT_FALSE(request.response().ok());
+    EXPECT_EQ(request.response().status, status);
+    EXPECT_EQ(request.response().error,
+              "the answer is a redirect (HTTP status " + std::to_string(status) + "), which is not followed");
+    EXPECT_TRUE(request.response().body.empty());
+  }
+  pollfd waiting{listener, POLLIN, 0};
+  EXPECT_EQ(::poll(&waiting, 1, 0), 0) << "a request went to where the redirect pointed";
+  ::close(listener);
 }
 
 namespace {

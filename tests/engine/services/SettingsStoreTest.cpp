@@ -83,17 +83,14 @@ TEST(SettingsStore, OneKeySpaceWhereAReadOfAnotherTypeAnswersTheDefault) {
 }
 
 TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
+  // A good entry before the damage is read first, and must not outlive the file it came from.
   const std::string cases[] = {
       "{not json",
       "[1, 2]",
-      R"({"soundOn": 1})",
-      R"({"soundOn": {"type": "int"}})",
-      R"({"soundOn": {"type": "int", "value": "1"}})",
-      R"({"soundOn": {"type": "int", "value": 3000000000}})",
-      R"({"soundOn": {"type": "int", "value": 1.5}})",
-      R"({"soundOn": {"type": "bool", "value": true}})",
-      R"({"tenth": {"type": "float", "value": "0.1"}})",
-      "{\"bad\xFF\": {\"type\": \"int\", \"value\": 1}}",
+      R"({"soundOn": {"type": "int", "value": 1}, "language": {"type": "string", "val)",
+      R"({"soundOn": {"type": "int", "value": 1}, "ke)"
+      "\xFF"
+      R"(": {"type": "int", "value": 1}})",
       "",
   };
   for (const std::string& content : cases) {
@@ -113,10 +110,55 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     EXPECT_EQ(log.Count(kept[0].string()), 1) << log.lines()[0].text;
 
     // The store goes on empty and saves a fresh file beside the kept one.
-    store.SetInt("soundOn", 1);
+    store.SetInt("volume", 1);
     ASSERT_TRUE(store.Save());
-    EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
+    SettingsStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("volume"), 1);
+    EXPECT_FALSE(reopened.HasKey("soundOn")) << content;
     EXPECT_EQ(::Test::ReadText(kept[0]), content);
+  }
+}
+
+// One bad entry dropped the whole file: sound, language and device id started over.
+TEST(SettingsStore, ABadEntryIsLeftOutAndTheOthersAreKept) {
+  const std::string entries[] = {
+      R"({"type": "int"})",
+      R"({"type": "int", "value": "1"})",
+      R"({"type": "int", "value": 3000000000})",
+      R"({"type": "int", "value": 1.5})",
+      R"({"type": "bool", "value": true})",
+      R"({"type": "float", "value": "0.1"})",
+      R"({"type": "string", "value": 7})",
+      "1",
+  };
+  for (const std::string& entry : entries) {
+    SCOPED_TRACE(entry);
+    ::Test::TempDir dir;
+    const fs::path file = dir / "settings.json";
+    std::ofstream(file, std::ios::binary) << R"({"language": {"type": "string", "value": "tr"}, "soundOn": )" << entry
+                                          << R"(, "deviceId": {"type": "string", "value": "abc"}})";
+
+    Engine::LogCapture log;
+    SettingsStore store(file);
+    EXPECT_EQ(log.lines(), (std::vector<Engine::LogLine>{
+                               {Engine::LogLevel::Warning, "Settings file " + file.string() +
+                                                               ": the entry \"soundOn\" is not a typed value; it "
+                                                               "was left out"}}));
+    EXPECT_FALSE(store.HasKey("soundOn"));
+    EXPECT_EQ(store.GetString("language"), "tr");
+    EXPECT_EQ(store.GetString("deviceId"), "abc");
+    EXPECT_TRUE(::Test::DamagedCopies(dir.path(), "settings.json").empty());
+
+    // Saved again, the file holds what the store holds: the good entries, and not the bad one.
+    store.SetInt("volume", 3);
+    ASSERT_TRUE(store.Save());
+    log.Clear();
+    SettingsStore reopened(file);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_FALSE(reopened.HasKey("soundOn"));
+    EXPECT_EQ(reopened.GetString("language"), "tr");
+    EXPECT_EQ(reopened.GetString("deviceId"), "abc");
+    EXPECT_EQ(reopened.GetInt("volume"), 3);
   }
 }
 

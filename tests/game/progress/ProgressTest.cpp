@@ -236,6 +236,77 @@ TEST(PlayerProgress, ChapterArraysOfTheOtherElementTypeStartAfreshAndTheRestIsKe
   EXPECT_EQ(again.log.Count("another type"), 0);
 }
 
+// A best score of 3e38 was never beaten, a best level of INT_MAX filled the bar, a balance of
+// 2e9 overflowed at the next level's hazelnuts: values beyond what play can reach are damaged
+// entries, dropped with a warning, and what play can reach is kept to its last unit.
+TEST(PlayerProgress, StoredValuesBeyondWhatTheGameCanReachAreDamagedEntries) {
+  const float mostOfChapter0 = 500.0f * 3 * 20;
+  const float mostOfChapter11 = 500.0f * 9 * 20;
+  struct Case {
+    int hazelnuts;
+    std::vector<std::int32_t> levels;
+    std::vector<float> scores;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {1'000'000'000,
+       {20, 0, 1, 19, 20, 20, 20, 20, 20, 20, 20, 20},
+       {mostOfChapter0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, mostOfChapter11},
+       {}},
+      {2'000'000'000,
+       {std::numeric_limits<std::int32_t>::max(), 21, -1, 3, 0, 0, 0, 0, 0, 0, 0, 0},
+       {3e38f, 500.0f * 4 * 20 + 1, -1, 5, 0, 0, 0, 0, 0, 0, 0, mostOfChapter11 + 1},
+       {"Progress: hazelnuts 2000000000 is beyond what the game can reach; it was left out",
+        "Progress: chapterBestLevels[0] 2147483647 is beyond what the game can reach; it was set to 0",
+        "Progress: chapterBestLevels[1] 21 is beyond what the game can reach; it was set to 0",
+        "Progress: chapterBestLevels[2] -1 is beyond what the game can reach; it was set to 0",
+        "Progress: chapterBestScores[0] 3e+38 is beyond what the game can reach; it was set to 0",
+        "Progress: chapterBestScores[1] 40001 is beyond what the game can reach; it was set to 0",
+        "Progress: chapterBestScores[2] -1 is beyond what the game can reach; it was set to 0",
+        "Progress: chapterBestScores[11] 90001 is beyond what the game can reach; it was set to 0"}},
+      {-5, {}, {}, {"Progress: hazelnuts -5 is beyond what the game can reach; it was left out"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hazelnuts);
+    ::Test::TempDir folder;
+    ZV::Progress::ProgressRecord record;
+    record.boolValues.Set("is_data_transfer_completed", true);
+    record.intValues.Set("hazelnuts", c.hazelnuts);
+    if (!c.levels.empty()) {
+      record.objectValues.Set("chapterBestLevels", std::make_shared<std::vector<std::int32_t>>(c.levels));
+      record.objectValues.Set("chapterBestScores", std::make_shared<std::vector<float>>(c.scores));
+    }
+    ::Test::WriteBytes(folder / "gamedata.dat", ZV::Progress::ProgressStream::Write(record));
+    const bool damaged = !c.warnings.empty();
+    {
+      Start start(folder.path());
+      ProgressManager& progress = start.progress();
+      EXPECT_EQ(progress.hazelnuts(), damaged ? 0 : c.hazelnuts);
+      std::vector<std::int32_t> levels = c.levels;
+      std::vector<float> scores = c.scores;
+      for (std::size_t i = 0; i < levels.size(); ++i) {
+        if (levels[i] < 0 || levels[i] > 20) levels[i] = 0;
+        if (scores[i] < 0 || scores[i] > 500.0f * static_cast<float>(ProgressManager::chapterNumberCountList[i]) * 20)
+          scores[i] = 0;
+      }
+      if (!levels.empty()) {
+        EXPECT_EQ(progress.chapterBestLevels(), levels);
+        EXPECT_EQ(progress.chapterBestScores(), scores);
+      }
+      std::vector<std::string> warnings;
+      for (const LogLine& line : start.log.lines())
+        if (line.level == LogLevel::Warning) warnings.push_back(line.text);
+      EXPECT_EQ(warnings, c.warnings);
+      progress.Save();
+    }
+    // What was dropped stays dropped.
+    Start again(folder.path());
+    EXPECT_EQ(again.progress().hazelnuts(), damaged ? 0 : c.hazelnuts);
+    again.progress().chapterBestScores();
+    EXPECT_EQ(again.log.Count("beyond what the game can reach"), 0);
+  }
+}
+
 TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
   ::Test::TempDir folder;
   AppFolders::Configure(folder.path(), folder.path());
@@ -246,6 +317,9 @@ TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
   settings.SetFloat("ChapterScore2", std::numeric_limits<float>::quiet_NaN());
   settings.SetFloat("ChapterScore5", -std::numeric_limits<float>::infinity());
   settings.SetFloat("ChapterScore6", 5000.0f);
+  // In thousandths: 3e38 became 3e35 points, a best never beaten; the chapter's most is kept.
+  settings.SetFloat("ChapterScore7", 3e38f);
+  settings.SetFloat("ChapterScore8", 500.0f * 7 * 20 * 1000);
   ASSERT_TRUE(settings.Save());
   {
     Start start(folder.path());
@@ -253,14 +327,16 @@ TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
     EXPECT_EQ(*data.intValues.Find("hazelnuts"), 0);
     EXPECT_EQ(*data.intValues.Find("lastUnlockedChapter"), 11) << "stored in range, not only read so";
     EXPECT_EQ(start.progress().chapterBestLevels()[3], 0);
-    EXPECT_EQ(start.progress().chapterBestScores(), (std::vector<float>{0, 0, 0, 0, 0, 0, 5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(start.progress().chapterBestScores(),
+              (std::vector<float>{0, 0, 0, 0, 0, 0, 5, 0, 500.0f * 7 * 20, 0, 0, 0}));
     for (const char* warning : {"Legacy progress: Hazelnuts -2147483648 is out of range; using 0",
                                 "Legacy progress: PlayerUnlockedLastChapter 2147483647 is out of range; using 11",
                                 "Legacy progress: ChapterBestLevel3 -7 is out of range; using 0",
                                 "Legacy progress: ChapterScore2 nan is not a score; using 0",
-                                "Legacy progress: ChapterScore5 -inf is not a score; using 0"})
+                                "Legacy progress: ChapterScore5 -inf is not a score; using 0",
+                                "Legacy progress: ChapterScore7 3e+38 is not a score; using 0"})
       EXPECT_TRUE(start.Logged(warning)) << warning;
-    EXPECT_EQ(start.log.Count("Legacy progress"), 5);
+    EXPECT_EQ(start.log.Count("Legacy progress"), 6);
 
     // A balance just short of the int's end would overflow at the next level's hazelnuts.
     SettingsStore::Main().SetInt("Hazelnuts", std::numeric_limits<int>::max());

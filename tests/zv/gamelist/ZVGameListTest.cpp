@@ -2,6 +2,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -243,6 +244,26 @@ TEST_F(Catalogue, FirstStartCreatesTheFoldersDownloadsAndCachesTheList) {
   EXPECT_EQ(list.thisGameData->_id, "tolvu");
   EXPECT_EQ(list.thisGameData->version, 2);
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->rowid, 7);
+}
+
+// The reason logged was "Success": the check after the failed creation cleared it.
+TEST_F(Catalogue, AFolderThatCannotBeMadeSaysWhyAndTheGamePlaysWithoutTheCatalogue) {
+  const fs::path taken = folders.dataFolder() / "zvgames";
+  const std::pair<std::function<void()>, std::string> cases[] = {
+      {[&] { std::ofstream(taken) << "a file"; }, "Not a directory"},
+      {[&] { fs::create_symlink(folders.dataFolder() / "nowhere", taken); }, "File exists"},
+  };
+  for (const auto& [make, why] : cases) {
+    SCOPED_TRACE(why);
+    fs::create_directories(folders.dataFolder());
+    fs::remove(taken);
+    make();
+    const ZVGameList& list = Launch();
+    EXPECT_TRUE(list.isLoadingCompleted);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"The catalogue folder " + (taken / "images").string() +
+                                                 " cannot be created: " + why});
+    EXPECT_TRUE(standIn.requests().empty());
+  }
 }
 
 TEST_F(Catalogue, TheSameWeekLoadsTheCacheAtOnceWithoutARequest) {

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <set>
@@ -203,6 +204,45 @@ TEST_F(ProgressFileTest, ASecondInstanceReadsButNeverWrites) {
   first.reset();
   ProgressFile next(file);
   EXPECT_TRUE(next.Open());
+}
+
+// A lock that cannot be taken is not a free one: the instance reads, says why, and never writes,
+// nor cleans what another writer may still be writing.
+TEST_F(ProgressFileTest, ALockThatCannotBeTakenMeansNoSaving) {
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path&)> make;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"a folder", [](const fs::path& lock) { fs::create_directory(lock); }, "Is a directory"},
+      {"a link", [](const fs::path& lock) { fs::create_symlink(lock.parent_path() / "elsewhere", lock); },
+       "Too many levels of symbolic links"},
+      {"a FIFO", [](const fs::path& lock) { ASSERT_EQ(::mkfifo(lock.c_str(), 0600), 0); }, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::Test::TempDir folder;
+    const fs::path main = folder / "gamedata.dat";
+    const fs::path lock = ProgressFile::LockPath(main);
+    ::Test::WriteBytes(main, ZV::Progress::ProgressStream::Write(WithHazelnuts(5)));
+    std::ofstream(folder / "gamedata.dat.tmp-4242-0") << "another writer's save";
+    c.make(lock);
+
+    Engine::LogCapture log;
+    ProgressFile progress(main);
+    EXPECT_FALSE(progress.Open());
+    EXPECT_TRUE(progress.lockedOut());
+    EXPECT_EQ(log.lines(), (std::vector<Engine::LogLine>{
+                               {Engine::LogLevel::Warning, "Progress: could not lock " + lock.string() + " (" + c.why +
+                                                               "); this instance plays without saving"}}));
+    EXPECT_EQ(progress.Load().record, WithHazelnuts(5));
+    EXPECT_FALSE(progress.Save(WithHazelnuts(1), true));
+    progress.Flush();
+    EXPECT_EQ(ProgressFile::Read(main).record, WithHazelnuts(5));
+    EXPECT_FALSE(fs::exists(Engine::AtomicFile::BackupPath(main)));
+    EXPECT_TRUE(fs::exists(folder / "gamedata.dat.tmp-4242-0"));
+  }
 }
 
 TEST_F(ProgressFileTest, TheHolderRemovesWhatInterruptedSavesLeftAndNothingElse) {

@@ -23,8 +23,9 @@ void Append(void* context, void* data, int size) {
 }
 
 // Every write and the close are checked: a full disk reports itself at either one.
-bool WriteAll(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+bool WriteAll(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error,
+              int flags = O_TRUNC) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | flags, 0644);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
@@ -48,6 +49,21 @@ bool WriteAll(const std::filesystem::path& file, const std::vector<std::uint8_t>
   return false;
 }
 
+// A picture already there is replaced whole or not at all: the new one is written beside it and
+// renamed over it, so a screenshot that fails (a full disk) leaves the old picture. Anything else
+// in its place (a device, a pipe, a link) is written to as it is.
+bool WritePicture(const std::filesystem::path& file, const std::vector<std::uint8_t>& bytes, std::string& error) {
+  struct stat status {};
+  if (::lstat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return WriteAll(file, bytes, error);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp-" + std::to_string(::getpid());
+  if (!WriteAll(temporary, bytes, error, O_EXCL | O_NOFOLLOW)) return false;
+  if (::rename(temporary.c_str(), file.c_str()) == 0) return true;
+  error = std::strerror(errno);
+  ::unlink(temporary.c_str());
+  return false;
+}
+
 }  // namespace
 
 bool PngFile::Write(const std::filesystem::path& file, int width, int height, const std::uint8_t* rgba, int pitch) {
@@ -62,7 +78,7 @@ bool PngFile::Write(const std::filesystem::path& file, int width, int height, co
   if (width <= 0 || height <= 0 || !rgba || !stbi_write_png_to_func(Append, &encoded, width, height, 4, rgba, pitch)) {
     error = "the picture could not be encoded";
   } else {
-    WriteAll(file, encoded, error);
+    WritePicture(file, encoded, error);
   }
   if (!error.empty()) {
     Log::Error("Screenshot: cannot write {}: {}", file.string(), error);

@@ -7,7 +7,9 @@
 
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/services/AtomicFile.h"
+#include "engine/services/FileLock.h"
 #include "engine/services/ShareRequest.h"
 #include "engine/services/UrlOpener.h"
 
@@ -22,7 +24,12 @@ EM_JS(int, tolvu_take_text, (char* text, int capacity), { return TolvuWeb.takeTe
 EM_JS(void, tolvu_open_url, (const char* url), { TolvuWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, tolvu_share, (const char* text, const char* title, const char* file, const char* type),
       { TolvuWeb.share(UTF8ToString(text), UTF8ToString(title), UTF8ToString(file), UTF8ToString(type)); });
-EM_JS(void, tolvu_persist, (), { TolvuWeb.persist(); });
+EM_JS(void, tolvu_persist, (), { TolvuStorage.persist(); });
+EM_JS(void, tolvu_storage_changed, (const char* path), { TolvuStorage.changed(UTF8ToString(path)); });
+EM_JS(int, tolvu_holds_storage, (), { return TolvuStorage.mode !== "guest"; });
+EM_JS(int, tolvu_suspended, (), { return TolvuLifecycle.suspended; });
+EM_JS(void, tolvu_first_frame, (), { if (window.TolvuPage) TolvuPage.firstFrame(); });
+EM_JS(void, tolvu_set_language, (const char* code), { if (window.TolvuPage) TolvuPage.setLanguage(UTF8ToString(code), true); });
 EM_JS(void, tolvu_console, (int level, const char* line), {
   var text = UTF8ToString(line);
   if (level === 2) console.error(text); else if (level === 1) console.warn(text); else console.log(text);
@@ -36,7 +43,14 @@ namespace {
 // Set by whichever thread saved a file; the next frame writes the folders back to IndexedDB.
 std::atomic<bool> filesChanged{false};
 
-void NoteChange() { filesChanged = true; }
+// The page's build has no threads: this runs on the main thread, within the save, so the page's
+// synchronous copy of the file is made before the game says it saved.
+void NoteChange(const std::filesystem::path& path) {
+  tolvu_storage_changed(path.c_str());
+  filesChanged = true;
+}
+
+bool HoldsStorage() { return tolvu_holds_storage() != 0; }
 
 void WriteToConsole(LogLevel level, std::string_view line) {
   const std::string text(line);
@@ -48,12 +62,14 @@ void WriteToConsole(LogLevel level, std::string_view line) {
 WebBackend::WebBackend() {
   Log::SetConsoleWriter(&WriteToConsole);
   AtomicFile::OnChanged(&NoteChange);
+  FileLock::SetPlatformCheck(&HoldsStorage);
   tolvu_start();
   ReadScreen();
   _lastFrame = emscripten_get_now();
 }
 
 WebBackend::~WebBackend() {
+  FileLock::SetPlatformCheck(nullptr);
   AtomicFile::OnChanged(nullptr);
   Log::SetConsoleWriter(nullptr);
 }
@@ -92,13 +108,31 @@ bool WebBackend::PollEvents() {
   char typed[256];
   if (tolvu_take_text(typed, sizeof typed) > 0) Input::PushText(typed);
   if (filesChanged.exchange(false)) tolvu_persist();
+  FollowLanguage();
   // A page is closed by the browser, never by the game.
   return true;
 }
 
+bool WebBackend::Suspended() {
+  if (tolvu_suspended() == 0) return false;
+  // Time stands still while the page is away: the next frame is one frame after the last.
+  _lastFrame = emscripten_get_now();
+  return true;
+}
+
+void WebBackend::FollowLanguage() {
+  if (!LocalizationSettings::isInitialized()) return;
+  const std::string& code = LocalizationSettings::SelectedLocale().code;
+  if (code == _language) return;
+  _language = code;
+  tolvu_set_language(code.c_str());
+}
+
 void WebBackend::Render(const Scene& scene) {
-  if (_renderer.Draw(scene, _screen) && _presented++ == 0)
+  if (_renderer.Draw(scene, _screen) && _presented++ == 0) {
     Log::Info("Web: first frame drawn, {}x{} pixels", _screen.x, _screen.y);
+    tolvu_first_frame();
+  }
 }
 
 void WebBackend::OpenURL(const std::string& url) {

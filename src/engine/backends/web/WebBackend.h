@@ -10,7 +10,8 @@ namespace Engine {
 // The page: a canvas as large as the window at its device pixel ratio, so a phone gets every pixel
 // it has; touches with their ids kept (the mouse is touch 0); the safe area from the page's
 // env(safe-area-inset-*) values; frames driven by the browser's animation frames; the files of the
-// data folders kept in IndexedDB, written back after every save; addresses open in a new tab, and
+// data folders kept in IndexedDB, written back after every save and copied at once into
+// localStorage, one tab at a time; addresses open in a new tab, and
 // sharing goes through the Web Share API where the browser has it (the clipboard elsewhere).
 class WebBackend : public Backend {
  public:
@@ -32,8 +33,13 @@ class WebBackend : public Backend {
 
   const WebRenderer& renderer() const { return _renderer; }
 
+  // True while the page is hidden or frozen: no frame is run then, and the game's time stands still.
+  bool Suspended();
+
  private:
   void ReadScreen();
+  // The page's language is the game's.
+  void FollowLanguage();
 
   WebRenderer _renderer;
   Vector2Int _screen{1, 1};
@@ -41,6 +47,7 @@ class WebBackend : public Backend {
   double _lastFrame = 0;
   double _frameTime = 1.0 / 60.0;
   long _presented = 0;
+  std::string _language;
 };
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 // The browser's half of the web backend, put in front of the generated loader. The C++ half calls
 // these through EM_JS; they own the canvas, the pictures and texts drawn on it, touches, sound,
-// fetch and the persistent storage.
+// and fetch; storage.js keeps the saved files and lifecycle.js the page's life.
 var TolvuWeb = {
   canvas: null,
   context: null,
@@ -37,10 +37,6 @@ var TolvuWeb = {
     window.addEventListener('mouseup', TolvuWeb.onMouse);
     window.addEventListener('keydown', TolvuWeb.onKey);
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
-    document.addEventListener('visibilitychange', function () {
-      if (document.visibilityState === 'hidden') TolvuWeb.persist();
-    });
-    window.addEventListener('pagehide', function () { TolvuWeb.persist(); });
   },
 
   // The canvas has as many pixels as the window shows at its device pixel ratio.
@@ -368,7 +364,8 @@ var TolvuWeb = {
     TolvuWeb.requests.set(id, result);
     var timer = setTimeout(function () { abort.abort(); }, timeoutMs);
     var finish = function () { clearTimeout(timer); TolvuWeb.finished.push(id); };
-    fetch(url, { method: method, headers: headers, body: body, signal: abort.signal, redirect: 'follow', cache: 'no-store' })
+    // Redirects are not followed, as on the desktop: the services answer where they are asked.
+    fetch(url, { method: method, headers: headers, body: body, signal: abort.signal, redirect: 'error', cache: 'no-store' })
       .then(function (response) {
         result.status = response.status;
         if (!response.body) return;
@@ -441,33 +438,6 @@ var TolvuWeb = {
     if (navigator.share) navigator.share(data).catch(function (error) { if (error.name !== 'AbortError') toClipboard(); });
     else toClipboard();
   },
-
-  // Persistent storage: the data folders live in IndexedDB, read in before the game starts and
-  // written back after every save.
-  syncing: false,
-  syncAgain: false,
-  persisted: 0,
-
-  persist: function () {
-    if (TolvuWeb.syncing) { TolvuWeb.syncAgain = true; return; }
-    TolvuWeb.syncing = true;
-    FS.syncfs(false, function (error) {
-      TolvuWeb.syncing = false;
-      if (error) console.warn('tolvu: the saved files could not be stored in IndexedDB: ' + error);
-      else ++TolvuWeb.persisted;
-      if (TolvuWeb.syncAgain) { TolvuWeb.syncAgain = false; TolvuWeb.persist(); }
-    });
-  },
 };
 
-Module['preRun'] = Module['preRun'] || [];
-Module['preRun'].push(function () {
-  FS.mkdir('/tolvu');
-  FS.mount(IDBFS, {}, '/tolvu');
-  addRunDependency('tolvu-storage');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('tolvu: IndexedDB is not available, progress lasts until the page closes: ' + error);
-    removeRunDependency('tolvu-storage');
-  });
-});
 window.TolvuWeb = TolvuWeb;

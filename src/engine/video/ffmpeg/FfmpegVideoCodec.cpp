@@ -1,6 +1,9 @@
 // The FFmpeg half of VideoDecoder, built as a library of its own that the decoder loads on its worker.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/video/VideoCodec.h"
@@ -11,6 +14,7 @@ extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libavutil/error.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
 #include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
@@ -21,8 +25,31 @@ using Engine::VideoCodec;
 using Engine::VideoFrame;
 using Engine::VideoSink;
 
-// Larger pictures are not a video this game ships; refusing them bounds the pool's memory.
-constexpr int MAX_SIDE = 4096;
+// Larger pictures are not a video this game ships; refusing them bounds the pool's memory (a frame
+// of the largest is 9 MB, the pool of eight 75 MB).
+constexpr int MAX_SIDE = 2048;
+constexpr std::int64_t MAX_PIXELS = 2048 * 1152;
+// A damaged time stamp must not hold a picture back for ever: no picture waits longer than this
+// after the one before it.
+constexpr double LONGEST_GAP = 5;
+
+bool Playable(int width, int height) {
+  return width > 0 && height > 0 && width <= MAX_SIDE && height <= MAX_SIDE &&
+         static_cast<std::int64_t>(width) * height <= MAX_PIXELS;
+}
+
+std::string SizeRefused(int width, int height) {
+  // A size too large to probe comes back as none.
+  if (width <= 0 || height <= 0) return "its picture size is unknown";
+  return "a picture size of " + std::to_string(width) + "x" + std::to_string(height) + " is not played";
+}
+
+// The scaler asserts on a format it does not know, rather than fail; a stream whose frames could not
+// be probed reports none.
+bool Convertible(int format) {
+  return format != AV_PIX_FMT_NONE && av_pix_fmt_desc_get(static_cast<AVPixelFormat>(format)) &&
+         sws_isSupportedInput(static_cast<AVPixelFormat>(format)) > 0;
+}
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -59,8 +86,19 @@ class FfmpegVideoCodec final : public VideoCodec {
       return false;
     }
     const AVStream* stream = _format->streams[_videoStream];
+    const AVCodecParameters* parameters = stream->codecpar;
+    // Every property of the stream is checked before it is used: a damaged file can promise any size,
+    // any format and any time base.
+    if (!Playable(parameters->width, parameters->height)) {
+      error = SizeRefused(parameters->width, parameters->height);
+      return false;
+    }
+    if (stream->time_base.num <= 0 || stream->time_base.den <= 0) {
+      error = "its pictures have no time base";
+      return false;
+    }
     _video = avcodec_alloc_context3(videoCodec);
-    if (!_video || avcodec_parameters_to_context(_video, stream->codecpar) < 0) {
+    if (!_video || avcodec_parameters_to_context(_video, parameters) < 0) {
       error = "cannot set up the picture decoder";
       return false;
     }
@@ -71,8 +109,12 @@ class FfmpegVideoCodec final : public VideoCodec {
     }
     _width = _video->width;
     _height = _video->height;
-    if (_width <= 0 || _height <= 0 || _width > MAX_SIDE || _height > MAX_SIDE) {
-      error = "a picture size of " + std::to_string(_width) + "x" + std::to_string(_height) + " is not played";
+    if (!Playable(_width, _height)) {
+      error = SizeRefused(_width, _height);
+      return false;
+    }
+    if (!Convertible(_video->pix_fmt)) {
+      error = "its pictures are of an unknown format";
       return false;
     }
     _videoTimeBase = av_q2d(stream->time_base);
@@ -87,11 +129,14 @@ class FfmpegVideoCodec final : public VideoCodec {
     if (audioFrequency > 0) {
       const AVCodec* audioCodec = nullptr;
       _audioStream = av_find_best_stream(_format, AVMEDIA_TYPE_AUDIO, -1, _videoStream, &audioCodec, 0);
-      if (_audioStream >= 0 && audioCodec) {
+      const AVCodecParameters* sound = _audioStream >= 0 ? _format->streams[_audioStream]->codecpar : nullptr;
+      // A sound that cannot be decoded leaves a silent video, not none; so does one whose properties
+      // make no sense.
+      if (sound && audioCodec && sound->sample_rate > 0 && sound->sample_rate <= 384'000 &&
+          sound->ch_layout.nb_channels > 0 && sound->ch_layout.nb_channels <= 16 && sound->format >= 0) {
         _audio = avcodec_alloc_context3(audioCodec);
         AVChannelLayout layout{};
         av_channel_layout_default(&layout, audioChannels);
-        // A sound that cannot be decoded leaves a silent video, not none.
         if (!_audio || avcodec_parameters_to_context(_audio, _format->streams[_audioStream]->codecpar) < 0 ||
             avcodec_open2(_audio, audioCodec, nullptr) < 0 ||
             swr_alloc_set_opts2(&_resampler, &layout, AV_SAMPLE_FMT_S16, audioFrequency, &_audio->ch_layout,
@@ -100,6 +145,10 @@ class FfmpegVideoCodec final : public VideoCodec {
           avcodec_free_context(&_audio);
           swr_free(&_resampler);
           _audioStream = -1;
+        } else {
+          _audioFormat = _audio->sample_fmt;
+          _audioRate = _audio->sample_rate;
+          _audioInputChannels = _audio->ch_layout.nb_channels;
         }
       } else {
         _audioStream = -1;
@@ -114,6 +163,7 @@ class FfmpegVideoCodec final : public VideoCodec {
     info.width = _width;
     info.height = _height;
     info.duration = _format->duration > 0 ? static_cast<double>(_format->duration) / AV_TIME_BASE : 0;
+    _duration = info.duration;
     info.hasAudio = _audioStream >= 0;
     return true;
   }
@@ -145,6 +195,11 @@ class FfmpegVideoCodec final : public VideoCodec {
 
   bool EmitPicture(VideoSink& sink) {
     AVFrame* decoded = _frame;
+    // A frame the scaler cannot take is left out; the ones around it still show.
+    if (!Playable(decoded->width, decoded->height) || !Convertible(decoded->format)) {
+      av_frame_unref(decoded);
+      return true;
+    }
     VideoFrame* target = sink.FreeFrame();
     if (!target) return false;
     // Frames whose size or format changed mid-stream are drawn into the size the pool was made for;
@@ -158,7 +213,14 @@ class FfmpegVideoCodec final : public VideoCodec {
       sws_scale(_scaler, decoded->data, decoded->linesize, 0, decoded->height, planes, strides);
     }
     const std::int64_t pts = decoded->best_effort_timestamp;
-    target->time = pts == AV_NOPTS_VALUE ? 0 : (static_cast<double>(pts) - _videoStart) * _videoTimeBase;
+    double time = pts == AV_NOPTS_VALUE ? _lastTime : (static_cast<double>(pts) - _videoStart) * _videoTimeBase;
+    // Pictures keep their order and the video its end: a time stamp out of line is brought next to
+    // the picture before.
+    if (!std::isfinite(time) || time < _lastTime) time = _lastTime;
+    time = std::min(time, _lastTime + LONGEST_GAP);
+    if (_duration > 0) time = std::min(time, std::max(_duration, _lastTime));
+    _lastTime = time;
+    target->time = time;
     av_frame_unref(decoded);
     sink.PushPicture(target);
     return true;
@@ -166,6 +228,12 @@ class FfmpegVideoCodec final : public VideoCodec {
 
   bool EmitSound(VideoSink& sink) {
     AVFrame* decoded = _frame;
+    // The resampler was set up for one layout; a frame of another would be read past its planes.
+    if (decoded->format != _audioFormat || decoded->sample_rate != _audioRate ||
+        decoded->ch_layout.nb_channels != _audioInputChannels || decoded->nb_samples <= 0) {
+      av_frame_unref(decoded);
+      return true;
+    }
     const int capacity = swr_get_out_samples(_resampler, decoded->nb_samples);
     const auto channels = static_cast<std::size_t>(_audioChannels);
     _converted.resize(static_cast<std::size_t>(std::max(capacity, 0)) * channels);
@@ -187,6 +255,11 @@ class FfmpegVideoCodec final : public VideoCodec {
   int _audioChannels = 2;
   double _videoTimeBase = 0;
   double _videoStart = 0;
+  double _duration = 0;
+  double _lastTime = 0;
+  int _audioFormat = AV_SAMPLE_FMT_NONE;
+  int _audioRate = 0;
+  int _audioInputChannels = 0;
   SwsContext* _scaler = nullptr;
   SwrContext* _resampler = nullptr;
   AVPacket* _packet = nullptr;
