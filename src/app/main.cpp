@@ -2,6 +2,9 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <cerrno>
 #include <chrono>
@@ -363,6 +366,12 @@ int RunDesktop(const CommandLine& options, const Script& script) {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+  // glibc gives each thread that allocates a heap of its own, up to eight a core, and keeps what is
+  // freed in them: the helpers that make the first frame's pictures and the workers (sounds, web,
+  // saving) held 4 MB of a windowed run's 39 MB peak that way. Two heaps do for one game thread.
+  mallopt(M_ARENA_MAX, 2);
+#endif
   ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "tolvu: %s\n%s", Engine::Log::Escape(parsed.error).c_str(), Usage());
