@@ -78,6 +78,25 @@ TEST_F(TextureCacheTest, APictureDrawnAtANewSizeLetsItsCopiesAtSizesNoLongerDraw
   EXPECT_EQ(cache().exactCopies(), 2u);
 }
 
+TEST_F(TextureCacheTest, AHalvedCopyThatStoodInForAnExactOneGoesOnceTheExactOneIsDrawn) {
+  const Engine::Texture& one = *numbers[0];
+  const Engine::Texture& turning = *numbers[1];
+  // The first frame has no exact copy yet and draws a halved one; a turning picture is only ever
+  // drawn from halved copies.
+  cache().Get(one, 0.5f);
+  cache().GetExact(one, CELL, CELL, WHITE);
+  cache().Get(turning, 0.5f);
+  cache().EndFrame();
+  ASSERT_EQ(cache().levelCopies(), 2u);
+  for (long frame = 0; frame < 2 * Engine::TextureCache::KEEP_FRAMES; ++frame) {
+    ASSERT_NE(cache().GetExact(one, CELL, CELL, WHITE).texture, nullptr) << frame;
+    cache().Get(turning, 0.5f);
+    cache().EndFrame();
+  }
+  EXPECT_EQ(cache().levelCopies(), 1u);
+  EXPECT_EQ(cache().exactCopies(), 1u);
+}
+
 TEST_F(TextureCacheTest, AFrameMakesCopiesWithinItsBudgetAndLeavesTheRestToTheNextFrames) {
   // A budget that one copy uses up: one copy a frame.
   cache().frameBudget(1e-9);

@@ -46,22 +46,30 @@ TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixels
     level = std::min(maxLevel, static_cast<int>(std::floor(std::log2(1 / screenPixelsPerTexel))));
   if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(static_cast<std::size_t>(level) + 1);
   Level& chosen = entry.levels[static_cast<std::size_t>(level)];
+  chosen.lastUsed = _frame;
   if (chosen.texture) return chosen;
   const int width = std::max(1, texture.width() >> level), height = std::max(1, texture.height() >> level);
   if (!_renderer) return Note(texture, width, height, {255, 255, 255, 255}, nullptr);
   if (!_noted.empty()) {
     if (const Level made = UploadNoted(KeyOf(texture, width, height, {255, 255, 255, 255}, nullptr), texture);
-        made.texture)
-      return chosen = made;
+        made.texture) {
+      chosen = made;
+      chosen.lastUsed = _frame;
+      return chosen;
+    }
   }
   if (level > 0 && OverBudget()) {
     // A larger copy drawn smaller this frame; the right one comes in a later frame.
     for (int larger = level - 1; larger >= 0; --larger)
-      if (const Level& made = entry.levels[static_cast<std::size_t>(larger)]; made.texture) return made;
+      if (Level& made = entry.levels[static_cast<std::size_t>(larger)]; made.texture) {
+        made.lastUsed = _frame;
+        return made;
+      }
     level = 0;
   }
   Level& made = entry.levels[static_cast<std::size_t>(level)];
   made = MakeTimed(texture, std::max(1, texture.width() >> level), std::max(1, texture.height() >> level));
+  made.lastUsed = _frame;
   if (!made.texture) entry.failed = true;
   return made;
 }
@@ -192,20 +200,44 @@ void TextureCache::EndFrame() {
   if (_frame % 30 != 0) return;
   std::erase_if(_exact,
                 [&](auto& item) { return !item.second.level.texture && _frame - item.second.lastUsed > KEEP_FRAMES; });
-  if (_exactBytes <= MAX_EXACT_BYTES) return;
+  DropStandIns();
+  if (_exactBytes <= _maxExactBytes) return;
   // The least recently drawn go first, and never one drawn in the frame just ended.
   std::vector<std::pair<long, ExactKey>> byAge;
   for (const auto& [key, exact] : _exact)
     if (exact.level.texture && exact.lastUsed < _frame - 1) byAge.emplace_back(exact.lastUsed, key);
   std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [lastUsed, key] : byAge) {
-    if (_exactBytes <= MAX_EXACT_BYTES) break;
+    if (_exactBytes <= _maxExactBytes) break;
     const auto found = _exact.find(key);
     const Level& level = found->second.level;
     _exactBytes -= static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
     SDL_DestroyTexture(level.texture);
     _exact.erase(found);
   }
+}
+
+void TextureCache::DropStandIns() {
+  // A halved copy drawn while the exact-size one was not made yet (a frame out of budget) stood in
+  // for it; once the exact one is drawn instead, and the halved one not for a while, it goes.
+  for (const auto& [key, exact] : _exact) {
+    if (!exact.level.texture) continue;
+    const auto found = _entries.find(key.texture);
+    if (found == _entries.end()) continue;
+    for (Level& level : found->second.levels) {
+      if (!level.texture || level.lastUsed >= exact.lastUsed || _frame - level.lastUsed <= KEEP_FRAMES) continue;
+      SDL_DestroyTexture(level.texture);
+      level = {};
+    }
+  }
+}
+
+std::size_t TextureCache::levelCopies() const {
+  std::size_t count = 0;
+  for (const auto& [texture, entry] : _entries)
+    count += static_cast<std::size_t>(
+        std::count_if(entry.levels.begin(), entry.levels.end(), [](const Level& level) { return level.texture; }));
+  return count;
 }
 
 std::size_t TextureCache::exactCopies() const {
