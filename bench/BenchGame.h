@@ -5,14 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/AppName.h"
 #include "app/MainScene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/services/AppFolders.h"
 #include "game/gameplay/GameController.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
@@ -26,10 +24,12 @@ struct BenchGame {
   explicit BenchGame(Engine::Vector2Int screen = {1080, 1920}, const std::filesystem::path& folder = "/tmp/tolvu-bench")
       : backend({screen, {}, 1.0 / 60}) {
     Engine::Log::SetConsoleEnabled(false);
-    Engine::AppFolders::Configure(folder, folder);
-    Engine::Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
-    Engine::Random::InitState(1);
-    app = std::make_unique<Engine::Application>(backend);
+    Engine::ApplicationConfig run;
+    run.appName = APP_NAME;
+    run.dataDir = run.configDir = folder;
+    run.assetRoot = TOLVU_DEFAULT_ASSET_DIR;
+    run.seed = 1;
+    app = std::make_unique<Engine::Application>(backend, run);
     Engine::AudioDevice::SetCurrent(&audio);
     BuildMainScene(app->scene());
     app->RunFrame();

@@ -33,7 +33,7 @@ void BM_HelpVideoInSoftware(benchmark::State& state) {
     Engine::Application app(backend);
     bool ended = false;
     const auto begun = std::chrono::steady_clock::now();
-    Engine::VideoPlayer::Play(HELP_VIDEO, [&ended] { ended = true; });
+    Engine::VideoPlayer::Play(HELP_VIDEO, app.scene().CreateGameObject("Receiver"), [&ended] { ended = true; });
     while (!ended && app.RunFrame()) {
       if (const Engine::VideoDecoder* decoder = Engine::VideoPlayer::decoder()) {
         pool = static_cast<double>(decoder->poolSize());

@@ -27,6 +27,8 @@ add_library(tolvu_text_static INTERFACE)
 target_include_directories(tolvu_text_static SYSTEM INTERFACE ${TEXT_STATIC_INCLUDE_DIRS})
 # The archives need one another in no order the list keeps once duplicates are gone.
 target_link_libraries(tolvu_text_static INTERFACE "$<LINK_GROUP:RESCAN,${text_archives}>" m)
+# Where a line of text may break, by the rules of each script (Chinese, Latin, punctuation).
+pkg_check_modules(UNIBREAK REQUIRED IMPORTED_TARGET libunibreak)
 # Full-screen video: decoding, picture scaling and sound resampling.
 pkg_check_modules(FFMPEG REQUIRED IMPORTED_TARGET libavformat libavcodec libswscale libswresample libavutil)
 # The help video is encoded at build time by the ffmpeg program.

@@ -14,6 +14,7 @@ function(tolvu_web_page target folder out)
   add_executable(${target} app/WebMain.cpp)
   target_link_libraries(${target} PRIVATE tolvu_app)
   tolvu_warnings(${target})
+  set(stand_ins ${CMAKE_BINARY_DIR}/${target}-video-stand-ins)
   set(scripts ${web_backend}/web.js ${web_backend}/storage.js ${web_backend}/lifecycle.js)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME tolvu RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX ".js"
                                              LINK_DEPENDS "${scripts};${TOLVU_WEB_ASSETS}/.generated")
@@ -23,9 +24,14 @@ function(tolvu_web_page target folder out)
     "SHELL:--pre-js ${web_backend}/lifecycle.js"
     "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
     # The page needs neither the icons (served beside it), the stand-in's sample catalogue nor the
-    # help video (no decoder in the browser build).
+    # help videos: they are served beside it and fetched when first played, and the packed assets
+    # hold an empty stand-in of each, so the game finds which there are as on the desktop.
     "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*ServiceSample*'" "SHELL:--exclude-file '*.generated'"
-    "SHELL:--exclude-file '*.mp4'")
+    "SHELL:--exclude-file '${TOLVU_WEB_ASSETS}/*.mp4'" "SHELL:--preload-file ${stand_ins}@/assets")
+  add_custom_command(TARGET ${target} PRE_LINK
+    COMMAND ${CMAKE_COMMAND} -DASSETS=${TOLVU_WEB_ASSETS} -DOUT=${out} -DSTAND_INS=${stand_ins}
+            -P ${CMAKE_SOURCE_DIR}/cmake/WebVideos.cmake
+    VERBATIM)
   add_custom_command(OUTPUT ${out}/index.html
     COMMAND ${TOLVU_NODE} ${CMAKE_SOURCE_DIR}/tools/webserve/publish.mjs ${folder} ${web_page}
             ${TOLVU_WEB_ASSETS}/AppIcon ${out} ${TOLVU_WEB_SCREENSHOTS}

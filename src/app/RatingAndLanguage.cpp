@@ -52,10 +52,10 @@ Text* AddText(GameObject* object, float size, FontStyle style = FontStyle::Norma
   return text;
 }
 
-// Every button blips when it acts, as the game's other buttons do.
-Button* Tappable(GameObject* object, std::function<void()> onTap) {
+// Every button blips when it acts, as the game's other buttons do. `receiver` is what onTap calls.
+Button* Tappable(GameObject* object, const Object* receiver, std::function<void()> onTap) {
   auto* button = object->AddComponent<Button>();
-  button->AddListener(object, [onTap = std::move(onTap)] {
+  button->AddListener(receiver, [onTap = std::move(onTap)] {
     AudioManager::Instance()->playButtonBlip();
     onTap();
   });
@@ -68,11 +68,11 @@ struct PillButton {
 };
 
 PillButton Pill(Scene& scene, std::string name, Transform* parent, Vector2 size, float x, float y, const char* key,
-                std::function<void()> onTap) {
+                const Object* receiver, std::function<void()> onTap) {
   GameObject* object = Node(scene, std::move(name), parent);
   FromTop(object, size, x, y);
   PillButton pill{AddSliced(object, Art("Images/button_back")), nullptr};
-  Tappable(object, std::move(onTap));
+  Tappable(object, receiver, std::move(onTap));
   GameObject* label = Node(scene, "Caption", object->transform());
   label->rectTransform()->Stretch(16, 8, 16, 8);
   pill.caption = AddText(label, BODY * 0.9f, FontStyle::Bold);
@@ -89,9 +89,10 @@ struct Card {
   PillButton no;
 };
 
-Card MakeCard(Scene& scene, const char* name, Transform* parent, float height, float infoHeight, const char* infoKey,
-              const char* okName, const char* okKey, std::function<void()> onOk, const char* noName, const char* noKey,
-              std::function<void()> onNo) {
+// Both buttons call `receiver`.
+Card MakeCard(Scene& scene, const char* name, Transform* parent, const Object* receiver, float height, float infoHeight,
+              const char* infoKey, const char* okName, const char* okKey, std::function<void()> onOk,
+              const char* noName, const char* noKey, std::function<void()> onNo) {
   Card card;
   GameObject* object = Node(scene, name, parent);
   object->rectTransform()->Place({0.5f, 0.5f}, {CARD_WIDTH, height});
@@ -105,8 +106,10 @@ Card MakeCard(Scene& scene, const char* name, Transform* parent, float height, f
   const float buttonWidth = (CARD_WIDTH - 3 * Style::MARGIN) / 2;
   const float buttonY = height - Style::MARGIN - 140;
   const float offset = (buttonWidth + Style::MARGIN) / 2;
-  card.no = Pill(scene, noName, object->transform(), {buttonWidth, 140}, -offset, buttonY, noKey, std::move(onNo));
-  card.ok = Pill(scene, okName, object->transform(), {buttonWidth, 140}, offset, buttonY, okKey, std::move(onOk));
+  card.no =
+      Pill(scene, noName, object->transform(), {buttonWidth, 140}, -offset, buttonY, noKey, receiver, std::move(onNo));
+  card.ok =
+      Pill(scene, okName, object->transform(), {buttonWidth, 140}, offset, buttonY, okKey, receiver, std::move(onOk));
   return card;
 }
 
@@ -126,16 +129,16 @@ Feedback* BuildFeedback(Scene& scene, RectTransform* ui) {
   room->rectTransform()->Stretch(0, 0, 0, BANNER_CLEARANCE);
   Transform* panels = room->transform();
   const Card like = MakeCard(
-      scene, "containerLike", panels, 520, 260, "ZVFB_LIKE_INFO", "buttonLikeOK", "ZVFB_LIKE_OK",
+      scene, "containerLike", panels, feedback, 520, 260, "ZVFB_LIKE_INFO", "buttonLikeOK", "ZVFB_LIKE_OK",
       [feedback] { feedback->UserTappedLikeOK(); }, "buttonLikeNo", "ZVFB_LIKE_NO",
       [feedback] { feedback->UserTappedLikeCancel(); });
   const Card rate = MakeCard(
-      scene, "containerRate", panels, 640, 380, "ZVFB_RATE_INFO", "buttonRateOK", "ZVFB_RATE_OK",
+      scene, "containerRate", panels, feedback, 640, 380, "ZVFB_RATE_INFO", "buttonRateOK", "ZVFB_RATE_OK",
       [feedback] { feedback->UserTappedRateOK(); }, "buttonRateNo", "ZVFB_RATE_NO",
       [feedback] { feedback->UserTappedRateCancel(); });
   constexpr float FEEDBACK_HEIGHT = 1060;
   const Card form = MakeCard(
-      scene, "containerFeedback", panels, FEEDBACK_HEIGHT, 200, "ZVFB_FEEDBACK_INFO", "buttonFeedbackOK",
+      scene, "containerFeedback", panels, feedback, FEEDBACK_HEIGHT, 200, "ZVFB_FEEDBACK_INFO", "buttonFeedbackOK",
       "ZVFB_FEEDBACK_OK", [feedback] { feedback->UserTappedFeedbackOK(); }, "buttonFeedbackNo", "ZVFB_FEEDBACK_NO",
       [feedback] { feedback->UserTappedFeedbackCancel(); });
 
@@ -206,9 +209,7 @@ GameObject* BuildLanguageRow(Scene& scene, Transform* parent) {
   auto* item = row->AddComponent<RowChangeLanguage>();
   item->background = AddSliced(row, Art("Images/button_back"));
   row->AddComponent<AspectRatioFitter>()->aspectRatio = 4;
-  Tappable(row, [item = Ref<RowChangeLanguage>(item)] {
-    if (item) item->TappedChangeLanguage();
-  });
+  Tappable(row, item, [item] { item->TappedChangeLanguage(); });
   GameObject* flag = Node(scene, "imageFlag", row->transform());
   flag->rectTransform()->anchorMin = {0, 0.5f};
   flag->rectTransform()->anchorMax = {0, 0.5f};
@@ -257,9 +258,7 @@ void BuildLanguagePanel(Scene& scene, RectTransform* ui) {
   panel->imageButtonClose = close->AddComponent<Image>();
   panel->imageButtonClose->sprite = Art("Images/button_close");
   panel->imageButtonClose->preserveAspect = true;
-  Tappable(close, [panel = Ref<PanelLanguageSelection>(panel)] {
-    if (panel) panel->Hide();
-  });
+  Tappable(close, panel, [panel] { panel->Hide(); });
 
   GameObject* area = Node(scene, "rectScrollArea", moving->transform());
   FromTop(area, {SCROLL_WIDTH + 32, SCROLL_HEIGHT + 32}, 0, HEADER);
@@ -324,9 +323,7 @@ GameObject* BuildLanguageButtonFrame(Scene& scene, Transform* parent) {
 void AddLanguageButton(GameObject* object) {
   auto* button = object->AddComponent<ButtonChangeLanguage>();
   button->imageFlag = object->transform()->children().front()->gameObject()->GetComponent<Image>();
-  Tappable(object, [button = Ref<ButtonChangeLanguage>(button)] {
-    if (button) button->TappedOpenLanguageSelection();
-  });
+  Tappable(object, button, [button] { button->TappedOpenLanguageSelection(); });
 }
 
 }  // namespace

@@ -82,13 +82,14 @@ Text* LabelAt(Scene& scene, std::string name, Transform* parent, Vector2 box, fl
 }
 
 // A rounded button with a caption; the caption is returned through `caption` when asked for.
+// `receiver` is what onTap calls.
 Button* Pill(Scene& scene, std::string name, Transform* parent, Vector2 size, float x, float y, const char* art,
-             const char* captionKey, std::function<void()> onTap, Text** caption = nullptr) {
+             const char* captionKey, const Object* receiver, std::function<void()> onTap, Text** caption = nullptr) {
   GameObject* object = Node(scene, std::move(name), parent);
   FromTop(object, size, x, y);
   AddSliced(object, Art(art), Color::White());
   auto* button = object->AddComponent<Button>();
-  button->AddListener(object, std::move(onTap));
+  button->AddListener(receiver, std::move(onTap));
   Text* text = Label(scene, "Caption", object->transform(), Look::BODY, Color::White(), FontStyle::Bold);
   text->rectTransform()->Stretch(28, 12, 28, 12);
   if (captionKey) Caption(text, captionKey);
@@ -96,14 +97,14 @@ Button* Pill(Scene& scene, std::string name, Transform* parent, Vector2 size, fl
   return button;
 }
 
-// A round picture button (the picture is the whole button).
+// A round picture button (the picture is the whole button) that calls `receiver`.
 Button* RoundButton(Scene& scene, std::string name, Transform* parent, const Sprite* sprite, float size,
-                    std::function<void()> onTap) {
+                    const Object* receiver, std::function<void()> onTap) {
   GameObject* object = Node(scene, std::move(name), parent);
   object->rectTransform()->sizeDelta = {size, size};
   AddImage(object, sprite, Color::White());
   auto* button = object->AddComponent<Button>();
-  button->AddListener(object, std::move(onTap));
+  button->AddListener(receiver, std::move(onTap));
   return button;
 }
 
@@ -158,7 +159,7 @@ Prefab TileTemplate(Scene& scene) {
     tile->AddComponent<ContentScaler>()->margin = ScreenLayout::TILE_MARGIN;
     auto* item = tile->AddComponent<MenuLevelItem>();
     item->imageBack = AddSliced(tile, art.back, Color::White());
-    tile->AddComponent<Button>()->AddListener(tile, [item] { item->UserTapped(); });
+    tile->AddComponent<Button>()->AddListener(item, [item] { item->UserTapped(); });
     Transform* at = tile->transform();
 
     GameObject* active = Node(scene, "panelActive", at);
@@ -224,7 +225,7 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   GameObject* topRight = Node(scene, "TopRight", buttons->transform());
   topRight->rectTransform()->Place({1, 1}, {440, 150}, {-Style::MARGIN, -30}, {1, 1});
   menu->buttonAddRewardedAds =
-      RoundButton(scene, "buttonAddRewardedAds", topRight->transform(), Art("Images/button_video"), 150,
+      RoundButton(scene, "buttonAddRewardedAds", topRight->transform(), Art("Images/button_video"), 150, menu,
                   [menu] { menu->UserTappedRewardedVideo(); });
   menu->buttonAddRewardedAds->rectTransform()->Place({1, 1}, {150, 150}, {0, 0}, {1, 1});
   menu->textRewardInfo = Label(scene, "textRewardInfo", topRight->transform(), Look::BODY, Look::NUT_TEXT,
@@ -238,12 +239,13 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   row->spacing = 30;
   row->childAlignment = TextAnchor::MiddleCenter;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
-  menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), 150,
+  menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), 150, menu,
                                   [menu] { menu->TappedSoundToggle(); });
-  RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), 150, [menu] { menu->TappedHelp(); });
-  RoundButton(scene, "TappedRateGame", bar->transform(), Art("Images/button_rate"), 150,
+  RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), 150, menu,
+              [menu] { menu->TappedHelp(); });
+  RoundButton(scene, "TappedRateGame", bar->transform(), Art("Images/button_rate"), 150, menu,
               [menu] { menu->TappedRateGame(); });
-  menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), 150,
+  menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), 150, menu,
                                     [menu] { menu->TappedShowGames(); });
   return menu;
 }
@@ -285,9 +287,9 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
         Picture(scene, "imageLine", object->transform(), nullptr, {820, 3}, 0, ROW_HEIGHT / 2 - 1, Look::RULE);
     row->imageLine->preserveAspect = false;
   }
-  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 1290, GREY_BUTTON, "BUTTON_MENU",
+  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 1290, GREY_BUTTON, "BUTTON_MENU", panel,
        [panel] { panel->UserTappedCancel(); });
-  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 1290, ACCENT_BUTTON, "BUTTON_PLAY",
+  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 1290, ACCENT_BUTTON, "BUTTON_PLAY", panel,
        [panel] { panel->UserTappedOK(); });
 }
 
@@ -304,9 +306,9 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
   panel->textLevel = LabelAt(scene, "textLevel", frame.card, {800, 80}, 0, 530, Look::TITLE, Look::TEXT_MUTED);
   panel->textScore =
       LabelAt(scene, "textScore", frame.card, {800, 80}, 0, 630, Look::TITLE, Color::White(), FontStyle::Bold);
-  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 850, GREY_BUTTON, "BUTTON_MENU",
+  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 850, GREY_BUTTON, "BUTTON_MENU", panel,
        [panel] { panel->TappedCancel(); });
-  panel->buttonRight = RoundButton(scene, "buttonRight", frame.card, Art("Images/icon_forward"), 200,
+  panel->buttonRight = RoundButton(scene, "buttonRight", frame.card, Art("Images/icon_forward"), 200, panel,
                                    [panel] { panel->TappedRetryOrNext(); });
   FromTop(panel->buttonRight->gameObject(), {200, 200}, FOOT_GAP, 825);
 }
@@ -319,7 +321,7 @@ void BuildRetry(Scene& scene, Transform* ui) {
       LabelAt(scene, "textInfo", frame.card, {820, 120}, 0, 70, Look::HEADLINE, Color::White(), FontStyle::Bold);
 
   panel->buttonRetryWithNuts = Pill(
-      scene, "buttonRetryWithNuts", frame.card, {760, 210}, 0, 250, ACCENT_BUTTON, nullptr,
+      scene, "buttonRetryWithNuts", frame.card, {760, 210}, 0, 250, ACCENT_BUTTON, nullptr, panel,
       [panel] { panel->TappedRetryWithHazelnut(); }, &panel->textRetryInfo);
   Transform* nuts = panel->buttonRetryWithNuts->transform();
   panel->textRetryInfo->rectTransform()->Stretch(40, 100, 40, 14);
@@ -329,12 +331,12 @@ void BuildRetry(Scene& scene, Transform* ui) {
   panel->textRetryPrice->alignment = TextAnchor::MiddleLeft;
 
   panel->buttonRetryWithAds = Pill(
-      scene, "buttonRetryWithAds", frame.card, {760, 170}, 0, 500, ACCENT_BUTTON, nullptr,
+      scene, "buttonRetryWithAds", frame.card, {760, 170}, 0, 500, ACCENT_BUTTON, nullptr, panel,
       [panel] { panel->TappedRetryWithAd(); }, &panel->textAdInfo);
   Picture(scene, "Video", panel->buttonRetryWithAds->transform(), Art("Images/icon_video"), {76, 76}, -300, 47);
   panel->textAdInfo->rectTransform()->Stretch(130, 12, 40, 12);
 
-  Pill(scene, "TappedCancel", frame.card, {460, 140}, 0, 700, GREY_BUTTON, "BUTTON_CANCEL",
+  Pill(scene, "TappedCancel", frame.card, {460, 140}, 0, 700, GREY_BUTTON, "BUTTON_CANCEL", panel,
        [panel] { panel->TappedCancel(); });
 }
 
@@ -346,12 +348,12 @@ void BuildNeedNuts(Scene& scene, Transform* ui) {
   panel->textTitle =
       LabelAt(scene, "textTitle", frame.card, {820, 170}, 0, 240, Look::TITLE, Color::White(), FontStyle::Bold);
   panel->textDetail = LabelAt(scene, "textDetail", frame.card, {800, 190}, 0, 420, Look::BODY, Look::TEXT_MUTED);
-  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 700, GREY_BUTTON, "BUTTON_CANCEL",
+  Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 700, GREY_BUTTON, "BUTTON_CANCEL", panel,
        [panel] { panel->TappedCancel(); });
   Text* caption = nullptr;
   panel->buttonWatchAds = Pill(
       scene, "buttonWatchAds", frame.card, FOOT_BUTTON, FOOT_GAP, 700, ACCENT_BUTTON, "BUTTON_INFO_RETRY_WITH_AD",
-      [panel] { panel->TappedWatchAd(); }, &caption);
+      panel, [panel] { panel->TappedWatchAd(); }, &caption);
   Picture(scene, "Video", panel->buttonWatchAds->transform(), Art("Images/icon_video"), {64, 64}, -140, 43);
   caption->rectTransform()->Stretch(100, 12, 24, 12);
 }
@@ -363,9 +365,9 @@ void BuildConfirm(Scene& scene, Transform* ui) {
   panel->textTitle =
       LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 60, Look::TITLE, Color::White(), FontStyle::Bold);
   panel->textDetail = LabelAt(scene, "textDetail", frame.card, {800, 230}, 0, 220, Look::BODY, Look::TEXT_MUTED);
-  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 540, GREY_BUTTON, "BUTTON_CANCEL",
+  Pill(scene, "UserTappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 540, GREY_BUTTON, "BUTTON_CANCEL", panel,
        [panel] { panel->UserTappedCancel(); });
-  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 540, ACCENT_BUTTON, "BUTTON_OK",
+  Pill(scene, "UserTappedOK", frame.card, FOOT_BUTTON, FOOT_GAP, 540, ACCENT_BUTTON, "BUTTON_OK", panel,
        [panel] { panel->UserTappedOK(); });
 }
 

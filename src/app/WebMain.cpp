@@ -6,20 +6,17 @@
 #include <chrono>
 #include <string>
 
+#include "app/AppName.h"
 #include "app/MainScene.h"
 #include "app/ScriptPlayer.h"
 #include "engine/Application.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/backends/web/WebAudioDevice.h"
 #include "engine/backends/web/WebBackend.h"
-#include "engine/services/AppFolders.h"
-#include "engine/services/ServiceAddress.h"
 #include "engine/services/UrlPolicy.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
@@ -33,6 +30,7 @@ Engine::Application* app = nullptr;
 
 // The time each frame of the game took, kept by the page for its figures (bench/web_figures.mjs).
 EM_JS(void, tolvu_frame_time, (double milliseconds), { TolvuWeb.noteFrameTime(milliseconds); });
+EM_JS(void, tolvu_leave, (), { TolvuWeb.leave(); });
 
 // The address of the web services' stand-in that the page's server put into the page (scripts/web
 // does, with tools/services), as the desktop is given it with --services; empty when there is none.
@@ -43,19 +41,20 @@ EM_JS(int, tolvu_services_address, (char* address, int capacity), {
   return lengthBytesUTF8(text);
 });
 
-void UseServicesOfThePage() {
+// The stand-in the page names for every service, or none: then the settings' addresses are used.
+std::string ServicesOfThePage() {
   char address[256];
   const int length = tolvu_services_address(address, sizeof address);
-  if (length <= 0) return;
+  if (length <= 0) return {};
   if (length >= static_cast<int>(sizeof address)) {
     Engine::Log::Warning("The page's services address is too long; the settings' addresses are used");
-    return;
+    return {};
   }
   if (const std::string refused = Engine::UrlPolicy::Check(address); !refused.empty()) {
     Engine::Log::Warning("The page's services address {} is refused: {}", address, refused);
-    return;
+    return {};
   }
-  Engine::ServiceAddress::UseStandIn(address);
+  return address;
 }
 
 void Frame() {
@@ -63,7 +62,12 @@ void Frame() {
   const double start = emscripten_get_now();
   const bool running = app->RunFrame();
   tolvu_frame_time(emscripten_get_now() - start);
-  if (!running) emscripten_cancel_main_loop();
+  // The back button in the menu quits the desktop game; the page goes back to where the player
+  // came from instead, and plays on if it stays.
+  if (!running) {
+    tolvu_leave();
+    app->CancelQuit();
+  }
 }
 
 }  // namespace
@@ -116,13 +120,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tolvu_object_rect(const char* path) 
 #endif
 
 int main() {
-  Engine::Random::InitState(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  Engine::Resources::SetRoot("/assets");
+  Engine::ApplicationConfig run;
+  run.appName = APP_NAME;
+  run.seed = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+  run.assetRoot = "/assets";
   const std::string storage = Engine::WebBackend::STORAGE_ROOT;
-  Engine::AppFolders::Configure(storage + "/data", storage + "/config");
+  run.dataDir = storage + "/data";
+  run.configDir = storage + "/config";
+  run.servicesAddress = ServicesOfThePage();
   backend = new Engine::WebBackend();
-  UseServicesOfThePage();
-  app = new Engine::Application(*backend);
+  app = new Engine::Application(*backend, run);
   // Installed before the scene is built, so every source plays on it.
   Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());
   // The game opens at the chapter menu, as on the desktop.

@@ -17,6 +17,7 @@
 #include <memory>
 #include <thread>
 
+#include "app/AppName.h"
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
@@ -26,13 +27,10 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/services/AppFolders.h"
-#include "engine/services/ServiceAddress.h"
 #include "engine/video/VideoPlayer.h"
 
 #if TOLVU_HAS_SDL
@@ -71,9 +69,10 @@ void AddScreenReporter(Engine::Scene& scene) {
 
 using Script = std::optional<std::vector<ScriptStep>>;
 
-void PlayVideo(const CommandLine& options) {
+void PlayVideo(Engine::Scene& scene, const CommandLine& options) {
   if (options.playVideo.empty()) return;
-  Engine::VideoPlayer::Play(options.playVideo,
+  const Engine::GameObject* receiver = scene.CreateGameObject("VideoCommand");
+  Engine::VideoPlayer::Play(options.playVideo, receiver,
                             [file = options.playVideo] { Engine::Log::Info("Video: {} is over", file); });
 }
 
@@ -242,7 +241,8 @@ constexpr int RECORDING_NOT_WRITTEN = 1;
 
 // `screenshotAsked`: the screenshot was asked for on the command line, so a failure to write it
 // fails the run.
-int RunHeadless(const CommandLine& options, const Script& script, bool screenshotAsked = true) {
+int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run, const Script& script,
+                bool screenshotAsked = true) {
   const Engine::Vector2Int screen = options.window.value_or(Engine::Vector2Int{1080, 1920});
   Engine::HeadlessBackend backend({screen, options.safeArea.value_or(Engine::Rect{}), options.frameTime});
   std::unique_ptr<FrameRecorder> recorder;
@@ -251,11 +251,11 @@ int RunHeadless(const CommandLine& options, const Script& script, bool screensho
     if (!recorder->ok()) return RECORDING_NOT_WRITTEN;
     backend.renderer = [&recorder](const Engine::Scene& scene) { recorder->Record(scene); };
   }
-  Engine::Application app(backend);
+  Engine::Application app(backend, run);
   BuildMainScene(app.scene(), options.ads);
   AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
-  PlayVideo(options);
+  PlayVideo(app.scene(), options);
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, true,
                 [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
@@ -280,8 +280,9 @@ struct WindowedGame {
   Engine::Ref<ScriptPlayer> player;
 };
 
-void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options, const Script& script) {
-  game.app = std::make_unique<Engine::Application>(backend);
+void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options,
+                   const Engine::ApplicationConfig& run, const Script& script) {
+  game.app = std::make_unique<Engine::Application>(backend, run);
   Engine::Application& app = *game.app;
   BuildMainScene(app.scene(), options.ads);
   if (options.autoplay || script) AddScreenReporter(app.scene());
@@ -306,7 +307,7 @@ int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLi
   game.audio = Engine::SdlAudioDevice::Start();
   Engine::AudioDevice::SetCurrent(game.audio.get());
   // A video of the command line starts before the card is open, so it plays silent.
-  PlayVideo(options);
+  PlayVideo(app.scene(), options);
   RunFrames(app, options, 1e9, 1);
   const int status = game.player ? game.player->status() : 0;
   if (!options.screenshot.empty()) {
@@ -319,9 +320,10 @@ int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLi
 }
 #endif
 
-int RunDesktop(const CommandLine& options, const Script& script) {
+int RunDesktop(const CommandLine& options, const Engine::ApplicationConfig& run, const Script& script) {
 #if TOLVU_HAS_SDL
   Engine::SdlBackend::Config config;
+  config.title = APP_NAME;
   config.windowSize = options.window.value_or(config.windowSize);
   config.minimumSize = Style::MINIMUM_WINDOW;
   // The default window is fitted to the screen; a size asked for is kept.
@@ -334,7 +336,7 @@ int RunDesktop(const CommandLine& options, const Script& script) {
     // out its first frame need no window: they go on at once. Without a display the scene built
     // meanwhile ends after that frame, unseen, as if closed at once.
     backend.WorkAhead();
-    std::thread builder([&] { BuildWindowed(game, backend, options, script); });
+    std::thread builder([&] { BuildWindowed(game, backend, options, run, script); });
     const bool opened = backend.Open(error);
     builder.join();
     if (opened) return RunWindowed(backend, game, options);
@@ -360,7 +362,7 @@ int RunDesktop(const CommandLine& options, const Script& script) {
   else
     Engine::Log::Warning("No display to open a window on ({}); running the script headless, its last frame goes to {}",
                          error, fallback.screenshot);
-  return RunHeadless(fallback, script, !options.screenshot.empty());
+  return RunHeadless(fallback, run, script, !options.screenshot.empty());
 }
 
 }  // namespace
@@ -386,11 +388,14 @@ int main(int argc, char** argv) {
     std::fputs(Usage(), stdout);
     return 0;
   }
-  Engine::Random::InitState(
-      options.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())));
-  Engine::Resources::SetRoot(FindAssets(options.assetsDir, argv[0]));
-  Engine::AppFolders::Configure(options.dataDir, options.configDir);
-  Engine::ServiceAddress::UseStandIn(options.servicesUrl);
+  Engine::ApplicationConfig run;
+  run.appName = APP_NAME;
+  run.seed =
+      options.seed.value_or(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  run.assetRoot = FindAssets(options.assetsDir, argv[0]);
+  run.dataDir = options.dataDir;
+  run.configDir = options.configDir;
+  run.servicesAddress = options.servicesUrl;
   Script script;
   if (!options.script.empty()) {
     std::string error;
@@ -400,7 +405,7 @@ int main(int argc, char** argv) {
       return ScriptPlayer::FAILURE_STATUS;
     }
   }
-  const int status = options.headless ? RunHeadless(options, script) : RunDesktop(options, script);
+  const int status = options.headless ? RunHeadless(options, run, script) : RunDesktop(options, run, script);
 #if TOLVU_HAS_SDL
   SDL_Quit();
 #endif

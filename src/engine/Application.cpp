@@ -1,6 +1,7 @@
 #include "engine/Application.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/internal/HttpInternal.h"
 #include "engine/internal/Runtime.h"
@@ -11,7 +12,20 @@ namespace Engine {
 
 using internal::SceneAccess;
 
-Application::Application(Backend& backend) : _backend(backend), _runtime(std::make_unique<internal::Runtime>()) {
+namespace {
+
+ApplicationConfig Checked(ApplicationConfig config) {
+  while (config.servicesAddress.ends_with('/')) config.servicesAddress.pop_back();
+  // A later change of the working folder moves nothing of the run.
+  for (std::filesystem::path* folder : {&config.dataDir, &config.configDir, &config.assetRoot})
+    if (!folder->empty()) *folder = std::filesystem::absolute(*folder);
+  return config;
+}
+
+}  // namespace
+
+Application::Application(Backend& backend, ApplicationConfig config)
+    : _backend(backend), _runtime(std::make_unique<internal::Runtime>(Checked(std::move(config)))) {
   _runtime->scene = &_scene;
   _runtime->backend = &_backend;
   VideoPlayer::WaitForPictures(_backend.deterministic());
@@ -23,6 +37,8 @@ Application::~Application() { internal::SceneAccess::RunApplicationQuit(_scene);
 bool Application::quitRequested() const { return _runtime->quitRequested; }
 
 void Application::Quit() { internal::Runtime::Get().quitRequested = true; }
+
+void Application::CancelQuit() { _runtime->quitRequested = false; }
 
 void Application::ReadScreen() {
   const Vector2Int size = _backend.ScreenSize();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/ApplicationConfig.h"
 #include "engine/Backend.h"
 #include "engine/Scene.h"
 
@@ -12,13 +13,14 @@ class Runtime;
 }
 
 // Runs the frame loop of one scene on one backend, and owns everything the run keeps between
-// frames (time, input, screen, devices, stores): a new Application is a fresh start. One exists
-// at a time. Order of a frame: input, fixed steps, starts, updates, routines waiting on time or a
-// frame, tweens, late updates, layout, render, routines waiting for the end of the frame, then the
+// frames (time, input, screen, devices, stores, the per-run state of the layers above): a new
+// Application is a fresh start. One exists at a time; what it is given is kept for its whole run.
+// Order of a frame: input, fixed steps, starts, updates, routines waiting on time or a frame,
+// tweens, late updates, layout, render, routines waiting for the end of the frame, then the
 // destruction of what was destroyed during the frame.
 class Application {
  public:
-  explicit Application(Backend& backend);
+  explicit Application(Backend& backend, ApplicationConfig config = {});
   ~Application();
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
@@ -35,6 +37,9 @@ class Application {
   // Asks the running Application to stop after this frame.
   static void Quit();
   bool quitRequested() const;
+  // Takes a request to quit back, and frames run again: a browser page is left by the browser, and
+  // one that has nowhere to go plays on.
+  void CancelQuit();
 
  private:
   void ReadScreen();

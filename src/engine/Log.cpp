@@ -21,7 +21,7 @@ struct LogState {
   std::vector<LogCapture*> captures;
 
   LogState() {
-    console = spdlog::stderr_color_st("tolvu");
+    console = spdlog::stderr_color_st("console");
     console->set_pattern("[%l] %v");
     console->set_level(spdlog::level::info);
   }

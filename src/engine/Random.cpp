@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "engine/internal/Runtime.h"
+
 namespace Engine {
 
 namespace {
-
-std::array<std::uint32_t, 4> state{0x9E3779B9u, 0x243F6A88u, 0xB7E15162u, 0x85A308D3u};
 
 std::uint32_t Rotl(std::uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
 
@@ -17,16 +17,27 @@ std::uint64_t SplitMix(std::uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-}  // namespace
-
-void Random::InitState(std::uint64_t seed) {
+std::array<std::uint32_t, 4> Seeded(std::uint64_t seed) {
   const std::uint64_t a = SplitMix(seed), b = SplitMix(seed);
-  state = {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32), static_cast<std::uint32_t>(b),
-           static_cast<std::uint32_t>(b >> 32)};
+  std::array<std::uint32_t, 4> state{static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(a >> 32),
+                                     static_cast<std::uint32_t>(b), static_cast<std::uint32_t>(b >> 32)};
   if ((state[0] | state[1] | state[2] | state[3]) == 0) state[0] = 1;
+  return state;
 }
 
+// The run's source, seeded from its configuration at the first draw.
+struct RandomState : internal::RuntimeService {
+  std::array<std::uint32_t, 4> state = Seeded(internal::Runtime::Get().config.seed);
+};
+
+std::array<std::uint32_t, 4>& State() { return internal::Runtime::Get().Service<RandomState>().state; }
+
+}  // namespace
+
+void Random::InitState(std::uint64_t seed) { State() = Seeded(seed); }
+
 std::uint32_t Random::Next() {
+  std::array<std::uint32_t, 4>& state = State();
   const std::uint32_t result = Rotl(state[1] * 5, 7) * 9;
   const std::uint32_t t = state[1] << 9;
   state[2] ^= state[0];

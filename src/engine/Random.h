@@ -4,9 +4,11 @@
 
 namespace Engine {
 
-// The one seedable random source of the game (xoshiro128**, so a seed plays the same everywhere).
+// The one seedable random source of the running Application (xoshiro128**, so a seed plays the
+// same everywhere), seeded from its configuration.
 class Random {
  public:
+  // Starts the running Application's source again from this seed.
   static void InitState(std::uint64_t seed);
   // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
   static int Range(int minInclusive, int maxExclusive);

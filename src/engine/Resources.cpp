@@ -9,6 +9,7 @@
 
 #include "engine/Log.h"
 #include "engine/Sprite.h"
+#include "engine/internal/Runtime.h"
 #include "engine/services/ImageDecoder.h"
 
 namespace Engine {
@@ -24,11 +25,8 @@ ImageLimits AssetLimits() {
   return limits;
 }
 
-std::filesystem::path& Root() {
-  static std::filesystem::path root = "assets";
-  return root;
-}
-
+// Keyed by file, not by resource path: runs with different asset folders share nothing by mistake,
+// and a file read by one run is not read again by the next.
 struct SpriteCache {
   std::map<std::string, std::unique_ptr<Texture>, std::less<>> textures;
   std::map<std::string, std::unique_ptr<Sprite>, std::less<>> sprites;
@@ -73,15 +71,14 @@ Texture::Pixels Texture::pixels() const {
   return decoded;
 }
 
-void Resources::SetRoot(std::filesystem::path root) { Root() = std::move(root); }
-const std::filesystem::path& Resources::root() { return Root(); }
+const std::filesystem::path& Resources::root() { return internal::Runtime::Get().config.assetRoot; }
 
 template <>
 const Sprite* Resources::Load<Sprite>(std::string_view path) {
   SpriteCache& cache = Cache();
-  if (auto found = cache.sprites.find(path); found != cache.sprites.end()) return found->second.get();
+  const std::filesystem::path file = root() / (std::string(path) + ".png");
+  if (auto found = cache.sprites.find(file.string()); found != cache.sprites.end()) return found->second.get();
 
-  const std::filesystem::path file = Root() / (std::string(path) + ".png");
   // Only the header is checked here; the file's bytes are kept, a small part of its pixels, and
   // decoded when drawn, so that no frame reads a file.
   std::string error;
@@ -102,7 +99,7 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   ReadBorders(meta.replace_extension(".json"), *sprite);
   const Sprite* result = sprite.get();
   cache.textures.emplace(file.string(), std::move(texture));
-  cache.sprites.emplace(std::string(path), std::move(sprite));
+  cache.sprites.emplace(file.string(), std::move(sprite));
   return result;
 }
 

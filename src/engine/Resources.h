@@ -8,11 +8,10 @@ namespace Engine {
 
 struct Sprite;
 
-// Loads assets by path under the asset folder, once each; later loads return the same object.
-// Nothing loaded is ever freed, so the pointers stay valid for the whole run.
+// Loads assets by path under the running Application's asset folder, once each; later loads return
+// the same object. Nothing loaded is ever freed, so the pointers stay valid for the whole run.
 class Resources {
  public:
-  static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& root();
 
   // "Numbers/7" reads Numbers/7.png (and Numbers/7.json for nine-slice borders). Null, with an error

@@ -24,7 +24,16 @@ class Texture {
   Texture(int width, int height, std::vector<std::uint8_t> pixels)
       : _width(width), _height(height), _held(std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels))) {}
 
+  ~Texture() { *_alive = false; }
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
   const std::string& path() const { return _path; }
+  // False once the texture is destroyed. While someone holds it, its address (`identity`) is no
+  // other texture's, so a cache can key what it made of the texture by it: a texture made later at
+  // the same address as this one is not taken for it.
+  std::shared_ptr<const bool> aliveFlag() const { return _alive; }
+  const void* identity() const { return _alive.get(); }
   int width() const { return _width; }
   int height() const { return _height; }
   // Rows top to bottom, 4 bytes a pixel; never null, empty when the file could not be decoded.
@@ -40,6 +49,7 @@ class Texture {
   mutable std::mutex _decoding;
   mutable std::weak_ptr<const std::vector<std::uint8_t>> _decoded;
   mutable bool _failed = false;
+  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 // A picture to draw: a texture, the size it has in the world (one unit across its longer side at

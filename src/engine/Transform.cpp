@@ -30,6 +30,14 @@ int Transform::GetSiblingIndex() const {
   return at == siblings.end() ? 0 : static_cast<int>(at - siblings.begin());
 }
 
+void Transform::SetSiblingIndex(int index) {
+  if (!_parent) return;
+  std::vector<Transform*>& siblings = _parent->_children;
+  std::erase(siblings, this);
+  const auto at = static_cast<std::ptrdiff_t>(std::clamp(index, 0, static_cast<int>(siblings.size())));
+  siblings.insert(siblings.begin() + at, this);
+}
+
 Affine Transform::localToWorld() const {
   const Affine local = localMatrix();
   return _parent ? _parent->localToWorld() * local : local;

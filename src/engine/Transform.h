@@ -17,6 +17,9 @@ class Transform : public Component {
   int childCount() const { return static_cast<int>(_children.size()); }
   Transform* GetChild(int index) const { return _children.at(static_cast<std::size_t>(index)); }
   int GetSiblingIndex() const;
+  // Moves the object to this place among its siblings (clamped to their number), which decides its
+  // place in a layout group and in drawing order.
+  void SetSiblingIndex(int index);
 
   virtual Vector3 localPosition() const { return _localPosition; }
   virtual void localPosition(Vector3 value) { _localPosition = value; }

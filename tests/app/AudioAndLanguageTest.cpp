@@ -23,10 +23,9 @@ namespace {
 
 TEST(AudioAndLanguage, SoundsPlayOnTheSceneControllerAndTextsArriveInTheStoredLocale) {
   ::Test::ScopedAppFolders folders;
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   Engine::HeadlessAudioDevice device;
   Engine::HeadlessBackend backend;
-  Engine::Application app{backend};
+  Engine::Application app{backend, folders.config()};
   Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "tr");
   Engine::AudioDevice::SetCurrent(&device);
   Engine::LogCapture log;

@@ -16,7 +16,6 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "support/GameHarness.h"
-#include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -68,7 +67,6 @@ class BoardScreenshot : public testing::Test {
     return nullptr;
   }
 
-  ::Test::ScopedAppFolders folders;
   ::Test::GameHarness game{7};
   Engine::SoftwareCanvas canvas{Engine::Screen::width(), Engine::Screen::height()};
 };

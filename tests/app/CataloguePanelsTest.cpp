@@ -21,6 +21,7 @@
 #include "engine/services/ShareSheet.h"
 #include "engine/services/UrlOpener.h"
 #include "engine/ui/AspectRatioFitter.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/ScrollRect.h"
@@ -66,16 +67,7 @@ std::vector<std::uint8_t> Png(int width, int height, std::uint8_t shade) {
 // others, the last of them in English only; their pictures are cached too, so nothing is downloaded.
 class CataloguePanels : public ::testing::Test {
  protected:
-  CataloguePanels() {
-    ZVGameList::SetClock([] { return NOW; });
-  }
-  ~CataloguePanels() override {
-    app.reset();
-    ZVGameList::ResetStaticState();
-    GameListParams::ResetStaticState();
-    LanguageSupport::ResetStaticState();
-    PanelZVGameDetail::ResetStaticState();
-  }
+  ~CataloguePanels() override { app.reset(); }
 
   void Launch(Engine::Vector2Int screen, bool ownEntry = true, std::optional<std::vector<ZVGameData>> others = {}) {
     std::vector<ZVGameData> games = others.value_or(
@@ -84,19 +76,21 @@ class CataloguePanels : public ::testing::Test {
     const fs::path folder = folders.dataFolder() / "zvgames";
     const std::string cache = ZV::GameList::GameListFormat::WriteCacheFile(ZVGameList::WeekOf(NOW), games);
     ::Test::WriteBytes(folder / "games.json", {cache.begin(), cache.end()});
+    const std::vector<std::uint8_t> english = Png(pictureSize.x, pictureSize.y, 200);
+    const std::vector<std::uint8_t> turkish = Png(pictureSize.x, pictureSize.y, 90);
     for (const ZVGameData& game : games)
       for (const auto& [lang, detail] : game.info)
-        ::Test::WriteBytes(folder / "images" / (game._id + "_" + lang + ".png"), Png(16, 9, lang == "en" ? 200 : 90));
+        ::Test::WriteBytes(folder / "images" / (game._id + "_" + lang + ".png"), lang == "en" ? english : turkish);
 
     backend.config().screenSize = screen;
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
+    ZVGameList::SetClock([] { return NOW; });
     Engine::Scene& scene = app->scene();
     scene.BeginBuild();
     const CameraAndCanvas view = BuildCameraAndCanvas(scene);
     scene.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
-    GameListParams::currentGameId = "tolvu";
+    GameListParams::currentGameId() = "tolvu";
     list = scene.CreateGameObject("ZVGameList")->AddComponent<ZVGameList>();
     panel = BuildCatalogue(scene, view.canvas);
     scene.EndBuild();
@@ -151,6 +145,8 @@ class CataloguePanels : public ::testing::Test {
     return panel->scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>()->spacing;
   }
 
+  // Of every cached picture.
+  Engine::Vector2Int pictureSize{16, 9};
   ::Test::ScopedAppFolders folders;
   Engine::LogCapture log;
   Engine::HeadlessBackend backend{{{1080, 1920}, {}, 0.02}};
@@ -164,7 +160,7 @@ TEST_F(CataloguePanels, SlidesUpInHalfASecondOfFixedStepsAndDownAgainCallingBack
   EXPECT_FALSE(panel->basePanel->activeSelf());
   EXPECT_FLOAT_EQ(panel->posHidden, -1920);
   int closed = 0;
-  panel->ShowGames("en", [&] { ++closed; });
+  panel->ShowGames("en", {panel, [&] { ++closed; }});
   EXPECT_TRUE(panel->basePanel->activeSelf());
   // Frames of one fixed step each: the panel moves linearly and ends exactly in place.
   app->RunFrames(1);
@@ -269,7 +265,7 @@ TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarni
   EXPECT_EQ(log.lines().front(),
             (LogLine{LogLevel::Warning,
                      "Language [de] is not registered. Language is set to \"en\". Registered Languages [en, tr]"}));
-  EXPECT_EQ(LanguageSupport::selectedLanguage, "en");
+  EXPECT_EQ(LanguageSupport::selectedLanguage(), "en");
   EXPECT_EQ(panel->textTitle->text, "OUR OTHER GAMES");
   EXPECT_EQ(panel->gameDetailList[0]->textButtonDownload->text, "DOWNLOAD");
 }
@@ -277,7 +273,7 @@ TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarni
 TEST_F(CataloguePanels, WithoutOtherGamesThePanelOpensEmptyWithItsTitleAndButtons) {
   Launch({1080, 1920}, true, std::vector<ZVGameData>{});
   bool called = false;
-  panel->SetGamesLoadingCallback([&] { called = true; });
+  panel->SetGamesLoadingCallback({panel, [&] { called = true; }});
   EXPECT_TRUE(called);
   panel->ShowGames("en", nullptr);
   app->RunSeconds(0.6);
@@ -412,6 +408,73 @@ TEST_F(CataloguePanels, CardsAreClippedToTheViewInDrawingAndInTouches) {
   EXPECT_EQ(hit->gameObject(), panel->basePanel.get());
 }
 
+// Games named g0, g1, ... in English.
+std::vector<ZVGameData> ManyGames(int count) {
+  std::vector<ZVGameData> games;
+  games.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) games.push_back(Game("g" + std::to_string(i), "G" + std::to_string(i), false));
+  return games;
+}
+
+TEST_F(CataloguePanels, ALongListLaysOutOnlyTheRowsNearTheViewAndFillsThemAgainAsItScrolls) {
+  Launch({1080, 1920}, true, ManyGames(10000));
+  ShowAndSettle("en");
+  const std::size_t cards = app->scene().FindObjectsOfType<PanelZVGameDetail>().size();
+  // A screen of rows and one beyond it on either side.
+  EXPECT_LE(cards, 10u);
+  ASSERT_GE(panel->gameDetailList.size(), 3u);
+  EXPECT_EQ(panel->gameDetailList[0]->data._id, "g0");
+  EXPECT_EQ(panel->gameDetailList[2]->data._id, "g2");
+  // Only the cards laid out have their pictures, and only they were read.
+  EXPECT_EQ(list->pictureBytes(), cards * 16 * 9 * 4);
+  EXPECT_EQ(list->peakPictureBytes(), cards * 16 * 9 * 4);
+
+  Engine::ScrollRect* scroll = view();
+  scroll->verticalNormalizedPosition(0);
+  ASSERT_TRUE(RunUntil([&] {
+    return !panel->gameDetailList.empty() && panel->gameDetailList.back()->data._id == "g9999" &&
+           panel->gameDetailList.back()->imageGame->gameObject()->activeSelf();
+  }));
+  EXPECT_EQ(app->scene().FindObjectsOfType<PanelZVGameDetail>().size(), cards);
+  EXPECT_EQ(panel->gameDetailList.size(), cards);
+  // The last card sits at the bottom of the view, where a list of all the rows would have it.
+  const float viewBottom = scroll->rectTransform()->rect().yMin();
+  const Engine::RectTransform* last = panel->gameDetailList.back()->rectTransform();
+  const Engine::Vector3 lastBottom =
+      scroll->transform()->InverseTransformPoint(last->TransformPoint({0, last->rect().yMin(), 0}));
+  EXPECT_NEAR(lastBottom.y, viewBottom, 1.0f);
+  ASSERT_TRUE(RunUntil([&] { return list->pictureBytes() == cards * 16 * 9 * 4; }));
+
+  // Back at the top the first games are there again, in their order.
+  scroll->verticalNormalizedPosition(1);
+  app->RunFrame();
+  EXPECT_EQ(panel->gameDetailList[0]->data._id, "g0");
+  EXPECT_EQ(panel->gameDetailList[1]->data._id, "g1");
+  app->RunFrame();
+  EXPECT_GT(panel->gameDetailList[0]->transform()->position().y, panel->gameDetailList[1]->transform()->position().y);
+}
+
+TEST_F(CataloguePanels, LargePicturesAreDecodedToTheSizeTheyAreDrawnAtWithinTheBudget) {
+  pictureSize = {2048, 2048};
+  Launch({540, 960}, true, ManyGames(30));
+  ShowAndSettle("en");
+  const float scale = 540.0f / app->scene().FindObjectOfType<Engine::Canvas>()->rectTransform()->rect().width;
+  std::size_t shown = 0;
+  for (const PanelZVGameDetail* card : panel->gameDetailList) {
+    SCOPED_TRACE(card->data._id);
+    const Engine::Rect drawn = card->imageGame->rectTransform()->rect();
+    const Engine::Texture* picture = card->imageGame->sprite->texture;
+    // Square pictures cover the frame: as wide as it is, in pixels, and as high.
+    EXPECT_NEAR(picture->width(), std::max(drawn.width, drawn.height) * scale, 1.5f);
+    EXPECT_EQ(picture->height(), picture->width());
+    shown += picture->pixels()->size();
+  }
+  EXPECT_EQ(list->pictureBytes(), shown);
+  EXPECT_LE(list->peakPictureBytes(), ZVGameList::PICTURE_BUDGET_BYTES);
+  // A screen's worth, where 30 full pictures would be 480 MB.
+  EXPECT_LT(shown, 2u << 20);
+}
+
 TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {
   for (const bool changed : {false, true}) {
     SCOPED_TRACE(changed);
@@ -423,9 +486,8 @@ TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {
     if (changed) panel->colorButtonShare.a = 0.5f;
     app.scene().EndBuild();
     EXPECT_EQ(log.Count("ZV Game List Colors are not set. Using default color set."), changed ? 0 : 1);
-    EXPECT_EQ(GameListParams::colorList.at(ZV::GameList::ColorType::ButtonDownload),
+    EXPECT_EQ(GameListParams::colorList().at(ZV::GameList::ColorType::ButtonDownload),
               PanelZVGameList::DEFAULT_COLOR_BUTTON_DOWNLOAD);
-    GameListParams::ResetStaticState();
   }
 }
 

@@ -19,6 +19,7 @@
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectMask2D.h"
+#include "support/RunConfig.h"
 
 namespace {
 
@@ -32,7 +33,6 @@ constexpr Color TINT{0.4f, 0.8f, 0.2f, 1};
 class ImageDrawing : public testing::Test {
  protected:
   ImageDrawing() {
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
     Engine::Scene& scene = app.scene();
     scene.BeginBuild();
     Engine::Camera* camera = BuildCamera(scene);
@@ -89,7 +89,7 @@ class ImageDrawing : public testing::Test {
   }
 
   Engine::HeadlessBackend backend{{{540, 960}, {}, 1.0 / 60}};
-  Engine::Application app{backend};
+  Engine::Application app{backend, ::Test::RunConfig()};
   Engine::RectTransform* root = nullptr;
   Engine::SoftwareCanvas canvas{540, 960};
 };

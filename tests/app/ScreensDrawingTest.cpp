@@ -11,7 +11,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/FontChain.h"
@@ -39,9 +38,7 @@ namespace {
 // The whole game drawn in software at half the reference size, in one language.
 struct DrawnGame {
   explicit DrawnGame(const char* locale) {
-    Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-    Random::InitState(1);
-    app = std::make_unique<Application>(backend);
+    app = std::make_unique<Application>(backend, folders.config());
     SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, locale);
     BuildMainScene(app->scene());
     app->RunFrames(2);
@@ -144,9 +141,8 @@ TEST(ScreensDrawing, AHeldButtonIsDrawnDarkerAndClicksOnlyWhenReleasedOverIt) {
 
 TEST(ScreensDrawing, AGroupFadesItsGraphicsAndCanLetTouchesThrough) {
   const ::Test::ScopedAppFolders folders;
-  Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   HeadlessBackend backend({{540, 960}, {}, 1.0 / 60});
-  Application app(backend);
+  Application app(backend, folders.config());
   Scene& scene = app.scene();
   scene.BeginBuild();
   Camera* camera = BuildCamera(scene);

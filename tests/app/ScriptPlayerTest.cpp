@@ -26,7 +26,6 @@
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/GameHarness.h"
-#include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -225,7 +224,6 @@ TEST(ScriptPlayer, AStepThatCannotBeDoneEndsTheGameWithStatusThreeAndOneLine) {
 }
 
 TEST(ScriptOnTheBoard, TapsTheCellsByNameThroughTheirColliders) {
-  const ::Test::ScopedAppFolders folders;
   ::Test::GameHarness game(5);
   game.StartChapter(0);
   std::string script = "wait 2.1\n";

@@ -17,18 +17,25 @@
 #include "game/audio/AudioManager.h"
 #include "game/screens/HelpVideo.h"
 #include "support/GameHarness.h"
+#include "support/RunConfig.h"
 
 namespace {
+
+// The test sound; a clip stays loaded after the run that loaded it.
+const Engine::AudioClip* TestClip() {
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend, ::Test::RunConfig());
+  return Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
+}
 
 // SDL's dummy driver plays to nowhere in real time, so the mixer behaves as on a sound card.
 class SdlAudio : public testing::Test {
  protected:
   void SetUp() override {
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
     device = Engine::SdlAudioDevice::Open();
     ASSERT_NE(device, nullptr);
-    clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
+    clip = TestClip();
     ASSERT_NE(clip, nullptr);
   }
   void TearDown() override {
@@ -101,8 +108,7 @@ void WaitUntilSettled(const Engine::SdlAudioDevice& device) {
 class SdlAudioInBackground : public testing::Test {
  protected:
   void SetUp() override {
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-    clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/ButtonBlip");
+    clip = TestClip();
     ASSERT_NE(clip, nullptr);
   }
   void TearDown() override { ::unsetenv("SDL_AUDIODRIVER"); }
@@ -159,7 +165,7 @@ TEST_F(SdlAudio, TheHelpVideoIsSilentWhileTheGamesSoundIsOff) {
     SCOPED_TRACE(soundOn ? "sound on" : "sound off");
     if (AudioManager::Instance()->isSoundOn() != soundOn) AudioManager::Instance()->toggleAudio();
     ASSERT_EQ(AudioManager::Instance()->isSoundOn(), soundOn);
-    HelpVideo::Play(nullptr);
+    HelpVideo::Play(game.scene().CreateGameObject("Watcher"));
     game.Frames(30);
     ASSERT_NE(Engine::VideoPlayer::decoder(), nullptr);
     EXPECT_EQ(Engine::VideoPlayer::decoder()->hasAudio(), soundOn);
@@ -174,11 +180,11 @@ TEST_F(SdlAudio, TheHelpVideoIsSilentWhileTheGamesSoundIsOff) {
 // frames of 1/10 s of game time come every 10 ms while the device plays in real time.
 TEST_F(SdlAudio, AVideosPicturesFollowItsSoundThroughTheDevice) {
   Engine::HeadlessBackend backend({{540, 960}, {}, 0.1});
-  Engine::Application app(backend);
+  Engine::Application app(backend, ::Test::RunConfig());
   Engine::AudioDevice::SetCurrent(device.get());
   ASSERT_GT(device->streamFormat().frequency, 0);
   bool ended = false;
-  Engine::VideoPlayer::Play("ChimpTolvi.mp4", [&ended] { ended = true; });
+  Engine::VideoPlayer::Play("ChimpTolvi.mp4", app.scene().CreateGameObject("Watcher"), [&ended] { ended = true; });
   app.RunFrame();
   ASSERT_NE(Engine::VideoPlayer::decoder(), nullptr);
   EXPECT_TRUE(Engine::VideoPlayer::decoder()->hasAudio());

@@ -224,6 +224,72 @@ TEST(TextLayout, WrapsBetweenWordsOrChineseCharactersWithinTheWidthAndLosesNothi
   }
 }
 
+// The lines of a layout as the strings they draw, without their trailing spaces.
+std::vector<std::string> LinesOf(const TextLayout& layout, std::string_view text) {
+  std::vector<std::string> lines;
+  for (const Engine::TextLine& line : layout.lines()) {
+    std::string drawn;
+    for (std::size_t i = 0; i < line.runCount; ++i) {
+      const Engine::TextRun& run = layout.runs()[line.firstRun + i];
+      drawn += text.substr(run.begin, run.end - run.begin);
+    }
+    lines.push_back(drawn);
+  }
+  return lines;
+}
+
+TEST(TextLayout, BreaksByTheRulesOfEachScript) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string widest;  // the wrap width is this string's width on one line
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"Latin words", "Try again later", "Try again", {"Try again", "later"}},
+      {"after a hyphen", "a well-known game", "a well-", {"a well-", "known", "game"}},
+      {"a word too long for a line", "abcabcabcab", "abcabc", {"abcabc", "abcab"}},
+      {"a lone last character takes one more with it", "按顺序点击方块", "按顺序点击方", {"按顺序点击", "方块"}},
+      {"closing punctuation stays with its character", "请稍后再试。", "请稍后再试", {"请稍后", "再试。"}},
+      {"opening punctuation stays with its character", "点击「开始」", "点击「开始", {"点击", "「开始」"}},
+      {"a Latin word among Chinese is kept whole", "打开Tolvu游戏", "打开Tol", {"打开", "Tolvu", "游戏"}},
+      {"no lone character when the line before cannot spare one", "方块", "方", {"方", "块"}},
+  };
+  Engine::FontChain& fonts = Engine::FontChain::Shared();
+  TextLayout layout;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    layout.Build(c.widest, {28, false, 0, 1}, fonts);
+    const int width = layout.width();
+    layout.Build(c.text, {28, false, width, 1}, fonts);
+    EXPECT_EQ(LinesOf(layout, c.text), c.lines);
+    for (const Engine::TextLine& line : layout.lines()) EXPECT_LE(line.width, width);
+  }
+}
+
+TEST(TextLayout, AMegabyteOfTextLaysOutWholeWithinTheWidth) {
+  // Words, Chinese sentences and one very long word, repeated to a megabyte, in paragraphs.
+  const std::string piece =
+      "Remember where the numbers were, then tap the squares from the smallest up. "
+      "记住数字的位置，然后按从小到大的顺序点击方块。Qiymətləndirməyinizüçünçoxsağolunbizimlə ";
+  std::string text;
+  while (text.size() < (1u << 20)) text += text.size() % 20000 < piece.size() ? piece + "\n" : piece;
+  constexpr int WIDTH = 300;
+  TextLayout layout;
+  layout.Build(text, {20, false, WIDTH, 1}, Engine::FontChain::Shared());
+  std::size_t drawn = 0;
+  for (const Engine::TextLine& line : layout.lines()) {
+    EXPECT_LE(line.width, WIDTH);
+    for (std::size_t i = 0; i < line.runCount; ++i) {
+      const Engine::TextRun& run = layout.runs()[line.firstRun + i];
+      for (const char c : std::string_view(text).substr(run.begin, run.end - run.begin)) drawn += c != ' ';
+    }
+  }
+  EXPECT_EQ(drawn, static_cast<std::size_t>(
+                       std::count_if(text.begin(), text.end(), [](char c) { return c != ' ' && c != '\n'; })));
+  EXPECT_GT(layout.lines().size(), text.size() / 200);
+}
+
 TEST(TextLayout, LineFeedsStartLinesAndBlankLinesKeepTheirHeight) {
   TextLayout layout;
   layout.Build("one\n\nthree", {20, false, 0, 1}, Engine::FontChain::Shared());

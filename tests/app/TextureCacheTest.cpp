@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/backends/sdl/TextureCache.h"
+#include "support/RunConfig.h"
 
 namespace {
 
@@ -18,7 +22,9 @@ constexpr SDL_Color WHITE{255, 255, 255, 255};
 class TextureCacheTest : public testing::Test {
  protected:
   void SetUp() override {
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
+    // The pictures stay loaded after the run that loaded them.
+    Engine::HeadlessBackend backend;
+    Engine::Application app(backend, ::Test::RunConfig());
     for (int number = 1; number <= 9; ++number) {
       const auto* sprite = Engine::Resources::Load<Engine::Sprite>("Numbers/" + std::to_string(number));
       ASSERT_NE(sprite, nullptr);
@@ -113,6 +119,31 @@ TEST_F(TextureCacheTest, AFrameMakesCopiesWithinItsBudgetAndLeavesTheRestToTheNe
   for (const Engine::Texture* number : numbers)
     if (cache().GetExact(*number, CELL + 1, CELL + 1, WHITE).texture) ++all;
   EXPECT_EQ(all, 9);
+}
+
+TEST_F(TextureCacheTest, APictureMadeWhereADestroyedOneWasGetsCopiesOfItsOwnAndTheOldOnesGo) {
+  // Catalogue cards let go of a picture and take another, which may well come at the same address.
+  alignas(Engine::Texture) unsigned char place[sizeof(Engine::Texture)];
+  const auto make = [&](std::uint8_t shade) {
+    return new (place) Engine::Texture(64, 64, std::vector<std::uint8_t>(64 * 64 * 4, shade));
+  };
+  Engine::Texture* first = make(40);
+  cache().Get(*first, 1);
+  cache().GetExact(*first, 32, 32, WHITE);
+  cache().EndFrame();
+  const SDL_Texture* firstCopy = cache().GetExact(*first, 32, 32, WHITE).texture;
+  ASSERT_NE(firstCopy, nullptr);
+  const std::size_t entries = cache().size(), copies = cache().exactCopies();
+  first->~Texture();
+
+  Engine::Texture* second = make(220);
+  EXPECT_EQ(cache().GetExact(*second, 32, 32, WHITE).texture, nullptr) << "not the first picture's copy";
+  cache().Get(*second, 1);
+  // The destroyed picture's copies are let go within 30 frames.
+  for (int frame = 0; frame < 30; ++frame) cache().EndFrame();
+  EXPECT_EQ(cache().size(), entries);
+  EXPECT_EQ(cache().exactCopies(), copies - 1);
+  second->~Texture();
 }
 
 // Rows are given as strings, one character a pixel: '#' opaque, '+' nearly so, '.' clear.

@@ -51,7 +51,7 @@ class VideoPlayback : public ::testing::Test {
   }
 
   void Play(const std::filesystem::path& file) {
-    VideoPlayer::Play(file, [this] { completions.push_back(Time::timeAsDouble()); });
+    VideoPlayer::Play(file, counter, [this] { completions.push_back(Time::timeAsDouble()); });
   }
   // Frames until the video ends, at most `seconds` of game time; the frames' serials are kept.
   void RunUntilEnded(double seconds) {
@@ -348,8 +348,7 @@ TEST_F(VideoPlayback, AFolderOrAFifoIsNamedForWhatItIs) {
 
 TEST_F(VideoPlayback, TheCallbackDiesWithItsOwner) {
   GameObject* owner = app.scene().CreateGameObject("Owner");
-  VideoPlayer::Play(
-      HELP_VIDEO, [this] { completions.push_back(Time::timeAsDouble()); }, owner);
+  VideoPlayer::Play(HELP_VIDEO, owner, [this] { completions.push_back(Time::timeAsDouble()); });
   app.RunFrame();
   app.scene().Destroy(owner);
   app.RunFrame();

@@ -17,7 +17,6 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/backends/sdl/SdlBackend.h"
@@ -169,8 +168,6 @@ INSTANTIATE_TEST_SUITE_P(Drivers, WindowedRenderer, testing::Values("software", 
 
 TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
   const ::Test::ScopedAppFolders folders;
-  Engine::Random::InitState(5);
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   std::string error;
   const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
   ASSERT_NE(backend, nullptr) << error;
@@ -179,7 +176,7 @@ TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
   SDL_GetRendererInfo(backend->renderer(), &info);
   EXPECT_STREQ(info.name, GetParam());
 
-  Engine::Application app(*backend);
+  Engine::Application app(*backend, folders.config(5));
   BuildMainScene(app.scene());
   auto* clicker = app.scene().CreateGameObject("MouseClicker")->AddComponent<MouseClicker>();
   clicker->backend = backend.get();
@@ -219,11 +216,10 @@ TEST_P(WindowedRenderer, MouseClicksInTheWindowCompleteALevel) {
 
 TEST_F(WindowedRun, AResizedWindowGetsTheBoardFittedBetweenTheBarsAgain) {
   const ::Test::ScopedAppFolders folders;
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   std::string error;
   const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
   ASSERT_NE(backend, nullptr) << error;
-  Engine::Application app(*backend);
+  Engine::Application app(*backend, folders.config());
   BuildMainScene(app.scene());
   app.RunFrames(3);
   MenuController::Instance()->StartChapter(0);
@@ -345,13 +341,12 @@ TEST_F(WindowedRun, AScriptTapsAndTakesShotsInTheWindow) {
 
 TEST_F(WindowedRun, AStillScreenIsNotPresentedAgainButAnExposedWindowIs) {
   const ::Test::ScopedAppFolders folders;
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   ::setenv("SDL_RENDER_DRIVER", "software", 1);
   std::string error;
   const std::unique_ptr<Engine::SdlBackend> backend = Engine::SdlBackend::Create({}, error);
   ::unsetenv("SDL_RENDER_DRIVER");
   ASSERT_NE(backend, nullptr) << error;
-  Engine::Application app(*backend);
+  Engine::Application app(*backend, folders.config());
   BuildMainScene(app.scene());
   app.RunFrame();
   MenuController::Instance()->StartChapter(0);
@@ -404,7 +399,6 @@ INSTANTIATE_TEST_SUITE_P(Shapes, WindowedFirstFrame,
 
 TEST_P(WindowedFirstFrame, IsTheFrameWorkedOutWhileTheWindowOpensUnlessTheWindowOpenedSmaller) {
   const ::Test::ScopedAppFolders folders;
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
   const AheadCase& test = GetParam();
   Engine::SdlBackend::Config config;
   config.windowSize = test.asked;
@@ -413,7 +407,7 @@ TEST_P(WindowedFirstFrame, IsTheFrameWorkedOutWhileTheWindowOpensUnlessTheWindow
   std::unique_ptr<Engine::Application> app;
   backend.WorkAhead();
   std::thread builder([&] {
-    app = std::make_unique<Engine::Application>(backend);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
     BuildMainScene(app->scene());
     app->RunFrame();
   });

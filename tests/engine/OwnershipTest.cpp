@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Application.h"
@@ -14,8 +17,10 @@
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/internal/LocalizationInternal.h"
 #include "engine/localization/LocalizationSettings.h"
+#include "engine/services/HttpClient.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
+#include "engine/video/VideoPlayer.h"
 #include "support/ScopedAppFolders.h"
 
 using namespace Engine;
@@ -36,12 +41,24 @@ class Receiver : public Component {
   }
 };
 
+// Runs its step once, in its first late update.
+class Starter : public Component {
+ public:
+  std::function<void()> step;
+
+ protected:
+  void LateUpdate() override {
+    if (step) std::exchange(step, nullptr)();
+  }
+};
+
 // Frames of a tenth of a second. Each test makes a receiver that goes and one that stays, so
 // that it shows the callback would have been due.
 class Ownership : public ::testing::Test {
  protected:
+  const ::Test::ScopedAppFolders folders;
   HeadlessBackend backend{{{1080, 1920}, {}, 0.1}};
-  Application app{backend};
+  Application app{backend, folders.config()};
   std::vector<std::string> calls;
   Receiver* gone = MakeReceiver("gone");
   Receiver* kept = MakeReceiver("kept");
@@ -60,10 +77,135 @@ class Ownership : public ::testing::Test {
 
 }  // namespace
 
+namespace {
+
+// One way of storing a callback for later: `start` hands the engine a callback of `receiver`, on an
+// object of its own beside `target`, the object animated; `due` makes the callback due.
+struct StoredCallback {
+  const char* name;
+  void (*start)(Receiver* receiver, Receiver* target);
+  void (*due)(Application& app);
+};
+
+const StoredCallback STORED_CALLBACKS[] = {
+    {"TweenCompletion",
+     [](Receiver* receiver, Receiver* target) {
+       Tweens::DOLocalMoveX(target->transform(), 5, 0.5f).OnComplete(receiver, [receiver] {
+         receiver->Called("called");
+       });
+     },
+     [](Application& app) { app.RunFrames(10); }},
+    {"SequenceCallback",
+     [](Receiver* receiver, Receiver* target) {
+       Sequence(target).AppendInterval(0.5f).AppendCallback(receiver, [receiver] { receiver->Called("called"); });
+     },
+     [](Application& app) { app.RunFrames(10); }},
+    {"VideoCompletion",
+     [](Receiver* receiver, Receiver*) {
+       VideoPlayer::Play(std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "ChimpTolvi.mp4", receiver,
+                         [receiver] { receiver->Called("called"); });
+     },
+     [](Application&) { VideoPlayer::Stop(); }},
+    {"WebAnswer",
+     [](Receiver* receiver, Receiver*) {
+       // Refused by the address policy, so it is answered in a later frame without a network.
+       HttpClient::Get(receiver, "http://example.com/", {},
+                       [receiver](const HttpResponse&) { receiver->Called("called"); });
+     },
+     [](Application& app) { app.RunFrames(3); }},
+};
+
+}  // namespace
+
+class StoredCallbackOwnership : public ::testing::TestWithParam<StoredCallback> {};
+
+TEST_P(StoredCallbackOwnership, IsDroppedUnrunWhenItsReceiverIsDestroyed) {
+  for (const bool destroyed : {false, true}) {
+    SCOPED_TRACE(destroyed ? "receiver destroyed" : "receiver kept");
+    HeadlessBackend backend{{{1080, 1920}, {}, 0.1}};
+    Application app{backend};
+    std::vector<std::string> calls;
+    auto make = [&](const char* name) {
+      auto* receiver = app.scene().CreateGameObject(name)->AddComponent<Receiver>();
+      receiver->calls = &calls;
+      receiver->name = name;
+      return receiver;
+    };
+    Receiver* target = make("target");
+    Receiver* receiver = make("receiver");
+    // Started late in a frame, after it has handed out what had arrived, so that a receiver
+    // destroyed in this frame is gone before its callback can be due.
+    auto* starter = app.scene().CreateGameObject("starter")->AddComponent<Starter>();
+    starter->step = [&] {
+      GetParam().start(receiver, target);
+      if (destroyed) app.scene().Destroy(receiver->gameObject());
+    };
+    app.RunFrame();
+    GetParam().due(app);
+    EXPECT_EQ(calls, destroyed ? std::vector<std::string>{} : std::vector<std::string>{"receiver called"});
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, StoredCallbackOwnership, ::testing::ValuesIn(STORED_CALLBACKS),
+                         [](const ::testing::TestParamInfo<StoredCallback>& row) { return row.param.name; });
+
+// A request without a receiver used to be taken, its callback then free to run on anything.
+TEST(CallbackOwnershipDeathTest, ACallbackWithoutAReceiverNamesTheMistake) {
+  HeadlessBackend backend;
+  Application app{backend};
+  EXPECT_DEATH(HttpClient::Get(nullptr, "https://example.com/", {}, [](const HttpResponse&) {}),
+               "A callback needs its receiver");
+}
+
+// Each receiver destroys its own object from its callback: the object animated, the button
+// clicked, the sequence's owner. Nothing of it runs again, and nothing touches freed memory.
+TEST_F(Ownership, AReceiverDestroyedInsideItsOwnCallbackEndsCleanly) {
+  Receiver* moved = MakeReceiver("moved");
+  Tweens::DOLocalMoveX(moved->transform(), 5, 0.2f).OnComplete(moved, [this, moved] {
+    moved->Called("done");
+    app.scene().Destroy(moved->gameObject());
+    Tweens::DOLocalMoveY(moved->transform(), 5, 0.2f).OnComplete(moved, [moved] { moved->Called("again"); });
+  });
+
+  Receiver* sequenced = MakeReceiver("sequenced");
+  Sequence(sequenced)
+      .AppendInterval(0.1f)
+      .AppendCallback(sequenced,
+                      [this, sequenced] {
+                        sequenced->Called("first");
+                        app.scene().Destroy(sequenced->gameObject());
+                      })
+      .AppendInterval(0.2f)
+      .AppendCallback(sequenced, [sequenced] { sequenced->Called("second"); })
+      .OnComplete(sequenced, [sequenced] { sequenced->Called("done"); });
+
+  Receiver* clicked = MakeReceiver("clicked");
+  auto* button = clicked->gameObject()->AddComponent<Button>();
+  button->AddListener(clicked, [this, clicked] {
+    clicked->Called("clicked");
+    app.scene().Destroy(clicked->gameObject());
+  });
+
+  Receiver* answered = MakeReceiver("answered");
+  HttpClient::Get(answered, "http://example.com/", {}, [this, answered](const HttpResponse&) {
+    answered->Called("answered");
+    app.scene().Destroy(answered->gameObject());
+    HttpClient::Get(answered, "http://example.com/", {},
+                    [answered](const HttpResponse&) { answered->Called("again"); });
+  });
+
+  button->OnPointerClick();
+  app.RunFrames(10);
+  EXPECT_EQ(calls, (std::vector<std::string>{"clicked clicked", "answered answered", "sequenced first", "moved done"}));
+  EXPECT_EQ(Tweens::ActiveCount(), 0);
+}
+
 TEST_F(Ownership, ATweenDiesWithItsTargetItsCompletionUnrun) {
   for (Receiver* receiver : {gone, kept}) {
-    Tweens::DOLocalMoveX(receiver->transform(), 5, 0.5f).OnComplete([receiver] { receiver->Called("moved"); });
-    Tweens::DOInt(receiver, 0, 3, 0.5f, [receiver](int) { receiver->Called("step"); }).OnComplete([receiver] {
+    Tweens::DOLocalMoveX(receiver->transform(), 5, 0.5f).OnComplete(receiver, [receiver] {
+      receiver->Called("moved");
+    });
+    Tweens::DOInt(receiver, 0, 3, 0.5f, [receiver](int) { receiver->Called("step"); }).OnComplete(receiver, [receiver] {
       receiver->Called("counted");
     });
   }
@@ -79,9 +221,9 @@ TEST_F(Ownership, ASequenceDiesWithItsOwnerUnrunCallbacksAndAll) {
   for (Receiver* receiver : {gone, kept}) {
     Sequence(receiver)
         .AppendInterval(0.5f)
-        .AppendCallback([receiver] { receiver->Called("step"); })
+        .AppendCallback(receiver, [receiver] { receiver->Called("step"); })
         .Append(Tweens::DOLocalMoveY(kept->transform(), 1, 0.2f))
-        .OnComplete([receiver] { receiver->Called("done"); });
+        .OnComplete(receiver, [receiver] { receiver->Called("done"); });
   }
   DestroyGone();
   app.RunFrames(10);
@@ -109,7 +251,6 @@ TEST_F(Ownership, AButtonSkipsAndDropsTheListenersOfDestroyedOwners) {
 }
 
 TEST_F(Ownership, AStringLookupCallbackDiesWithItsOwner) {
-  const ::Test::ScopedAppFolders folders;
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
   LocalizationSettings::Options options;

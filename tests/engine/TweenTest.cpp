@@ -53,7 +53,7 @@ TEST(EaseTest, CurvesStartAtZeroEndAtOneAndHaveTheirShape) {
 }
 
 TEST_F(Tweening, AMoveTakesItsStartWhenItsDelayEndsAndLandsExactly) {
-  Tweens::DOLocalMove(box, {10, 0, 0}, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete([&] {
+  Tweens::DOLocalMove(box, {10, 0, 0}, 1).SetEase(Ease::Linear).SetDelay(0.5f).OnComplete(box, [&] {
     events.push_back("done");
   });
   app.RunFrames(2);
@@ -93,11 +93,12 @@ TEST_F(Tweening, FadesCountsAndSequencesRunInOrder) {
   auto* image = app.scene().CreateUIObject("Image")->AddComponent<Image>();
   std::vector<int> counted;
   Sequence(image)
-      .Append(Tweens::DOFade(image, 0, 0.5f).SetEase(Ease::Linear).OnComplete([&] { events.push_back("faded"); }))
-      .AppendCallback([&] { events.push_back("callback"); })
+      .Append(
+          Tweens::DOFade(image, 0, 0.5f).SetEase(Ease::Linear).OnComplete(image, [&] { events.push_back("faded"); }))
+      .AppendCallback(image, [&] { events.push_back("callback"); })
       .AppendInterval(0.3f)
       .Append(Tweens::DOInt(image, 0, 4, 0.4f, [&](int value) { counted.push_back(value); }).SetEase(Ease::Linear))
-      .OnComplete([&] { events.push_back("sequence"); });
+      .OnComplete(image, [&] { events.push_back("sequence"); });
   app.RunFrames(3);
   EXPECT_FLOAT_EQ(image->color.a, 0.4f);
   app.RunFrames(2);
@@ -109,19 +110,19 @@ TEST_F(Tweening, FadesCountsAndSequencesRunInOrder) {
 }
 
 TEST_F(Tweening, ATweenDiesWithItsTargetAndKillCanComplete) {
-  Tween move = Tweens::DOLocalMoveX(box, 5, 1).OnComplete([&] { events.push_back("moved"); });
+  Tween move = Tweens::DOLocalMoveX(box, 5, 1).OnComplete(box, [&] { events.push_back("moved"); });
   app.scene().Destroy(box->gameObject());
   app.RunFrames(20);
   EXPECT_FALSE(move.IsActive());
   EXPECT_TRUE(events.empty()) << "a destroyed target never completes";
 
   Transform* other = app.scene().CreateGameObject("Other")->transform();
-  Tween rise = Tweens::DOLocalMoveY(other, 3, 1).OnComplete([&] { events.push_back("risen"); });
+  Tween rise = Tweens::DOLocalMoveY(other, 3, 1).OnComplete(other, [&] { events.push_back("risen"); });
   app.RunFrames(2);
   rise.Kill(true);
   EXPECT_EQ(other->localPosition().y, 3);
   EXPECT_EQ(events, std::vector<std::string>{"risen"});
-  Tween stop = Tweens::DOLocalMoveY(other, 9, 1).OnComplete([&] { events.push_back("never"); });
+  Tween stop = Tweens::DOLocalMoveY(other, 9, 1).OnComplete(other, [&] { events.push_back("never"); });
   stop.Kill();
   app.RunFrames(20);
   EXPECT_EQ(other->localPosition().y, 3);

@@ -13,7 +13,8 @@ TEST(HelpVideoScenario, AfterATouchEndsTheVideoOrItsFileCannotBePlayedTheGamePla
   ::Test::GameHarness game;
   game.Frames(2);
   int ended = 0;
-  HelpVideo::Play(nullptr, [&ended] { ++ended; });
+  const Engine::GameObject* watcher = game.scene().CreateGameObject("Watcher");
+  HelpVideo::Play(watcher, [&ended] { ++ended; });
   game.Seconds(2);
   ASSERT_TRUE(Engine::VideoPlayer::isPlaying());
   EXPECT_GT(Engine::VideoPlayer::time(), 1.9);
@@ -26,7 +27,7 @@ TEST(HelpVideoScenario, AfterATouchEndsTheVideoOrItsFileCannotBePlayedTheGamePla
   // A help video that is not there: one line, and the game is as it was.
   const std::filesystem::path assets = Engine::Resources::root();
   game.log().Clear();
-  Engine::VideoPlayer::Play(assets / "ChimpTolvi_missing.mp4", [&ended] { ++ended; });
+  Engine::VideoPlayer::Play(assets / "ChimpTolvi_missing.mp4", watcher, [&ended] { ++ended; });
   EXPECT_EQ(ended, 2);
   EXPECT_EQ(game.log().Texts(),
             std::vector<std::string>{"Video: cannot play " + (assets / "ChimpTolvi_missing.mp4").string() +

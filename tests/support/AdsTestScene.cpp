@@ -4,21 +4,19 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/Scene.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "support/RunConfig.h"
 #include "zv/events/EventManager.h"
 
 namespace Test {
 
 AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(config) {
-  Engine::AppFolders::Configure(_folders / "data", _folders / "config");
-  Engine::Random::InitState(1);
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-  _app = std::make_unique<Engine::Application>(_backend);
+  Engine::ApplicationConfig run = RunConfig();
+  run.dataDir = _folders / "data";
+  run.configDir = _folders / "config";
+  _app = std::make_unique<Engine::Application>(_backend, run);
 
   Engine::Scene& built = _app->scene();
   built.BeginBuild();
@@ -28,10 +26,7 @@ AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(co
   built.EndBuild();
 }
 
-AdsTestScene::~AdsTestScene() {
-  _app.reset();
-  Engine::AppFolders::Reset();
-}
+AdsTestScene::~AdsTestScene() = default;
 
 void AdsTestScene::Tap(const Engine::RectTransform& target) {
   const Engine::Vector3 centre = target.TransformPoint(target.rect().center());

@@ -6,16 +6,14 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/localization/LocalizationSettings.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelLevelStart.h"
+#include "support/RunConfig.h"
 
 namespace Test {
 
@@ -24,10 +22,7 @@ GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config con
     : _backend(config) {
   Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   // Settings and progress go to a folder of this test alone.
-  Engine::AppFolders::Configure(_folder.path(), _folder.path());
-  Engine::Random::InitState(seed);
-  Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-  _app = std::make_unique<Engine::Application>(_backend);
+  _app = std::make_unique<Engine::Application>(_backend, RunConfig(_folder.path(), seed));
   // Texts compare in English whatever the machine's language.
   Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
   Engine::AudioDevice::SetCurrent(&_audio);

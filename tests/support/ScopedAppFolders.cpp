@@ -1,11 +1,14 @@
 #include "support/ScopedAppFolders.h"
 
-#include "engine/services/AppFolders.h"
+#include "support/RunConfig.h"
 
 namespace Test {
 
-ScopedAppFolders::ScopedAppFolders() { Engine::AppFolders::Configure(dataFolder(), configFolder()); }
-
-ScopedAppFolders::~ScopedAppFolders() { Engine::AppFolders::Reset(); }
+Engine::ApplicationConfig ScopedAppFolders::config(std::uint64_t seed) const {
+  Engine::ApplicationConfig run = RunConfig({}, seed);
+  run.dataDir = dataFolder();
+  run.configDir = configFolder();
+  return run;
+}
 
 }  // namespace Test

@@ -2,21 +2,19 @@
 
 #include <filesystem>
 
+#include "engine/ApplicationConfig.h"
 #include "support/TempDir.h"
 
 namespace Test {
 
-// Points the app's data and config folders at a fresh temporary folder while it lives, with the
-// settings store of an Application made afterwards opened from there; afterwards back to the defaults.
+// A fresh temporary data folder and config folder for the Applications given config(), removed
+// when it goes.
 class ScopedAppFolders {
  public:
-  ScopedAppFolders();
-  ~ScopedAppFolders();
-  ScopedAppFolders(const ScopedAppFolders&) = delete;
-  ScopedAppFolders& operator=(const ScopedAppFolders&) = delete;
-
   std::filesystem::path dataFolder() const { return _dir / "data"; }
   std::filesystem::path configFolder() const { return _dir / "config"; }
+  // The test run's configuration with both folders here.
+  Engine::ApplicationConfig config(std::uint64_t seed = 1) const;
 
  private:
   TempDir _dir{"tolvu-folders"};

@@ -56,10 +56,11 @@ test('the page has no test hooks, no development fixtures, and says what it is',
   assert.deepEqual(manifest.icons.map((icon) => [icon.src, icon.purpose]),
     [['icon-192.png', 'any'], ['icon-512.png', 'any'], ['maskable-512.png', 'maskable']]);
   for (const shot of manifest.screenshots) assert.ok(existsSync(join(PLAYER_PAGE, shot.src)), shot.src);
-  // The worker keeps every file of the page.
+  // The worker keeps every file of the page; the videos are fetched when first played, and kept
+  // by the page then.
   assert.deepEqual(manifest.screenshots.map((shot) => shot.form_factor), ['narrow', 'wide']);
   const served = readdirSync(PLAYER_PAGE).filter((name) => !/\.(gz|br)$/.test(name) && name !== 'sw.js' &&
-    !name.startsWith('screenshot-'));
+    !name.startsWith('screenshot-') && name !== 'video');
   assert.deepEqual([...cached].sort(), ['./', ...served].sort());
 
   const { context, page: tab, errors } = await open(session.browser, session.url);

@@ -101,3 +101,30 @@ test('the text of every language is drawn by the page, with a glyph for every ch
   assert.deepEqual(errors, GAME_ERRORS);
   await context.close();
 });
+
+test('lines break after the browser\'s words, keep punctuation with its word and end on no lone character', async () => {
+  const { context, page, errors } = await open(session.browser, session.url);
+  const cases = [
+    // text, the string whose width the line may take, the lines
+    ['Try again later', 'Try again', ['Try again', 'later']],
+    ['abcabcabcab', 'abcabc', ['abcabc', 'abcab']],
+    ['按顺序点击方块', '按顺序点击方', ['按顺序点击', '方块']],
+    ['请稍后再试。', '请稍后再试', ['请稍后', '再试。']],
+    ['点击「开始」', '点击「开始', ['点击', '「开始」']],
+  ];
+  const laid = await page.evaluate((all) => {
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = TolvuWeb.fontOf(28, false);
+    const lines = all.map(([text, widest]) =>
+      TolvuWeb.wrapLines(measure, text, Math.ceil(measure.measureText(widest).width)));
+    // A long text laid out whole: every character kept, in order.
+    const long = 'Remember where the numbers were. 记住数字的位置，然后按顺序点击方块。'.repeat(2000);
+    const wrapped = TolvuWeb.wrapLines(measure, long, 300);
+    return { lines, kept: wrapped.join('').replace(/ /g, '') === long.replace(/ /g, ''), count: wrapped.length };
+  }, cases);
+  assert.deepEqual(laid.lines, cases.map((c) => c[2]));
+  assert.ok(laid.kept);
+  assert.ok(laid.count > 2000, `${laid.count} lines`);
+  assert.deepEqual(errors, GAME_ERRORS);
+  await context.close();
+});

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "ServiceStandIn.h"
+#include "app/AppName.h"
 #include "app/MainScene.h"
 #include "engine/Application.h"
 #include "engine/GameObject.h"
@@ -15,8 +16,6 @@
 #include "engine/Resources.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
-#include "engine/services/AppFolders.h"
-#include "engine/services/ServiceAddress.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "zv/gamelist/PanelZVGameList.h"
@@ -32,20 +31,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   const float scroll = argc == 5 ? std::stof(argv[4]) : 0;
-  Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
+  ApplicationConfig run;
+  run.appName = APP_NAME;
+  run.assetRoot = TOLVU_DEFAULT_ASSET_DIR;
   // A fresh folder each run, so the list is downloaded and every picture fetched.
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tolvu-catalogueshot";
   std::filesystem::remove_all(folder);
-  AppFolders::Configure(folder / "data", folder / "config");
+  run.dataDir = folder / "data";
+  run.configDir = folder / "config";
   Tools::ServiceStandIn standIn(std::filesystem::path(TOLVU_DEFAULT_ASSET_DIR) / "ServiceSample",
                                 folder / "feedback.jsonl");
   if (standIn.Start() == 0) return 1;
-  ServiceAddress::UseStandIn(standIn.baseUrl());
+  run.servicesAddress = standIn.baseUrl();
 
   HeadlessBackend backend({{width, height}, {}, 1.0 / 60});
   int status = 1;
   {
-    Application app(backend);
+    Application app(backend, run);
     BuildMainScene(app.scene());
     auto* list = ZV::GameList::ZVGameList::Instance();
     const auto wait = [&](const auto& done) {

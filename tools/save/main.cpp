@@ -10,6 +10,7 @@
 #include <string>
 #include <variant>
 
+#include "app/AppName.h"
 #include "engine/Log.h"
 #include "engine/services/AppFolders.h"
 #include "engine/services/AtomicFile.h"
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
     std::fputs(USAGE, stderr);
     return 2;
   }
-  const std::filesystem::path path =
-      args.size() == 2 ? std::filesystem::path(args[1]) : Engine::AppFolders::DataFolder() / "gamedata.dat";
+  const std::filesystem::path path = args.size() == 2
+                                         ? std::filesystem::path(args[1])
+                                         : Engine::AppFolders::DefaultDataFolder(APP_NAME) / "gamedata.dat";
 
   const auto file = Engine::AtomicFile::Read(path, ZV::Progress::ProgressFile::MAX_FILE_BYTES);
   if (file.status != Engine::AtomicFile::ReadStatus::Ok) {

@@ -4,15 +4,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AppName.h"
 #include "app/MainScene.h"
 #include "engine/Application.h"
 #include "engine/Log.h"
-#include "engine/Random.h"
-#include "engine/Resources.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/localization/LocalizationSettings.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
@@ -36,15 +34,17 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[3];
   std::filesystem::create_directories(out);
-  Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "tolvu-screens";
   std::filesystem::remove_all(data);
-  AppFolders::Configure(data, data);
-  Random::InitState(4);
+  ApplicationConfig run;
+  run.appName = APP_NAME;
+  run.assetRoot = TOLVU_DEFAULT_ASSET_DIR;
+  run.dataDir = run.configDir = data;
+  run.seed = 4;
   Log::SetConsoleLevel(LogLevel::Warning);
 
   HeadlessBackend backend({{width, height}, {}, 1.0 / 60});
-  Application app(backend);
+  Application app(backend, run);
   // The settings of this run: the language asked for, nothing of the player's.
   SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, argv[1]);
   BuildMainScene(app.scene());

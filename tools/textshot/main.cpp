@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "app/AppName.h"
 #include "app/CameraAndCanvas.h"
 #include "app/Style.h"
 #include "engine/Application.h"
@@ -16,7 +17,6 @@
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/localization/LocalizationPump.h"
 #include "engine/localization/LocalizationSettings.h"
-#include "engine/services/AppFolders.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/localization/Utility.h"
@@ -34,14 +34,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string key = argc == 4 ? argv[3] : "ZVFB_FEEDBACK_INFO";
-  Resources::SetRoot(TOLVU_DEFAULT_ASSET_DIR);
   // The choice of language goes to a folder of the tool's own, never to the player's settings.
-  const std::string folder = "/tmp/tolvu-textshot";
-  AppFolders::Configure(folder, folder);
+  ApplicationConfig run;
+  run.appName = APP_NAME;
+  run.assetRoot = TOLVU_DEFAULT_ASSET_DIR;
+  run.dataDir = run.configDir = "/tmp/tolvu-textshot";
 
   constexpr Vector2Int SCREEN{1080, 1920};
   HeadlessBackend backend({SCREEN, {}, 1.0 / 60});
-  Application app(backend);
+  Application app(backend, run);
   Scene& scene = app.scene();
   scene.BeginBuild();
   RectTransform* canvas = BuildCanvas(scene, BuildCamera(scene));

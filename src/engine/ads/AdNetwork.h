@@ -1,8 +1,11 @@
 #pragma once
 
-#include <functional>
+#include <cassert>
 #include <string>
 #include <string_view>
+
+#include "engine/Callback.h"
+#include "engine/Object.h"
 
 namespace Engine {
 
@@ -42,11 +45,12 @@ class AdNetwork {
     virtual void OnAdShowComplete(const std::string& placementId, ShowCompletionState state) = 0;
   };
 
-  // The banner has no load result of its own; these say what happened to it on screen.
+  // The banner has no load result of its own; these say what happened to it on screen, each
+  // bound to its receiver.
   struct BannerOptions {
-    std::function<void()> clickCallback;
-    std::function<void()> showCallback;
-    std::function<void()> hideCallback;
+    Callback<void()> clickCallback;
+    Callback<void()> showCallback;
+    Callback<void()> hideCallback;
   };
 
   virtual ~AdNetwork() = default;
@@ -60,7 +64,8 @@ class AdNetwork {
   virtual bool isSupported() const = 0;
   virtual bool isInitialized() const = 0;
 
-  // A listener must outlive its request, or be a scene object: those are not called once destroyed.
+  // A listener is a scene object, the receiver of its request's callbacks: it is not called once
+  // destroyed. Without one, nobody is told.
   virtual void Initialize(const std::string& gameId, bool testMode, InitializationListener* listener) = 0;
   virtual void Load(const std::string& placementId, LoadListener* listener) = 0;
   virtual void Show(const std::string& placementId, ShowListener* listener) = 0;
@@ -76,6 +81,15 @@ class AdNetwork {
   static const char* Name(ShowError error);
   static const char* Name(ShowCompletionState state);
   static const char* Name(BannerPosition position);
+
+ protected:
+  // What a network keeps of a request's listener; one that is no scene object is never called.
+  template <class Listener>
+  static Ref<Listener> Receiver(Listener* listener) {
+    const bool sceneObject = dynamic_cast<const Object*>(listener) != nullptr;
+    assert((!listener || sceneObject) && "An ad listener is a scene object, so that its destruction drops its calls");
+    return sceneObject ? Ref<Listener>(listener) : Ref<Listener>();
+  }
 };
 
 }  // namespace Engine

@@ -98,7 +98,7 @@ bool SimulatedAdNetwork::IsRewarded(std::string_view placementId) {
 void SimulatedAdNetwork::Initialize(const std::string& gameId, bool testMode, InitializationListener* listener) {
   Record(fmt::format("Initialize {} testMode={}", gameId, testMode));
   _testMode = testMode;
-  StartCoroutine(Initializing(gameId, Ref<InitializationListener>(listener)));
+  StartCoroutine(Initializing(gameId, Receiver(listener)));
 }
 
 Routine SimulatedAdNetwork::Initializing(std::string gameId, Ref<InitializationListener> listener) {
@@ -119,7 +119,7 @@ Routine SimulatedAdNetwork::Initializing(std::string gameId, Ref<InitializationL
 
 void SimulatedAdNetwork::Load(const std::string& placementId, LoadListener* listener) {
   Record("Load " + placementId);
-  StartCoroutine(Loading(placementId, Ref<LoadListener>(listener)));
+  StartCoroutine(Loading(placementId, Receiver(listener)));
 }
 
 Routine SimulatedAdNetwork::Loading(std::string placementId, Ref<LoadListener> listener) {
@@ -139,7 +139,7 @@ Routine SimulatedAdNetwork::Loading(std::string placementId, Ref<LoadListener> l
 
 void SimulatedAdNetwork::Show(const std::string& placementId, ShowListener* listener) {
   Record("Show " + placementId);
-  StartCoroutine(Showing(placementId, Ref<ShowListener>(listener)));
+  StartCoroutine(Showing(placementId, Receiver(listener)));
 }
 
 Routine SimulatedAdNetwork::Showing(std::string placementId, Ref<ShowListener> listener) {
@@ -237,26 +237,29 @@ Routine SimulatedAdNetwork::ShowingBanner(std::string placementId, BannerOptions
   PlaceBanner();
   const bool wasVisible = isBannerVisible();
   _banner->SetActive(true);
-  if (!wasVisible && _bannerOptions.showCallback) _bannerOptions.showCallback();
+  // Copied first, as every banner callback: it may hide the banner, which forgets its options.
+  const Callback<void()> shown = _bannerOptions.showCallback;
+  if (!wasVisible) shown();
 }
 
 void SimulatedAdNetwork::HideBanner(bool destroy) {
   Record(fmt::format("HideBanner destroy={}", destroy));
   const bool wasVisible = isBannerVisible();
   if (_banner) _banner->SetActive(false);
-  const std::function<void()> hidden = _bannerOptions.hideCallback;
+  const Callback<void()> hidden = _bannerOptions.hideCallback;
   if (destroy) {
     _bannerFilled = false;
     _bannerPlacement.clear();
     _bannerOptions = {};
   }
-  if (wasVisible && hidden) hidden();
+  if (wasVisible) hidden();
 }
 
 bool SimulatedAdNetwork::isBannerVisible() const { return _banner && _banner->activeSelf(); }
 
 void SimulatedAdNetwork::ClickBanner() {
-  if (isBannerVisible() && _bannerOptions.clickCallback) _bannerOptions.clickCallback();
+  const Callback<void()> clicked = _bannerOptions.clickCallback;
+  if (isBannerVisible()) clicked();
 }
 
 void SimulatedAdNetwork::EnsureCanvas() {

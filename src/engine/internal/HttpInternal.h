@@ -2,7 +2,7 @@
 
 namespace Engine::internal {
 
-// Hands arrived answers to their requests and runs the callbacks whose owners still exist; the
+// Hands arrived answers to their requests and runs the callbacks whose receivers still exist; the
 // frame loop calls it once a frame.
 void DeliverHttp();
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace Engine::internal {
 
@@ -11,7 +12,7 @@ Runtime* running = nullptr;
 
 }  // namespace
 
-Runtime::Runtime() {
+Runtime::Runtime(ApplicationConfig given) : config(std::move(given)) {
   if (running) {
     std::fputs("Two Applications at once: destroy the first before creating another\n", stderr);
     std::abort();
@@ -22,7 +23,17 @@ Runtime::Runtime() {
 Runtime::~Runtime() {
   // A service made later, the first time it was used, may use those made before it: the last made
   // goes first.
-  while (!_services.empty()) _services.pop_back();
+  for (;;) {
+    std::unique_ptr<RunState> last;
+    {
+      std::lock_guard<std::recursive_mutex> lock(_servicesLock);
+      if (_services.empty()) break;
+      last = std::move(_services.back().second);
+      _services.pop_back();
+    }
+    // Destroyed unlocked: a state that joins a worker must not wait on a worker that looks up another.
+    last.reset();
+  }
   running = nullptr;
 }
 
@@ -35,5 +46,24 @@ Runtime& Runtime::Get() {
 }
 
 Runtime* Runtime::TryGet() { return running; }
+
+RunState* Runtime::Find(const void* key) {
+  std::lock_guard<std::recursive_mutex> lock(_servicesLock);
+  for (auto& [slotKey, state] : _services)
+    if (slotKey == key) return state.get();
+  return nullptr;
+}
+
+RunState& Runtime::Slot(const void* key, std::unique_ptr<RunState> (*make)()) {
+  std::lock_guard<std::recursive_mutex> lock(_servicesLock);
+  if (RunState* found = Find(key)) return *found;
+  // Made before it is listed: a state whose constructor reaches another one lists that one first,
+  // so it is destroyed after this one.
+  std::unique_ptr<RunState> made = make();
+  _services.emplace_back(key, std::move(made));
+  return *_services.back().second;
+}
+
+RunState& RunStateSlot(const void* key, std::unique_ptr<RunState> (*make)()) { return Runtime::Get().Slot(key, make); }
 
 }  // namespace Engine::internal

@@ -2,14 +2,17 @@
 
 #include <array>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "engine/ApplicationConfig.h"
 #include "engine/Input.h"
 #include "engine/Math.h"
+#include "engine/RunState.h"
 
 namespace Engine {
 
@@ -86,16 +89,13 @@ class InputState {
 };
 
 // Per-run state a subsystem keeps in the runtime without the runtime knowing its type.
-class RuntimeService {
- public:
-  virtual ~RuntimeService() = default;
-};
+using RuntimeService = RunState;
 
 // Everything one run of the game keeps between frames, owned by the Application. A new Application
 // is a fresh start: nothing of an earlier run survives in a static.
 class Runtime {
  public:
-  Runtime();
+  explicit Runtime(ApplicationConfig given);
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -104,6 +104,8 @@ class Runtime {
   static Runtime& Get();
   static Runtime* TryGet();
 
+  // Given once by the Application; read by the folders, resources and services.
+  const ApplicationConfig config;
   TimeState time;
   ScreenState screen;
   InputState input;
@@ -117,22 +119,20 @@ class Runtime {
   // The subsystem's state, made at its first use and destroyed with the runtime, latest first.
   template <class S>
   S& Service() {
-    if (S* found = FindService<S>()) return *found;
-    _services.emplace_back(&serviceKey<S>, std::make_unique<S>());
-    return static_cast<S&>(*_services.back().second);
+    return static_cast<S&>(Slot(&runStateKey<S>, []() -> std::unique_ptr<RunState> { return std::make_unique<S>(); }));
   }
   // Null when it was not used in this run.
   template <class S>
   S* FindService() {
-    for (auto& [key, service] : _services)
-      if (key == &serviceKey<S>) return static_cast<S*>(service.get());
-    return nullptr;
+    return static_cast<S*>(Find(&runStateKey<S>));
   }
+  // Safe from any thread; a state made here may make others from its constructor.
+  RunState& Slot(const void* key, std::unique_ptr<RunState> (*make)());
+  RunState* Find(const void* key);
 
  private:
-  template <class S>
-  static inline const char serviceKey = 0;
-  std::vector<std::pair<const void*, std::unique_ptr<RuntimeService>>> _services;
+  std::recursive_mutex _servicesLock;
+  std::vector<std::pair<const void*, std::unique_ptr<RunState>>> _services;
 };
 
 }  // namespace internal

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Object.h"
 #include "engine/tween/Ease.h"
 
@@ -20,7 +21,7 @@ struct TweenCore {
   Ease ease = Ease::OutQuad;
   std::function<void()> capture;     // takes the starting value, once the delay has passed
   std::function<void(float)> apply;  // applies an eased fraction
-  std::function<void()> onComplete;
+  Callback<void()> onComplete;
   bool captured = false;
   bool finished = false;
   bool inSequence = false;
@@ -28,13 +29,14 @@ struct TweenCore {
   struct Step {
     float at = 0;
     std::shared_ptr<TweenCore> tween;  // null for a callback
-    std::function<void()> callback;
+    Callback<void()> callback;
     bool done = false;
   };
   std::vector<Step> steps;  // a sequence's timeline
   float length = 0;
 
-  bool OwnerGone() const { return owner.expired(); }
+  // Also true of a tween made without an owner, which never runs.
+  bool OwnerGone() const { return !owner; }
   // Drops the callbacks, and whatever they hold, of a tween that will not run again.
   void Release();
   float total() const { return delay + duration; }

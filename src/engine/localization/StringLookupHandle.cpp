@@ -8,13 +8,14 @@ bool StringLookupHandle::isDone() const { return _state->done; }
 
 const std::string& StringLookupHandle::Result() const { return _state->result; }
 
-void StringLookupHandle::Completed(Object* owner, Callback callback) {
-  if (!callback) return;
+void StringLookupHandle::Completed(const Object* receiver, std::function<void(const std::string&)> callback) {
+  Callback<void(const std::string&)> bound(receiver, std::move(callback));
+  if (!bound) return;
   if (_state->done) {
-    callback(_state->result);
+    bound(_state->result);
     return;
   }
-  _state->callbacks.emplace_back(owner, std::move(callback));
+  _state->callbacks.push_back(std::move(bound));
 }
 
 void StringLookupHandle::Complete(std::string result) const {
@@ -23,8 +24,7 @@ void StringLookupHandle::Complete(std::string result) const {
   // Taken out first: each callback runs once, and one that registers another is not disturbed.
   auto callbacks = std::move(_state->callbacks);
   _state->callbacks.clear();
-  for (const auto& [owner, callback] : callbacks)
-    if (!owner.expired()) callback(_state->result);
+  for (const auto& callback : callbacks) callback(_state->result);
 }
 
 }  // namespace Engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Object.h"
 
 namespace Engine {
@@ -15,23 +16,21 @@ namespace Engine {
 // destroys the temporaries of a co_await operand twice, so a copy captured there is released twice.
 class StringLookupHandle {
  public:
-  using Callback = std::function<void(const std::string&)>;
-
   StringLookupHandle();
 
   bool isDone() const;
   // The looked-up, formatted string; empty until done.
   const std::string& Result() const;
   // Runs the callback once with the result: now when the lookup is done, else when it completes,
-  // unless its owner has been destroyed by then.
-  void Completed(Object* owner, Callback callback);
+  // unless its receiver has been destroyed by then.
+  void Completed(const Object* receiver, std::function<void(const std::string&)> callback);
 
  private:
   friend class LocalizedStringDatabase;
   struct State {
     bool done = false;
     std::string result;
-    std::vector<std::pair<Ref<Object>, Callback>> callbacks;
+    std::vector<Callback<void(const std::string&)>> callbacks;
   };
 
   // Stores the result and runs the callbacks registered so far, in registration order.

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/Log.h"
+#include "engine/internal/Runtime.h"
 
 namespace Engine {
 
@@ -15,18 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct FolderState {
-  fs::path dataOverride;
-  fs::path configOverride;
-  // The folder last created for each, so a changed environment or override is created again.
+struct FolderState : internal::RuntimeService {
+  // The folder last created for each, so a changed environment is created again.
   fs::path dataCreated;
   fs::path configCreated;
 };
-
-FolderState& State() {
-  static FolderState state;
-  return state;
-}
 
 fs::path HomeFolder() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -35,12 +29,24 @@ fs::path HomeFolder() {
 }
 
 // The XDG rules: the variable wins when it holds an absolute path; a relative one is ignored.
-fs::path XdgFolder(const char* variable, const fs::path& fallbackUnderHome) {
+fs::path XdgFolder(const char* variable, const fs::path& fallbackUnderHome, std::string_view appName) {
   if (const char* value = std::getenv(variable); value && *value) {
     const fs::path folder = value;
-    if (folder.is_absolute()) return folder / AppFolders::APP_NAME;
+    if (folder.is_absolute()) return folder / appName;
   }
-  return HomeFolder() / fallbackUnderHome / AppFolders::APP_NAME;
+  return HomeFolder() / fallbackUnderHome / appName;
+}
+
+// Either folder of the running Application: the configured one, else the XDG one of its name.
+fs::path Folder(const fs::path& configured, const char* variable, const fs::path& fallbackUnderHome) {
+  const ApplicationConfig& config = internal::Runtime::Get().config;
+  if (!configured.empty()) return configured;
+  if (config.appName.empty()) {
+    // Never the XDG folder itself, shared by every app: a test or a tool without a name gets one.
+    Log::Error("The application has no name; its files go to {0}", (fs::current_path() / "unnamed-app").string());
+    return fs::current_path() / "unnamed-app";
+  }
+  return XdgFolder(variable, fallbackUnderHome, config.appName);
 }
 
 fs::path Ensure(const fs::path& folder, fs::path& created) {
@@ -57,26 +63,18 @@ fs::path Ensure(const fs::path& folder, fs::path& created) {
 
 }  // namespace
 
-void AppFolders::Configure(const fs::path& dataDir, const fs::path& configDir) {
-  FolderState& state = State();
-  state.dataOverride = dataDir.empty() ? fs::path() : fs::absolute(dataDir);
-  state.configOverride = configDir.empty() ? fs::path() : fs::absolute(configDir);
-  state.dataCreated.clear();
-  state.configCreated.clear();
-}
-
-void AppFolders::Reset() { Configure({}, {}); }
-
 fs::path AppFolders::DataFolder() {
-  FolderState& state = State();
-  const fs::path folder = state.dataOverride.empty() ? XdgFolder("XDG_DATA_HOME", ".local/share") : state.dataOverride;
-  return Ensure(folder, state.dataCreated);
+  const fs::path folder = Folder(internal::Runtime::Get().config.dataDir, "XDG_DATA_HOME", ".local/share");
+  return Ensure(folder, internal::Runtime::Get().Service<FolderState>().dataCreated);
 }
 
 fs::path AppFolders::ConfigFolder() {
-  FolderState& state = State();
-  const fs::path folder = state.configOverride.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : state.configOverride;
-  return Ensure(folder, state.configCreated);
+  const fs::path folder = Folder(internal::Runtime::Get().config.configDir, "XDG_CONFIG_HOME", ".config");
+  return Ensure(folder, internal::Runtime::Get().Service<FolderState>().configCreated);
+}
+
+fs::path AppFolders::DefaultDataFolder(std::string_view appName) {
+  return XdgFolder("XDG_DATA_HOME", ".local/share", appName);
 }
 
 }  // namespace Engine

@@ -1,25 +1,22 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 namespace Engine {
 
-// Where the app keeps its files: a data folder (progress, caches) and a config folder (settings).
-// By default the XDG folders "$XDG_DATA_HOME/tolvu" and "$XDG_CONFIG_HOME/tolvu", falling back to
-// "~/.local/share/tolvu" and "~/.config/tolvu"; the command line can point either elsewhere.
-// Each folder is created when it is first asked for.
+// Where the running Application keeps its files: a data folder (progress, caches) and a config
+// folder (settings). By default the XDG folders "$XDG_DATA_HOME/<app name>" and
+// "$XDG_CONFIG_HOME/<app name>", falling back to "~/.local/share/<app name>" and
+// "~/.config/<app name>"; its configuration can point either elsewhere. Each folder is created when
+// it is first asked for.
 class AppFolders {
  public:
-  static constexpr const char* APP_NAME = "tolvu";
-
-  // An empty path keeps the default for that folder. Call before anything asks for a folder, or
-  // from tests between cases.
-  static void Configure(const std::filesystem::path& dataDir, const std::filesystem::path& configDir);
-  // Back to the XDG defaults.
-  static void Reset();
-
   static std::filesystem::path DataFolder();
   static std::filesystem::path ConfigFolder();
+
+  // The default data folder of an app of this name, neither created nor depending on a run.
+  static std::filesystem::path DefaultDataFolder(std::string_view appName);
 };
 
 }  // namespace Engine

@@ -34,7 +34,7 @@ class HttpRequest {
 // never waits for the network. Only addresses that UrlPolicy allows are asked (https with verified
 // certificates, or http to this machine); every request has connect and total time-outs, and an
 // answer larger than maxResponseBytes is cut off and reported as an error. A request's callback
-// dies with its owner: it never runs once the owner is destroyed.
+// is bound to its receiver, which every request names: it never runs once the receiver is destroyed.
 class HttpClient {
  public:
   struct Limits {
@@ -43,9 +43,9 @@ class HttpClient {
     std::size_t maxResponseBytes = 8u << 20;
   };
 
-  static HttpRequest Get(Object* owner, const std::string& url, const std::vector<std::string>& headers = {},
+  static HttpRequest Get(const Object* receiver, const std::string& url, const std::vector<std::string>& headers = {},
                          std::function<void(const HttpResponse&)> onDone = nullptr);
-  static HttpRequest Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
+  static HttpRequest Post(const Object* receiver, const std::string& url, const std::vector<std::string>& headers,
                           std::string body, std::function<void(const HttpResponse&)> onDone = nullptr);
   static void SetLimits(Limits limits);
 

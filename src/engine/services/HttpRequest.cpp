@@ -11,25 +11,23 @@ const HttpResponse& HttpRequest::response() const {
   return _state ? _state->response : none;
 }
 
-HttpRequest HttpClient::Get(Object* owner, const std::string& url, const std::vector<std::string>& headers,
+HttpRequest HttpClient::Get(const Object* receiver, const std::string& url, const std::vector<std::string>& headers,
                             std::function<void(const HttpResponse&)> onDone) {
   auto state = std::make_shared<HttpRequest::State>();
-  state->owner = owner;
   state->url = url;
   state->headers = headers;
-  state->onDone = std::move(onDone);
+  state->onDone = {receiver, std::move(onDone)};
   return Submit(std::move(state));
 }
 
-HttpRequest HttpClient::Post(Object* owner, const std::string& url, const std::vector<std::string>& headers,
+HttpRequest HttpClient::Post(const Object* receiver, const std::string& url, const std::vector<std::string>& headers,
                              std::string body, std::function<void(const HttpResponse&)> onDone) {
   auto state = std::make_shared<HttpRequest::State>();
-  state->owner = owner;
   state->url = url;
   state->headers = headers;
   state->post = true;
   state->body = std::move(body);
-  state->onDone = std::move(onDone);
+  state->onDone = {receiver, std::move(onDone)};
   return Submit(std::move(state));
 }
 
@@ -37,7 +35,7 @@ void internal::FinishHttp(HttpRequest::State& state) {
   state.done = true;
   const auto callback = std::move(state.onDone);
   state.onDone = nullptr;
-  if (callback && !state.owner.expired()) callback(state.response);
+  callback(state.response);
 }
 
 }  // namespace Engine

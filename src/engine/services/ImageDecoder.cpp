@@ -273,7 +273,7 @@ std::optional<DecodedImage> DecodeImage(std::span<const std::uint8_t> bytes, con
   DecodedImage image{info->width, info->height, {}};
   if (info->format == ImageFormat::Jpeg) {
 #if !TOLVU_HAS_JPEG
-    // FIXME: the browser build has no libjpeg; its own decoder (createImageBitmap) would do.
+    // The browser build has no libjpeg: its own decoder takes JPEG (PlatformImageDecoder).
     error = "JPEG is not decoded in this build";
     return std::nullopt;
 #else

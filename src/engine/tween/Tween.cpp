@@ -28,6 +28,7 @@ Scene& SceneOf(Object* owner) {
 }
 
 std::shared_ptr<detail::TweenCore> NewCore(Object* owner, float duration) {
+  assert(owner && "A tween needs its target or owner: the object whose destruction ends it");
   auto core = std::make_shared<detail::TweenCore>();
   core->owner = owner;
   core->startTime = Time::timeAsDouble();
@@ -58,21 +59,20 @@ void TweenCore::Release() {
   finished = true;
   capture = nullptr;
   apply = nullptr;
-  onComplete = nullptr;
+  onComplete.Reset();
   for (Step& step : steps) {
     if (step.tween) step.tween->Release();
-    step.callback = nullptr;
+    step.callback.Reset();
   }
   steps.clear();
 }
 
 void TweenCore::Finish() {
   finished = true;
-  if (onComplete) {
-    const std::function<void()> callback = std::move(onComplete);
-    onComplete = nullptr;
-    callback();
-  }
+  // Moved out first: the callback may start tweens or kill this one.
+  const Callback<void()> callback = std::move(onComplete);
+  onComplete = nullptr;
+  callback();
 }
 
 bool TweenCore::Advance(double elapsed) {
@@ -89,7 +89,7 @@ bool TweenCore::Advance(double elapsed) {
       if (local + EPSILON < step.at) return false;
       if (step.tween) {
         if (!step.tween->Advance(local - step.at)) return false;
-      } else if (step.callback) {
+      } else {
         step.callback();
       }
       step.done = true;
@@ -123,8 +123,8 @@ Tween& Tween::SetDelay(float seconds) {
   return *this;
 }
 
-Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (_core) _core->onComplete = std::move(callback);
+Tween& Tween::OnComplete(const Object* receiver, std::function<void()> callback) {
+  if (_core) _core->onComplete = {receiver, std::move(callback)};
   return *this;
 }
 
@@ -140,16 +140,7 @@ void Tween::Kill(bool complete) {
 bool Tween::IsActive() const { return _core && !_core->finished && !_core->OwnerGone(); }
 float Tween::totalTime() const { return _core ? _core->total() : 0; }
 
-namespace {
-
-std::shared_ptr<detail::TweenCore> NewSequenceCore(Object* owner) {
-  assert(owner && "A Sequence needs an owner: the object whose destruction ends it");
-  return NewCore(owner, 0);
-}
-
-}  // namespace
-
-Sequence::Sequence(Object* owner) : _core(NewSequenceCore(owner)) {}
+Sequence::Sequence(Object* owner) : _core(NewCore(owner, 0)) {}
 
 Sequence& Sequence::SetDelay(float seconds) {
   _core->delay = std::max(seconds, 0.0f);
@@ -169,13 +160,13 @@ Sequence& Sequence::AppendInterval(float seconds) {
   return *this;
 }
 
-Sequence& Sequence::AppendCallback(std::function<void()> callback) {
-  _core->steps.push_back({_core->length, nullptr, std::move(callback)});
+Sequence& Sequence::AppendCallback(const Object* receiver, std::function<void()> callback) {
+  _core->steps.push_back({_core->length, nullptr, {receiver, std::move(callback)}});
   return *this;
 }
 
-Sequence& Sequence::OnComplete(std::function<void()> callback) {
-  _core->onComplete = std::move(callback);
+Sequence& Sequence::OnComplete(const Object* receiver, std::function<void()> callback) {
+  _core->onComplete = {receiver, std::move(callback)};
   return *this;
 }
 

@@ -19,7 +19,8 @@ struct TweenCore;
 
 // A running animation of a value over game time. It starts at once, takes its starting value when
 // its delay has passed, and dies without completing, its callbacks unrun, when its target (its
-// owner) is destroyed. The handle may be dropped: the owner's scene keeps the tween until it ends.
+// owner) is destroyed. A callback is given with its receiver, the object it calls, and is dropped
+// unrun if that goes first. The handle may be dropped: the owner's scene keeps the tween until it ends.
 class Tween {
  public:
   Tween() = default;
@@ -27,7 +28,7 @@ class Tween {
 
   Tween& SetEase(Ease ease);
   Tween& SetDelay(float seconds);
-  Tween& OnComplete(std::function<void()> callback);
+  Tween& OnComplete(const Object* receiver, std::function<void()> callback);
   // Stops it where it is; with `complete`, it jumps to its end and runs its completion first.
   void Kill(bool complete = false);
   bool IsActive() const;
@@ -40,7 +41,8 @@ class Tween {
 };
 
 // Tweens and callbacks one after another on one timeline. A tween appended to a sequence is driven
-// by it alone. It dies with its owner, unrun, callbacks and all.
+// by it alone. It dies with its owner, unrun, callbacks and all; a callback whose receiver is gone
+// is skipped.
 class Sequence {
  public:
   explicit Sequence(Object* owner);
@@ -48,8 +50,8 @@ class Sequence {
   Sequence& SetDelay(float seconds);
   Sequence& Append(const Tween& tween);
   Sequence& AppendInterval(float seconds);
-  Sequence& AppendCallback(std::function<void()> callback);
-  Sequence& OnComplete(std::function<void()> callback);
+  Sequence& AppendCallback(const Object* receiver, std::function<void()> callback);
+  Sequence& OnComplete(const Object* receiver, std::function<void()> callback);
   void Kill(bool complete = false);
   bool IsActive() const;
 
@@ -69,7 +71,7 @@ Tween DORotateZ(Transform* target, float toDegrees, float duration);
 Tween DOPunchScale(Transform* target, Vector3 punch, float duration, int vibrato = 10, float elasticity = 1);
 Tween DOFade(Graphic* target, float alpha, float duration);
 // Counts from one integer to another, calling onStep with the current value every frame; it dies
-// with `owner`.
+// with `owner`, the receiver of onStep.
 Tween DOInt(Object* owner, int from, int to, float duration, std::function<void(int)> onStep);
 Tween DOFloat(Object* owner, float from, float to, float duration, std::function<void(float)> onStep);
 // Tweens of the running scene that are still running, sequences counted once.

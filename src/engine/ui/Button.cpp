@@ -1,24 +1,20 @@
 #include "engine/ui/Button.h"
 
-#include <cassert>
-
 #include "engine/Transform.h"
 
 namespace Engine {
 
-void Button::AddListener(Object* owner, std::function<void()> listener) {
-  assert(owner && "Button::AddListener needs an owner: the object whose destruction ends the listener");
-  if (listener) _listeners.push_back({owner, std::move(listener)});
+void Button::AddListener(const Object* receiver, std::function<void()> listener) {
+  if (listener) _listeners.emplace_back(receiver, std::move(listener));
 }
 
 void Button::OnPointerClick() {
-  std::erase_if(_listeners, [](const Entry& entry) { return entry.owner.expired(); });
+  std::erase_if(_listeners, [](const Callback<void()>& listener) { return !listener; });
   if (!interactable || !isActiveAndEnabled()) return;
-  // A listener may add or remove listeners, or destroy an owner; the click goes to those present
-  // when it began whose owners still exist.
-  const std::vector<Entry> listeners = _listeners;
-  for (const Entry& listener : listeners)
-    if (!listener.owner.expired()) listener.call();
+  // A listener may add or remove listeners, or destroy a receiver; the click goes to those present
+  // when it began whose receivers still exist.
+  const std::vector<Callback<void()>> listeners = _listeners;
+  for (const Callback<void()>& listener : listeners) listener();
 }
 
 void Button::OnPointerPressed(bool pressed) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 
@@ -30,8 +31,8 @@ class Button : public Component, public IPointerClickHandler {
   Color pressedTint{0.78f, 0.78f, 0.82f, 1};
   float pressedScale = 0.95f;
 
-  // The listener is skipped, and dropped, once its owner has been destroyed.
-  void AddListener(Object* owner, std::function<void()> listener);
+  // The listener is skipped, and dropped, once its receiver has been destroyed.
+  void AddListener(const Object* receiver, std::function<void()> listener);
   void RemoveAllListeners() { _listeners.clear(); }
   void OnPointerClick() override;
   void OnPointerPressed(bool pressed) override;
@@ -42,11 +43,7 @@ class Button : public Component, public IPointerClickHandler {
   bool hasFrameSteps() const override { return false; }
 
  private:
-  struct Entry {
-    Ref<Object> owner;
-    std::function<void()> call;
-  };
-  std::vector<Entry> _listeners;
+  std::vector<Callback<void()>> _listeners;
   bool _pressed = false;
   Vector3 _releasedScale{1, 1, 1};
 };

@@ -66,6 +66,7 @@ void InputField::Changed() {
   Refresh();
   _blinkStart = Time::timeAsDouble();
   // A listener may add listeners; the change goes to those present when it happened.
+  std::erase_if(_onValueChanged, [](const auto& listener) { return listener.dropped(); });
   const auto listeners = _onValueChanged;
   for (const auto& listener : listeners) listener(_text);
 }

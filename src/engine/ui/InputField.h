@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -36,8 +37,9 @@ class InputField : public Component, public IPointerClickHandler {
   const std::string& text() const { return _text; }
   // Replaces the text (cut to the limit) and tells the listeners when it changed.
   void text(std::string value);
-  void AddValueChangedListener(std::function<void(const std::string&)> onValueChanged) {
-    _onValueChanged.push_back(std::move(onValueChanged));
+  // The listener is skipped once its receiver has been destroyed.
+  void AddValueChangedListener(const Object* receiver, std::function<void(const std::string&)> onValueChanged) {
+    _onValueChanged.emplace_back(receiver, std::move(onValueChanged));
   }
 
   // What the keyboard does: add text at the end, remove the last character.
@@ -65,7 +67,7 @@ class InputField : public Component, public IPointerClickHandler {
 
   std::string _text;
   std::string _shownComposition;
-  std::vector<std::function<void(const std::string&)>> _onValueChanged;
+  std::vector<Callback<void(const std::string&)>> _onValueChanged;
   bool _focused = false;
   double _blinkStart = 0;
 };

@@ -25,9 +25,7 @@ constexpr double LONGEST_TAIL = 5;
 struct Playback {
   std::unique_ptr<VideoDecoder> decoder;
   std::string file;  // as asked for, for the log
-  std::function<void()> onComplete;
-  bool owned = false;
-  std::shared_ptr<bool> ownerAlive;
+  Callback<void()> onComplete;
   double clock = 0;
   AudioDevice* streamDevice = nullptr;
   std::uint64_t streamSerial = 0;
@@ -62,14 +60,14 @@ const Playback* Playing() {
   return state && state->playback.decoder ? &state->playback : nullptr;
 }
 
-// Ends what plays and runs its callback (unless its owner is gone), leaving the player free for a
+// Ends what plays and runs its callback (unless its receiver is gone), leaving the player free for a
 // video started from that callback.
 void Finish() {
   Playback ended = std::move(State().playback);
   State().playback = Playback{};
   StopSound(ended);
   ended.decoder.reset();
-  if (ended.onComplete && (!ended.owned || (ended.ownerAlive && *ended.ownerAlive))) ended.onComplete();
+  ended.onComplete();
 }
 
 void StartSound(Playback& playback) {
@@ -87,8 +85,9 @@ void StartSound(Playback& playback) {
 
 }  // namespace
 
-void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner,
+void VideoPlayer::Play(const std::filesystem::path& file, const Object* receiver, std::function<void()> onComplete,
                        bool sound) {
+  Callback<void()> callback(receiver, std::move(onComplete));
   if (isPlaying()) Finish();
   const std::filesystem::path path = file.is_absolute() ? file : Resources::root() / file;
   std::error_code error;
@@ -99,14 +98,12 @@ void VideoPlayer::Play(const std::filesystem::path& file, std::function<void()> 
                       : std::filesystem::is_directory(status) ? "it is a folder"
                                                               : "it is not a regular file";
     Log::Error("Video: cannot play {}: {}", path.string(), why);
-    if (onComplete) onComplete();
+    callback();
     return;
   }
   Playback& playback = State().playback;
   playback.file = path.string();
-  playback.onComplete = std::move(onComplete);
-  playback.owned = owner != nullptr;
-  if (owner) playback.ownerAlive = owner->aliveFlag();
+  playback.onComplete = std::move(callback);
   // The sound is decoded only for a device that plays it; the device's format is read once, here.
   VideoDecoder::Options options;
   const AudioDevice::StreamFormat format = AudioDevice::Current().streamFormat();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/video/VideoDecoder.h"
@@ -23,12 +24,12 @@ class VideoPlayer {
   static constexpr Color BACKGROUND{0.125f, 0.125f, 0.125f, 1};
 
   // Plays `file` (a path under the asset folder, or an absolute one). `onComplete` runs on the main
-  // thread once the video has ended, was ended by the player, or cannot be played; a missing file
-  // completes at once, one that does not decode in the frame its worker finds out. Either logs one
-  // line. `owner`, when given, takes the callback with it when it is destroyed. Without `sound` the
-  // video plays silent: its sound is not even decoded. A video already playing is ended first, its
+  // thread once the video has ended, was ended by the player, or cannot be played, unless its
+  // `receiver` has been destroyed by then; a missing file completes at once, one that does not
+  // decode in the frame its worker finds out. Either logs one line. Without `sound` the video
+  // plays silent: its sound is not even decoded. A video already playing is ended first, and its
   // own callback run.
-  static void Play(const std::filesystem::path& file, std::function<void()> onComplete, const Object* owner = nullptr,
+  static void Play(const std::filesystem::path& file, const Object* receiver, std::function<void()> onComplete,
                    bool sound = true);
   static bool isPlaying();
   // True once the video has a picture to show or its decoder has opened it: before that nothing is

@@ -140,17 +140,10 @@ void AdsController::ShowBanner() {
   }
   AdNetwork* network = AdNetwork::current();
   if (!network) return;
-  const Engine::Ref<AdsController> self(this);
   AdNetwork::BannerOptions options;
-  options.clickCallback = [self] {
-    if (self) self->OnBannerClicked();
-  };
-  options.hideCallback = [self] {
-    if (self) self->OnBannerHidden();
-  };
-  options.showCallback = [self] {
-    if (self) self->OnBannerShown();
-  };
+  options.clickCallback = {this, [this] { OnBannerClicked(); }};
+  options.hideCallback = {this, [this] { OnBannerHidden(); }};
+  options.showCallback = {this, [this] { OnBannerShown(); }};
   network->SetBannerPosition(AdNetwork::BannerPosition::TopCenter);
   network->ShowBanner(_bannerAdUnitId, std::move(options));
 }

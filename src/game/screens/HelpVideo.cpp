@@ -32,5 +32,5 @@ std::filesystem::path HelpVideo::FileFor(std::string_view languageCode) {
 void HelpVideo::Play(const Engine::Object* owner, std::function<void()> onEnd) {
   const std::string language =
       Engine::LocalizationSettings::isInitialized() ? Engine::LocalizationSettings::SelectedLocale().code : "";
-  Engine::VideoPlayer::Play(FileFor(language), std::move(onEnd), owner, AudioManager::Instance()->isSoundOn());
+  Engine::VideoPlayer::Play(FileFor(language), owner, std::move(onEnd), AudioManager::Instance()->isSoundOn());
 }

@@ -31,7 +31,7 @@
 using ZV::Events::EventManager;
 
 void MenuController::Awake() {
-  ZV::GameList::GameListParams::currentGameId = "tolvu";
+  ZV::GameList::GameListParams::currentGameId() = "tolvu";
   // Closed until its tiles are built, so opening it at the start is seen like any later opening.
   if (containerLevels) containerLevels->gameObject()->SetActive(false);
   if (containerButtons) containerButtons->SetActive(false);
@@ -51,12 +51,12 @@ void MenuController::Start() {
     buttonZVGames->gameObject()->SetActive(false);
     if (auto* image = buttonZVGames->GetComponent<Engine::Image>()) image->color.a = 0;
   }
-  if (panelZVGameList)
-    panelZVGameList->SetGamesLoadingCallback([menu = Engine::Ref<MenuController>(this)] {
-      if (!menu || !menu->buttonZVGames) return;
-      menu->buttonZVGames->gameObject()->SetActive(true);
-      if (auto* image = menu->buttonZVGames->GetComponent<Engine::Image>()) Engine::Tweens::DOFade(image, 1, 0.5f);
-    });
+  const auto revealGamesButton = [this] {
+    if (!buttonZVGames) return;
+    buttonZVGames->gameObject()->SetActive(true);
+    if (auto* image = buttonZVGames->GetComponent<Engine::Image>()) Engine::Tweens::DOFade(image, 1, 0.5f);
+  };
+  if (panelZVGameList) panelZVGameList->SetGamesLoadingCallback({this, revealGamesButton});
   RefreshRewardButton();
   BuildTiles();
   ShowMenu();

@@ -63,19 +63,18 @@ void MenuLevelItem::UserTapped() {
   }
   MenuController::Instance()->HideMenu();
   Utility::CallbackWithText(this, TextType::TITLE_UNLOCK_NEW_CHAPTER, [this, c, cost](const std::string& title) {
-    Utility::CallbackWithText(this, TextType::DESC_UNLOCK_NEW_CHAPTER, {cost},
-                              [c, cost, title](const std::string& detail) {
-                                PanelConfirm::Instance()->Show(
-                                    title, detail,
-                                    [c, cost] {
-                                      ProgressManager* store = ProgressManager::Instance();
-                                      const int before = store->hazelnuts();
-                                      store->lastUnlockedChapter(c);
-                                      MenuController::Instance()->UpdateNutsWithAnimation(before, -cost);
-                                      store->Save();
-                                      MenuController::Instance()->ShowMenu();
-                                    },
-                                    [] { MenuController::Instance()->ShowMenu(); });
-                              });
+    Utility::CallbackWithText(
+        this, TextType::DESC_UNLOCK_NEW_CHAPTER, {cost}, [c, cost, title](const std::string& detail) {
+          MenuController* menu = MenuController::Instance();
+          const auto unlock = [menu, c, cost] {
+            ProgressManager* store = ProgressManager::Instance();
+            const int before = store->hazelnuts();
+            store->lastUnlockedChapter(c);
+            menu->UpdateNutsWithAnimation(before, -cost);
+            store->Save();
+            menu->ShowMenu();
+          };
+          PanelConfirm::Instance()->Show(title, detail, {menu, unlock}, {menu, [menu] { menu->ShowMenu(); }});
+        });
   });
 }

@@ -11,8 +11,8 @@ void PanelConfirm::Awake() {
 
 bool PanelConfirm::isShown() const { return mainContainer && mainContainer->activeSelf(); }
 
-void PanelConfirm::Show(const std::string& title, const std::string& detail, std::function<void()> callbackOK,
-                        std::function<void()> callbackCancel) {
+void PanelConfirm::Show(const std::string& title, const std::string& detail, Engine::Callback<void()> callbackOK,
+                        Engine::Callback<void()> callbackCancel) {
   textTitle->text = title;
   textDetail->text = detail;
   cbOK = std::move(callbackOK);
@@ -22,15 +22,15 @@ void PanelConfirm::Show(const std::string& title, const std::string& detail, std
 
 void PanelConfirm::UserTappedOK() {
   AudioManager::Instance()->playButtonBlip();
-  const std::function<void()> callback = std::move(cbOK);
-  if (callback) callback();
+  const Engine::Callback<void()> callback = std::move(cbOK);
+  callback();
   Hide();
 }
 
 void PanelConfirm::UserTappedCancel() {
   AudioManager::Instance()->playButtonBlip();
-  const std::function<void()> callback = std::move(cbCancel);
-  if (callback) callback();
+  const Engine::Callback<void()> callback = std::move(cbCancel);
+  callback();
   Hide();
 }
 

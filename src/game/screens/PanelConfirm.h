@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
+#include "engine/Callback.h"
 #include "zv/singleton/Singleton.h"
 
 namespace Engine {
@@ -16,12 +16,12 @@ class PanelConfirm : public ZV::Singleton::Singleton<PanelConfirm> {
   Engine::GameObject* mainContainer = nullptr;
   Engine::Text* textTitle = nullptr;
   Engine::Text* textDetail = nullptr;
-  std::function<void()> cbOK;
-  std::function<void()> cbCancel;
+  Engine::Callback<void()> cbOK;
+  Engine::Callback<void()> cbCancel;
 
   // Both texts are shown as given, already localized.
-  void Show(const std::string& title, const std::string& detail, std::function<void()> callbackOK,
-            std::function<void()> callbackCancel);
+  void Show(const std::string& title, const std::string& detail, Engine::Callback<void()> callbackOK,
+            Engine::Callback<void()> callbackCancel);
   bool isShown() const;
   void UserTappedOK();
   void UserTappedCancel();

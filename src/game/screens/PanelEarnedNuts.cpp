@@ -52,7 +52,7 @@ void PanelEarnedNuts::SendNuts(int amount) {
                     .SetEase(Ease::OutCubic))
         .SetDelay(delay);
     Tweens::DORotateZ(nut, 360.0f * Random::Range(0.5f, 1.5f), 1).SetDelay(delay);
-    if (i == activatedNutsCount - 1) sequence.OnComplete([this, amount] { CollectNuts(amount); });
+    if (i == activatedNutsCount - 1) sequence.OnComplete(this, [this, amount] { CollectNuts(amount); });
   }
 }
 
@@ -65,7 +65,7 @@ void PanelEarnedNuts::CollectNuts(int amount) {
         .Append(Tweens::DOLocalMove(nut, pos1->localPosition(), 0))
         .SetDelay(0.5f * static_cast<float>(i) / static_cast<float>(activatedNutsCount));
     Tweens::DORotateZ(nut, 360.0f * Random::Range(0.5f, 1.5f), 1);
-    if (i == 0) sequence.OnComplete([this, amount] { Arrived(amount); });
+    if (i == 0) sequence.OnComplete(this, [this, amount] { Arrived(amount); });
   }
 }
 

@@ -17,7 +17,7 @@ constexpr const char* SOUND_ON_KEY = "soundOn";
 }  // namespace
 
 void AudioController::Awake() {
-  for (int i = 0; i < audioSourceCount; ++i) gameObject()->AddComponent<Engine::AudioSource>()->playOnAwake = false;
+  for (int i = 0; i < audioSourceCount(); ++i) gameObject()->AddComponent<Engine::AudioSource>()->playOnAwake = false;
 
   std::vector<Engine::AudioSource*> channels;
   for (const auto& component : gameObject()->components())
@@ -43,10 +43,10 @@ void AudioController::RegisterSoundAmbient(const std::string& name, std::string_
 bool AudioController::isMute() const { return Engine::SettingsStore::Main().GetInt(SOUND_ON_KEY, 1) == 0; }
 
 void AudioController::GetFreeAudioSource() {
-  audioSourceSelected = nullptr;
+  audioSourceSelected() = nullptr;
   for (const auto& source : audioSources) {
     if (source && !source->isPlaying()) {
-      audioSourceSelected = source.get();
+      audioSourceSelected() = source.get();
       return;
     }
   }
@@ -60,13 +60,13 @@ void AudioController::PlaySoundEffect(std::string_view name) {
   }
   if (isMute()) return;
   GetFreeAudioSource();
-  if (!audioSourceSelected) {
+  if (!audioSourceSelected()) {
     Engine::Log::Warning("[ZV] No free audio source for <{}>", name);
     return;
   }
-  audioSourceSelected->clip = effect->second;
-  audioSourceSelected->Play();
-  audioSourceSelected = nullptr;
+  audioSourceSelected()->clip = effect->second;
+  audioSourceSelected()->Play();
+  audioSourceSelected() = nullptr;
 }
 
 void AudioController::PlaySoundAmbient(std::string_view name) {

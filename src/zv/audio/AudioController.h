@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Object.h"
+#include "engine/RunState.h"
 #include "zv/singleton/Singleton.h"
 
 namespace Engine {
@@ -20,14 +21,15 @@ namespace ZV::Audio {
 // "soundOn" (absent counts as on).
 class AudioController : public ZV::Singleton::Singleton<AudioController> {
  public:
-  static inline int audioSourceCount = 5;
+  // The channels the controller of this run makes when it wakes.
+  static int& audioSourceCount() { return Engine::PerRun<State>().audioSourceCount; }
   static constexpr float VOLUME_ON = 0.6f;
 
   Engine::Ref<Engine::AudioSource> audioSourceAmbient;
   // The effect channels in a fixed order; empty until set-up has made them.
   std::vector<Engine::Ref<Engine::AudioSource>> audioSources;
   // The channel chosen for the effect being started; valid only inside one PlaySoundEffect.
-  static inline Engine::Ref<Engine::AudioSource> audioSourceSelected;
+  static Engine::Ref<Engine::AudioSource>& audioSourceSelected() { return Engine::PerRun<State>().audioSourceSelected; }
 
   // A path that loads nothing stores an empty entry; playing it plays nothing.
   std::map<std::string, const Engine::AudioClip*, std::less<>> listEffect;
@@ -44,7 +46,7 @@ class AudioController : public ZV::Singleton::Singleton<AudioController> {
   void ToggleSound();
   bool isMute() const;
 
-  // Selects the first effect channel that is not playing into audioSourceSelected, or none.
+  // Selects the first effect channel that is not playing into audioSourceSelected(), or none.
   void GetFreeAudioSource();
 
  protected:
@@ -55,6 +57,11 @@ class AudioController : public ZV::Singleton::Singleton<AudioController> {
   void Start() override;
 
  private:
+  struct State : Engine::RunState {
+    int audioSourceCount = 5;
+    Engine::Ref<Engine::AudioSource> audioSourceSelected;
+  };
+
   void SetAllAudioSourceLevelsTo(float value);
 };
 

@@ -6,6 +6,7 @@
 namespace ZV::Events {
 
 EventManager* EventManager::instance() {
+  Engine::Ref<EventManager>& eventManager = EventManager::eventManager();
   if (!eventManager) {
     Engine::Scene* scene = Engine::Scene::current();
     eventManager = scene ? scene->FindObjectOfType<EventManager>() : nullptr;
@@ -38,8 +39,9 @@ void EventManager::Start(std::unique_ptr<Map<Event>> EventManager::*map, std::st
 template <class Event, class L>
 void EventManager::Stop(std::unique_ptr<Map<Event>> EventManager::*map, std::string_view eventType, const L& listener) {
   // Stopping never searches or complains: at shutdown the bus may already be gone.
-  if (!eventManager) return;
-  Map<Event>& events = *(eventManager.get()->*map);
+  EventManager* bus = eventManager().get();
+  if (!bus) return;
+  Map<Event>& events = *(bus->*map);
   if (auto found = events.find(eventType); found != events.end()) found->second.RemoveListener(listener);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "engine/RunState.h"
 #include "zv/events/GameEventList.h"
 
 namespace ZV::Events {
@@ -48,7 +49,11 @@ class EventManager : public Engine::Component {
   std::unique_ptr<Map<GameEventNull>> eventDictionaryNull;
   std::unique_ptr<Map<GameEventInt>> eventDictionaryInt;
   std::unique_ptr<Map<GameEventString>> eventDictionaryString;
-  static inline Engine::Ref<EventManager> eventManager;
+  // The bus found in the running Application's scene.
+  struct Found : Engine::RunState {
+    Engine::Ref<EventManager> eventManager;
+  };
+  static Engine::Ref<EventManager>& eventManager() { return Engine::PerRun<Found>().eventManager; }
 };
 
 }  // namespace ZV::Events

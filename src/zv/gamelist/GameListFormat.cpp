@@ -100,7 +100,8 @@ bool ReadGame(const json& element, ZVGameData& game, std::vector<std::string>& s
       skipped.push_back(language + lang + " has no text name and detail");
       continue;
     }
-    game.addDetail(lang, std::move(name), std::move(detail));
+    game.addDetail(lang, Bounded(std::move(name), MAX_GAME_NAME_CHARACTERS),
+                   Bounded(std::move(detail), MAX_GAME_DETAIL_CHARACTERS));
   }
   return true;
 }
@@ -115,6 +116,23 @@ void ReadGames(const json& list, ReadList& result) {
 json Parse(std::string_view text) { return json::parse(text.begin(), text.end(), nullptr, false); }
 
 }  // namespace
+
+std::string Bounded(std::string text, std::size_t maxCharacters) {
+  constexpr std::string_view ELLIPSIS = "\u2026";
+  const auto isLead = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; };
+  std::size_t characters = 0, keep = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (!isLead(text[at])) continue;
+    // Where the text is cut if it turns out too long: room for the ellipsis.
+    if (characters + 1 == maxCharacters) keep = at;
+    if (++characters > maxCharacters) {
+      text.resize(keep);
+      while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+      return maxCharacters > 0 ? text + std::string(ELLIPSIS) : std::string();
+    }
+  }
+  return text;
+}
 
 bool IsPlainName(std::string_view name) {
   if (name.empty() || name.size() > MAX_NAME_LENGTH) return false;

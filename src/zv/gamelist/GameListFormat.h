@@ -21,6 +21,14 @@ constexpr std::size_t MAX_NAME_LENGTH = 64;
 // Letters, digits, "_" and "-", 1 to MAX_NAME_LENGTH of them.
 bool IsPlainName(std::string_view name);
 
+// A game's texts are cut to what no store page exceeds (a store's name field takes 30 characters
+// or, in older listings, 50; its description 4000), ending in an ellipsis, so that a hostile list
+// cannot hand the layout a megabyte to draw.
+constexpr std::size_t MAX_GAME_NAME_CHARACTERS = 50;
+constexpr std::size_t MAX_GAME_DETAIL_CHARACTERS = 4000;
+// The text, or its first characters (code points) and "…", at most maxCharacters in all.
+std::string Bounded(std::string text, std::size_t maxCharacters);
+
 struct ReadList {
   bool readable = false;  // JSON of the expected shape; else `error` says why and nothing was read
   std::string error;

@@ -5,24 +5,27 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/RunState.h"
 #include "zv/gamelist/ColorType.h"
 
 namespace ZV::GameList {
 
-// Static parameters of the catalogue package, set by the scene and the game that uses it.
+// Parameters of the catalogue package, set by the scene and the game that uses it; each run starts
+// with none.
 class GameListParams {
  public:
   // The catalogue id of the running game; its own entry is kept apart from the other games.
-  static inline std::optional<std::string> currentGameId;
+  static std::optional<std::string>& currentGameId() { return Engine::PerRun<State>().currentGameId; }
   // The panels' colours, registered by the list panel when it is created.
-  static inline std::map<ColorType, Engine::Color> colorList;
+  static std::map<ColorType, Engine::Color>& colorList() { return Engine::PerRun<State>().colorList; }
 
-  static void SetColorForKey(ColorType type, Engine::Color color) { colorList[type] = color; }
-  // Back to the state of a fresh start, for tests.
-  static void ResetStaticState() {
-    currentGameId.reset();
-    colorList.clear();
-  }
+  static void SetColorForKey(ColorType type, Engine::Color color) { colorList()[type] = color; }
+
+ private:
+  struct State : Engine::RunState {
+    std::optional<std::string> currentGameId;
+    std::map<ColorType, Engine::Color> colorList;
+  };
 };
 
 }  // namespace ZV::GameList

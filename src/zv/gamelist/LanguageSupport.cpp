@@ -35,12 +35,13 @@ const std::vector<std::string>& LanguageSupport::registeredLanguages() {
 bool LanguageSupport::isLanguageRegistered(const std::string& lang) { return textData().contains(lang); }
 
 std::optional<std::string> LanguageSupport::operator[](TextType key) const {
-  if (!selectedLanguage) {
+  const std::optional<std::string>& selected = selectedLanguage();
+  if (!selected) {
     Engine::Log::Error("Language is not set for Game List");
     return std::nullopt;
   }
   const auto& table = textData();
-  auto language = table.find(*selectedLanguage);
+  auto language = table.find(*selected);
   if (language == table.end()) language = table.find("en");
   return language->second.at(key);
 }

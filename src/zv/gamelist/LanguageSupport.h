@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/RunState.h"
 #include "zv/gamelist/TextType.h"
 #include "zv/singleton/Singleton.h"
 
@@ -14,8 +15,8 @@ namespace ZV::GameList {
 // localization, so the package works in any game of the maker.
 class LanguageSupport : public ZV::Singleton::Singleton<LanguageSupport> {
  public:
-  // Set when the catalogue is shown; unset before.
-  static inline std::optional<std::string> selectedLanguage;
+  // Set when the catalogue is shown; unset before, in each run.
+  static std::optional<std::string>& selectedLanguage() { return Engine::PerRun<State>().selectedLanguage; }
 
   // Language code to text key to text: "en", then "tr".
   static const std::map<std::string, std::map<TextType, std::string>>& textData();
@@ -26,7 +27,10 @@ class LanguageSupport : public ZV::Singleton::Singleton<LanguageSupport> {
   // line, while no language is selected.
   std::optional<std::string> operator[](TextType key) const;
 
-  static void ResetStaticState() { selectedLanguage.reset(); }
+ private:
+  struct State : Engine::RunState {
+    std::optional<std::string> selectedLanguage;
+  };
 };
 
 }  // namespace ZV::GameList

@@ -12,8 +12,8 @@ namespace ZV::GameList {
 namespace {
 
 Engine::Color ColorFor(ColorType type) {
-  const auto found = GameListParams::colorList.find(type);
-  return found != GameListParams::colorList.end() ? found->second : Engine::Color::White();
+  const auto found = GameListParams::colorList().find(type);
+  return found != GameListParams::colorList().end() ? found->second : Engine::Color::White();
 }
 
 std::string TextFor(TextType key) { return LanguageSupport::Instance()->operator[](key).value_or(""); }
@@ -38,7 +38,7 @@ void Touchable(const Engine::Ref<Engine::Image>& image, bool value) {
 
 void PanelZVGameDetail::Awake() {
   TakeBackground();
-  nativeShare = std::make_shared<Engine::ShareSheet>();
+  nativeShare() = std::make_shared<Engine::ShareSheet>();
 }
 
 void PanelZVGameDetail::TakeBackground() {
@@ -87,6 +87,10 @@ void PanelZVGameDetail::UpdateGameImage(std::shared_ptr<const Engine::Sprite> pi
 
 void PanelZVGameDetail::MakeInvisible() {
   TakeBackground();
+  // No game: a picture still on its way for the last one is not shown.
+  data = ZVGameData{};
+  _picture.reset();
+  if (imageGame) imageGame->sprite = nullptr;
   for (const auto* image : {&imageGame, &imageGameBack, &background, &buttonDownload, &buttonShare})
     Paint(*image, Engine::Color::Clear());
   for (const auto* text : {&textTitle, &textDetail, &textButtonShare, &textButtonDownload}) {
@@ -109,10 +113,11 @@ Engine::Routine PanelZVGameDetail::TakeScreenshotAndShare() {
   co_await Engine::EndOfFrame{};
   Engine::Log::Info(data.shareLink());
   // The picture shared is the catalogue's cached one, in the language the card shows.
-  const std::filesystem::path file = ZVGameList::imageFolderPath / (data._id + "_" + data.shownLanguage() + ".png");
+  const std::filesystem::path file = ZVGameList::imageFolderPath() / (data._id + "_" + data.shownLanguage() + ".png");
   Engine::Log::Info(file.string());
-  if (!nativeShare) nativeShare = std::make_shared<Engine::ShareSheet>();
-  nativeShare->Share({data.name(), file, TextFor(TextType::SHARE_APP_INFO), "image/*"});
+  std::shared_ptr<Engine::ShareSheet>& share = nativeShare();
+  if (!share) share = std::make_shared<Engine::ShareSheet>();
+  share->Share({data.name(), file, TextFor(TextType::SHARE_APP_INFO), "image/*"});
 }
 
 }  // namespace ZV::GameList

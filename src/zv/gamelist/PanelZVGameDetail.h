@@ -4,6 +4,7 @@
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
+#include "engine/RunState.h"
 #include "engine/Sprite.h"
 #include "engine/services/ShareSheet.h"
 #include "engine/ui/Image.h"
@@ -29,7 +30,7 @@ class PanelZVGameDetail : public PanelZVBase {
   Engine::Ref<Engine::Image> background;
 
   // The platform's sharing; each card makes it anew when it is created, so all share the last one.
-  static inline std::shared_ptr<Engine::ShareSheet> nativeShare;
+  static std::shared_ptr<Engine::ShareSheet>& nativeShare() { return Engine::PerRun<Shared>().nativeShare; }
 
   void LoadGameData(const ZVGameData& game);
   void UpdateContent();
@@ -40,13 +41,14 @@ class PanelZVGameDetail : public PanelZVBase {
   void TappedButtonDownload();
   void TappedButtonShare();
 
-  static void ResetStaticState() { nativeShare.reset(); }
-
  protected:
   // Runs when the card is first active: takes its own image as its background.
   void Awake() override;
 
  private:
+  struct Shared : Engine::RunState {
+    std::shared_ptr<Engine::ShareSheet> nativeShare;
+  };
   Engine::Routine TakeScreenshotAndShare();
   void TakeBackground();
 

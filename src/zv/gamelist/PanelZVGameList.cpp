@@ -1,6 +1,8 @@
 #include "zv/gamelist/PanelZVGameList.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -23,8 +25,8 @@ bool SameColor(Color a, Color b) {
 }
 
 Color ColorFor(ColorType type) {
-  const auto found = GameListParams::colorList.find(type);
-  return found != GameListParams::colorList.end() ? found->second : Color::White();
+  const auto found = GameListParams::colorList().find(type);
+  return found != GameListParams::colorList().end() ? found->second : Color::White();
 }
 
 std::string Joined(const std::vector<std::string>& codes) {
@@ -83,6 +85,156 @@ float PanelZVGameList::CanvasHeight() const {
   return 0;
 }
 
+float PanelZVGameList::CanvasScale() const {
+  for (const Engine::Transform* at = basePanel ? basePanel->transform()->parent() : nullptr; at; at = at->parent())
+    if (const auto* canvas = at->gameObject()->GetComponent<Engine::Canvas>()) return canvas->scaleFactor();
+  return 1;
+}
+
+std::size_t PanelZVGameList::RowCount() const {
+  const auto perRow = static_cast<std::size_t>(std::max(_cardsPerRow, 1));
+  return (_ids.size() + perRow - 1) / perRow;
+}
+
+float PanelZVGameList::RowPitch() const {
+  if (!scrollAreaContainer || _cardAspect <= 0 || _cardsPerRow <= 0) return 0;
+  const auto* column = scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
+  return scrollAreaContainer->rect().width / _cardAspect / static_cast<float>(_cardsPerRow) +
+         (column ? column->spacing : 0);
+}
+
+void PanelZVGameList::MakeRows() {
+  if (!scrollAreaContainer || !templateGameRow || !templateGameDetail) return;
+  const std::size_t rows = RowCount();
+  const auto* view = dynamic_cast<const Engine::RectTransform*>(scrollAreaContainer->parent());
+  const float pitch = RowPitch();
+  // Until a card has told its shape, one row is made to learn it.
+  std::size_t needed = std::min<std::size_t>(rows, 1);
+  if (pitch > 0 && view)
+    needed = std::min(rows, static_cast<std::size_t>(std::ceil(view->rect().height / pitch)) + 1 + 2 * ROWS_NEAR_VIEW);
+  while (_rows.size() > needed) {
+    scene().Destroy(_rows.back()->gameObject());
+    _rows.pop_back();
+    _rowShown.pop_back();
+    _cards.resize(_rows.size() * static_cast<std::size_t>(_cardsPerRow));
+    _pictureAsked.resize(_cards.size());
+    _seenSize.resize(_cards.size());
+  }
+  while (_rows.size() < needed) {
+    Engine::GameObject* row = scene().Instantiate(templateGameRow, scrollAreaContainer.get());
+    Unrotated(row->transform());
+    for (int i = 0; i < _cardsPerRow; ++i) {
+      Engine::GameObject* card = scene().Instantiate(templateGameDetail, row->transform());
+      Unrotated(card->transform());
+      if (_cardAspect <= 0) _cardAspect = AspectOf(card);
+      _cards.push_back(card->GetComponent<PanelZVGameDetail>());
+      _pictureAsked.push_back(true);
+      _seenSize.emplace_back();
+    }
+    if (auto* fitter = row->GetComponent<Engine::AspectRatioFitter>()) {
+      fitter->aspectRatio = _cardAspect * static_cast<float>(_cardsPerRow);
+      fitter->Fit();
+    }
+    const Engine::Vector3 at = row->transform()->localPosition();
+    row->transform()->localPosition({at.x, at.y, 0});
+    _rows.push_back(row->transform());
+    _rowShown.push_back(static_cast<std::size_t>(-1));
+    // The first card told the rows' shape: the rest of the view's rows can be counted now.
+    if (_rows.size() == 1 && needed == 1 && rows > 1 && RowPitch() > 0) {
+      MakeRows();
+      return;
+    }
+  }
+}
+
+void PanelZVGameList::FillRow(std::size_t ring, std::size_t row) {
+  _rowShown[ring] = row;
+  const auto perRow = static_cast<std::size_t>(_cardsPerRow);
+  const std::span<const ZVGameData> games = gameList->gameDataList.entries();
+  for (std::size_t place = 0; place < perRow; ++place) {
+    const std::size_t index = row * perRow + place, slot = ring * perRow + place;
+    PanelZVGameDetail* card = _cards[slot];
+    if (!card) continue;
+    const ZVGameData* game = nullptr;
+    if (index < _ids.size())
+      game = index < games.size() && games[index]._id == _ids[index] ? &games[index]
+                                                                     : gameList->gameDataList.Find(_ids[index]);
+    _seenSize[slot] = {};
+    if (game) {
+      card->LoadGameData(*game);
+      _pictureAsked[slot] = false;
+    } else {
+      card->MakeInvisible();
+      _pictureAsked[slot] = true;
+    }
+  }
+}
+
+void PanelZVGameList::PlaceRows(bool refill) {
+  if (_rows.empty() || !scrollAreaContainer) {
+    gameDetailList.clear();
+    return;
+  }
+  const std::size_t rows = RowCount(), ring = _rows.size();
+  const float pitch = RowPitch();
+  std::size_t first = 0;
+  if (pitch > 0) {
+    const float scrolled = std::max(0.0f, scrollAreaContainer->anchoredPosition.y);
+    const auto above = static_cast<std::size_t>(scrolled / pitch);
+    first = above > static_cast<std::size_t>(ROWS_NEAR_VIEW) ? above - ROWS_NEAR_VIEW : 0;
+  }
+  first = std::min(first, rows > ring ? rows - ring : 0);
+  if (!refill && first == _firstRow) return;
+  _firstRow = first;
+  auto* column = scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
+  if (column) {
+    if (_paddingTop < 0) _paddingTop = column->padding.top;
+    // The rows above the first one laid out are left as room.
+    column->padding.top = _paddingTop + static_cast<float>(first) * pitch;
+  }
+  gameDetailList.clear();
+  for (std::size_t row = first; row < first + ring; ++row) {
+    const std::size_t at = row % ring;
+    if (refill || _rowShown[at] != row) FillRow(at, row);
+    _rows[at]->SetSiblingIndex(static_cast<int>(row - first));
+    for (std::size_t place = 0; place < static_cast<std::size_t>(_cardsPerRow); ++place) {
+      const std::size_t slot = at * static_cast<std::size_t>(_cardsPerRow) + place;
+      if (_cards[slot] && row * static_cast<std::size_t>(_cardsPerRow) + place < _ids.size())
+        gameDetailList.push_back(_cards[slot]);
+    }
+  }
+}
+
+void PanelZVGameList::AskPictures() {
+  const float scale = CanvasScale();
+  for (std::size_t slot = 0; slot < _cards.size(); ++slot) {
+    PanelZVGameDetail* card = _cards[slot];
+    if (_pictureAsked[slot] || !card) continue;
+    ZVGameList::DrawnSize size;
+    if (card->imageGame) {
+      const Engine::Rect drawn = card->imageGame->rectTransform()->rect();
+      size = {static_cast<int>(std::ceil(drawn.width * scale)), static_cast<int>(std::ceil(drawn.height * scale))};
+    }
+    // A card made or filled this frame takes its size over the next layouts: its picture is asked
+    // for once the size holds from one frame to the next.
+    ZVGameList::DrawnSize& seen = _seenSize[slot];
+    if (card->imageGame &&
+        (size.width <= 0 || size.height <= 0 || size.width != seen.width || size.height != seen.height)) {
+      seen = size;
+      continue;
+    }
+    _pictureAsked[slot] = true;
+    const std::string id = card->data._id;
+    gameList->LoadImage(
+        card, id, _language, size,
+        [card, id](std::shared_ptr<const Engine::Texture> picture) {
+          // A card filled again with another game meanwhile keeps that game's picture.
+          if (picture && card->data._id == id) card->UpdateGameImage(SpriteOf(std::move(picture)));
+        },
+        [card, id] { return card->data._id == id; });
+  }
+}
+
 void PanelZVGameList::Start() {
   posHidden = -CanvasHeight();
   posShown = 0;
@@ -92,29 +244,33 @@ void PanelZVGameList::Start() {
 void PanelZVGameList::Update() {
   // A window made taller would bring a closed panel up into view: it stays a canvas below.
   const float hidden = -CanvasHeight();
-  if (hidden == posHidden) return;
-  posHidden = hidden;
-  if (basePanel && animationRemainingTime <= 0 && (isClosing || !basePanel->activeSelf()))
-    basePanel->transform()->localPosition({0, posHidden, 0});
+  if (hidden != posHidden) {
+    posHidden = hidden;
+    if (basePanel && animationRemainingTime <= 0 && (isClosing || !basePanel->activeSelf()))
+      basePanel->transform()->localPosition({0, posHidden, 0});
+  }
+  if (!basePanel || !basePanel->activeSelf() || _ids.empty()) return;
+  PlaceRows(false);
+  AskPictures();
 }
 
-void PanelZVGameList::SetGamesLoadingCallback(std::function<void()> callback) {
+void PanelZVGameList::SetGamesLoadingCallback(Engine::Callback<void()> callback) {
   if (gameList->isLoadingCompleted) {
-    if (callback) callback();
+    callback();
     return;
   }
   gameList->listLoadedCallback = std::move(callback);
 }
 
-void PanelZVGameList::ShowGames(const std::string& language, std::function<void()> onClose) {
-  LanguageSupport::selectedLanguage = language;
+void PanelZVGameList::ShowGames(const std::string& language, Engine::Callback<void()> onClose) {
+  LanguageSupport::selectedLanguage() = language;
   closeCallback = std::move(onClose);
   if (!LanguageSupport::isLanguageRegistered(language)) {
     Engine::Log::Warning("Language [{}] is not registered. Language is set to \"en\". Registered Languages [{}]",
                          language, Joined(LanguageSupport::registeredLanguages()));
-    LanguageSupport::selectedLanguage = "en";
+    LanguageSupport::selectedLanguage() = "en";
   }
-  const std::string shown = *LanguageSupport::selectedLanguage;
+  const std::string shown = *LanguageSupport::selectedLanguage();
 
   if (background) background->color = ColorFor(ColorType::BackgroundDark);
   if (textTitle) textTitle->color = ColorFor(ColorType::TextDefault);
@@ -129,57 +285,29 @@ void PanelZVGameList::ShowGames(const std::string& language, std::function<void(
   const int perRow = panelRect && panelRect->rect().width > panelRect->rect().height ? 2 : 1;
   // Rows made for the other shape would leave the column's height wrong and cards out of reach.
   if (perRow != _cardsPerRow && scrollAreaContainer) {
-    for (Engine::Transform* row : scrollAreaContainer->children()) scene().Destroy(row->gameObject());
+    for (Engine::Transform* row : _rows) scene().Destroy(row->gameObject());
+    _rows.clear();
+    _rowShown.clear();
+    _cards.clear();
+    _pictureAsked.clear();
+    _seenSize.clear();
     gameDetailList.clear();
   }
   _cardsPerRow = perRow;
-
-  const std::vector<std::string> ids = gameList->gameIdList();
-  while (gameDetailList.size() < ids.size() && scrollAreaContainer && templateGameRow && templateGameDetail) {
-    Engine::GameObject* row = scene().Instantiate(templateGameRow, scrollAreaContainer.get());
-    Unrotated(row->transform());
-    for (int i = 0; i < perRow; ++i) {
-      Engine::GameObject* card = scene().Instantiate(templateGameDetail, row->transform());
-      Unrotated(card->transform());
-      if (_cardAspect <= 0) _cardAspect = AspectOf(card);
-      auto* detail = card->GetComponent<PanelZVGameDetail>();
-      if (gameDetailList.size() < ids.size()) {
-        gameDetailList.push_back(detail);
-      } else if (detail) {
-        detail->MakeInvisible();
-      }
-    }
-    if (auto* fitter = row->GetComponent<Engine::AspectRatioFitter>()) {
-      fitter->aspectRatio = _cardAspect * static_cast<float>(perRow);
-      fitter->Fit();
-    }
-    const Engine::Vector3 at = row->transform()->localPosition();
-    row->transform()->localPosition({at.x, at.y, 0});
-  }
-
-  for (std::size_t i = 0; i < ids.size() && i < gameDetailList.size(); ++i) {
-    PanelZVGameDetail* card = gameDetailList[i];
-    const ZVGameData* game = gameList->gameDataList.Find(ids[i]);
-    if (!card || !game) continue;
-    card->LoadGameData(*game);
-    const std::string id = ids[i];
-    gameList->LoadImage(card, id, shown, [card, id](std::shared_ptr<const Engine::Texture> picture) {
-      // A card filled again with another game meanwhile keeps that game's picture.
-      if (picture && card->data._id == id) card->UpdateGameImage(SpriteOf(std::move(picture)));
-    });
-  }
+  _ids = gameList->gameIdList();
+  _language = shown;
+  MakeRows();
 
   if (scrollAreaContainer && _cardAspect > 0) {
     const auto* column = scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
     const float spacing = column ? column->spacing : 0;
-    const auto rows =
-        static_cast<float>((ids.size() + static_cast<std::size_t>(perRow) - 1) / static_cast<std::size_t>(perRow));
-    const float rowHeight = scrollAreaContainer->rect().width / _cardAspect / static_cast<float>(perRow);
+    const auto rows = static_cast<float>(RowCount());
     // No rows, no gaps: an empty column is empty, not of a negative height.
-    scrollAreaContainer->sizeDelta.y = rows > 0 ? rowHeight * rows + spacing * (rows - 1) : 0;
-  } else if (scrollAreaContainer && ids.empty()) {
+    scrollAreaContainer->sizeDelta.y = rows > 0 ? (RowPitch() - spacing) * rows + spacing * (rows - 1) : 0;
+  } else if (scrollAreaContainer && _ids.empty()) {
     scrollAreaContainer->sizeDelta.y = 0;
   }
+  PlaceRows(true);
 
   if (basePanel) basePanel->SetActive(true);
   ShowPanel();
@@ -212,7 +340,7 @@ void PanelZVGameList::FixedUpdate() {
     y = posShown + (posHidden - posShown) * t;
     if (animationRemainingTime <= 0 && closeCallback) {
       // Cleared first: the callback may open the panel again with a new one.
-      const std::function<void()> callback = std::move(closeCallback);
+      const Engine::Callback<void()> callback = std::move(closeCallback);
       closeCallback = nullptr;
       callback();
     }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/RectTransform.h"
@@ -24,9 +25,13 @@ constexpr Engine::Color Rgb(int r, int g, int b) {
 
 // The catalogue's list: a panel that slides up from below the screen with a title, a line asking
 // for a rating, a rate button, a back button and a scrolled column of rows of one card each, two
-// when the panel is wider than high.
+// when the panel is wider than high. Only the rows in view and ROWS_NEAR_VIEW beyond it on either
+// side exist: as the list scrolls, a row that leaves them is filled with the row that comes in, so
+// a list of any length lays out a screen of cards and decodes their pictures only.
 class PanelZVGameList : public PanelZVBase {
  public:
+  static constexpr int ROWS_NEAR_VIEW = 1;
+
   static constexpr Engine::Color DEFAULT_COLOR_BACK_DARK = Rgb(30, 60, 90);
   static constexpr Engine::Color DEFAULT_COLOR_BACK_LIGHT = Rgb(90, 120, 190);
   static constexpr Engine::Color DEFAULT_COLOR_BUTTON_DOWNLOAD = Rgb(30, 200, 90);
@@ -51,19 +56,20 @@ class PanelZVGameList : public PanelZVBase {
   Engine::Ref<Engine::RectTransform> scrollAreaContainer;
   Engine::Ref<Engine::GameObject> basePanel;
   ZVGameList* gameList = nullptr;
+  // The cards that show a game, top to bottom.
   std::vector<PanelZVGameDetail*> gameDetailList;
   float posHidden = 0;
   float posShown = 0;
   bool isClosing = false;
   float animationDuration = 0.5f;
   float animationRemainingTime = 0;
-  std::function<void()> closeCallback;
+  Engine::Callback<void()> closeCallback;
 
   // Fills the panel with the games in the language (English when it is not registered) and slides
   // it up; the callback runs once the panel has slid down again.
-  void ShowGames(const std::string& language, std::function<void()> onClose);
+  void ShowGames(const std::string& language, Engine::Callback<void()> onClose);
   // Calls back once the list is loaded: at once if it is already.
-  void SetGamesLoadingCallback(std::function<void()> callback);
+  void SetGamesLoadingCallback(Engine::Callback<void()> callback);
   void ShowPanel();
   void HidePanel();
   // Opens the running game's own store page.
@@ -74,7 +80,9 @@ class PanelZVGameList : public PanelZVBase {
   void Awake() override;
   // Runs on the first frame: places the panel below the screen.
   void Start() override;
-  // Runs every frame: keeps the hidden place a canvas height below, as the screen changes shape.
+  // Runs every frame: keeps the hidden place a canvas height below, as the screen changes shape;
+  // while the panel is open, fills the rows for where the list is scrolled and asks for the
+  // pictures of cards laid out since.
   void Update() override;
   // Runs at each fixed step: moves a running slide.
   void FixedUpdate() override;
@@ -83,9 +91,28 @@ class PanelZVGameList : public PanelZVBase {
   // The width-to-height ratio of a card of the template, read from the first one made; the number
   // of cards in each row made so far.
   float CanvasHeight() const;
+  float CanvasScale() const;
+  std::size_t RowCount() const;
+  float RowPitch() const;
+  // Makes the rows the view and its neighbourhood need, and removes the others.
+  void MakeRows();
+  // Each row object shows the list's row of its place in a ring over the rows near the view; a
+  // row object whose list row changed is filled again. `refill` fills every one.
+  void PlaceRows(bool refill);
+  void FillRow(std::size_t ring, std::size_t row);
+  void AskPictures();
 
   float _cardAspect = 0;
   int _cardsPerRow = 0;
+  std::vector<std::string> _ids;
+  std::string _language;
+  std::vector<Engine::Transform*> _rows;   // the ring
+  std::vector<std::size_t> _rowShown;      // the list row each shows
+  std::vector<PanelZVGameDetail*> _cards;  // by ring row, then place in the row
+  std::vector<bool> _pictureAsked;
+  std::vector<ZVGameList::DrawnSize> _seenSize;
+  std::size_t _firstRow = 0;
+  float _paddingTop = -1;  // the column's own, read once
 };
 
 }  // namespace ZV::GameList

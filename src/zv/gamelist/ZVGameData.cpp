@@ -20,7 +20,7 @@ std::string Setting(const char* key, const char* defaultValue) {
 }  // namespace
 
 std::string ZVGameData::shownLanguage() const {
-  const auto& selected = LanguageSupport::selectedLanguage;
+  const auto& selected = LanguageSupport::selectedLanguage();
   if (selected && info.contains(*selected)) return *selected;
   return "en";
 }

@@ -16,15 +16,14 @@ using ZV::Progress::GameProgress;
 
 }  // namespace
 
-Localization::Localization() { ResetStaticState(); }
-
 bool Localization::isLanguageSet() { return textLanguage() != LANG::NONE; }
 
 std::string Localization::textLanguage() {
-  if (_textLanguage == LANG::NONE) {
-    GameProgress::Instance()->GetValueInitIfRequired<std::string>(_textLanguage, LANGUAGE_KEY, LANG::EN, LANG::NONE);
+  std::string& language = Engine::PerRun<Tables>()._textLanguage;
+  if (language == LANG::NONE) {
+    GameProgress::Instance()->GetValueInitIfRequired<std::string>(language, LANGUAGE_KEY, LANG::EN, LANG::NONE);
   }
-  return _textLanguage;
+  return language;
 }
 
 void Localization::textLanguage(const std::string& value) {
@@ -32,18 +31,19 @@ void Localization::textLanguage(const std::string& value) {
     Engine::Log::Error("Language [{}] is not registered", value);
     return;
   }
-  GameProgress::Instance()->SetAndUpdateValue<std::string>(_textLanguage, LANGUAGE_KEY, value);
+  GameProgress::Instance()->SetAndUpdateValue<std::string>(Engine::PerRun<Tables>()._textLanguage, LANGUAGE_KEY, value);
   ZV::Events::EventManager::TriggerEvent(GAME_EVENT::LANGUAGE_CHANGED);
 }
 
 void Localization::ResetLanguage() {
   GameProgress* progress = GameProgress::Instance();
-  progress->SetAndUpdateValue<std::string>(_textLanguage, LANGUAGE_KEY, LANG::NONE);
+  progress->SetAndUpdateValue<std::string>(Engine::PerRun<Tables>()._textLanguage, LANGUAGE_KEY, LANG::NONE);
   progress->Save();
 }
 
 bool Localization::isLanguageRegistered(const std::string& lang) {
-  return std::find(langList.begin(), langList.end(), lang) != langList.end();
+  const std::vector<std::string>& languages = langList();
+  return std::find(languages.begin(), languages.end(), lang) != languages.end();
 }
 
 void Localization::AddLanguage(const std::string& lang) {
@@ -51,7 +51,7 @@ void Localization::AddLanguage(const std::string& lang) {
     Engine::Log::Info("Language [{}] is already registered", lang);
     return;
   }
-  langList.push_back(lang);
+  langList().push_back(lang);
 }
 
 void Localization::AddText(const std::string& key, const std::string& language, const std::string& text) {
@@ -60,7 +60,7 @@ void Localization::AddText(const std::string& key, const std::string& language, 
                       key, language, text);
   }
   LanguageTexts* texts = FindTexts(key);
-  if (!texts) texts = &textList.emplace_back(key, LanguageTexts{}).second;
+  if (!texts) texts = &textList().emplace_back(key, LanguageTexts{}).second;
   const auto stored = texts->find(language);
   if (stored == texts->end()) {
     texts->emplace(language, text);
@@ -74,8 +74,8 @@ void Localization::AddText(const std::string& key, const std::string& language, 
 }
 
 void Localization::CheckContent() {
-  for (const auto& [key, texts] : textList) {
-    for (const std::string& language : langList) {
+  for (const auto& [key, texts] : textList()) {
+    for (const std::string& language : langList()) {
       if (language == LANG::NONE) continue;
       if (!texts.contains(language)) Engine::Log::Info("MISSING TEXT => " + key + " - " + language);
     }
@@ -99,23 +99,17 @@ std::string Localization::operator[](const std::string& key) const {
 }
 
 void Localization::Start() {
-  if (langList.empty()) {
+  if (langList().empty()) {
     Engine::Log::Error("No language is registered. Please register at least one");
-  } else if (langList.size() == 1) {
-    textLanguage(langList.front());
+  } else if (langList().size() == 1) {
+    textLanguage(langList().front());
   }
 }
 
-void Localization::ResetStaticState() {
-  langList = {LANG::EN};
-  textList.clear();
-  _textLanguage = LANG::NONE;
-}
-
 Localization::LanguageTexts* Localization::FindTexts(const std::string& key) {
-  const auto found =
-      std::find_if(textList.begin(), textList.end(), [&key](const auto& entry) { return entry.first == key; });
-  return found == textList.end() ? nullptr : &found->second;
+  auto& texts = textList();
+  const auto found = std::find_if(texts.begin(), texts.end(), [&key](const auto& entry) { return entry.first == key; });
+  return found == texts.end() ? nullptr : &found->second;
 }
 
 }  // namespace ZV::Multilanguage

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/RunState.h"
 #include "zv/singleton/Singleton.h"
 
 namespace ZV::Multilanguage {
@@ -12,8 +13,8 @@ namespace ZV::Multilanguage {
 // The package's own text registry: registered language codes, texts by key and language with an
 // English fallback, and a language setting kept in the progress store. It is separate from the
 // localization facility that decides what the screens show; nothing copies one into the other.
-// The tables are static, reached without the object, and belong to the run whose scene holds the
-// registry: making the registry starts them afresh. Main thread only.
+// The tables are reached without the object and belong to the running Application: each run starts
+// with English alone and no texts. Main thread only.
 class Localization : public ZV::Singleton::Singleton<Localization> {
  public:
   // Spelled without the second "l", unlike the event keys; stored files depend on the spelling.
@@ -22,9 +23,9 @@ class Localization : public ZV::Singleton::Singleton<Localization> {
 
   using LanguageTexts = std::map<std::string, std::string, std::less<>>;
 
-  static inline std::vector<std::string> langList{"en"};
+  static std::vector<std::string>& langList() { return Engine::PerRun<Tables>().langList; }
   // Keys in the order of their first registration.
-  static inline std::vector<std::pair<std::string, LanguageTexts>> textList;
+  static std::vector<std::pair<std::string, LanguageTexts>>& textList() { return Engine::PerRun<Tables>().textList; }
   // Each language's name, written in that language.
   static inline const std::vector<std::pair<std::string, std::string>> languageNames{
       {"az", "Azərbaycan"}, {"zh", "中文"},     {"en", "English"},
@@ -40,7 +41,7 @@ class Localization : public ZV::Singleton::Singleton<Localization> {
   // Stores "NONE" and saves the progress file at once.
   static void ResetLanguage();
 
-  static const std::vector<std::string>& registeredLanguages() { return langList; }
+  static const std::vector<std::string>& registeredLanguages() { return langList(); }
   static bool isLanguageRegistered(const std::string& lang);
   static void AddLanguage(const std::string& lang);
   // The first text registered for a key and language stays; later ones are reported.
@@ -51,19 +52,18 @@ class Localization : public ZV::Singleton::Singleton<Localization> {
   // The key's text in the current language, else in English, else "[ERROR]".
   std::string operator[](const std::string& key) const;
 
-  Localization();
-
  protected:
   // Runs before the registry's first frame: with exactly one language registered, that language
   // becomes the setting.
   void Start() override;
 
  private:
-  // Puts the static tables back as a fresh program has them.
-  static void ResetStaticState();
+  struct Tables : Engine::RunState {
+    std::vector<std::string> langList{"en"};
+    std::vector<std::pair<std::string, LanguageTexts>> textList;
+    std::string _textLanguage = "NONE";
+  };
   static LanguageTexts* FindTexts(const std::string& key);
-
-  static inline std::string _textLanguage = "NONE";
 };
 
 }  // namespace ZV::Multilanguage

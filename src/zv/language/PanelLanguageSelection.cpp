@@ -33,8 +33,8 @@ Color WithAlpha(Color color, float alpha) {
 }  // namespace
 
 Color PanelLanguageSelection::GetColor(ColorType ct) {
-  const auto found = colorList.find(ct);
-  return found == colorList.end() ? Color::White() : found->second;
+  const auto found = colorList().find(ct);
+  return found == colorList().end() ? Color::White() : found->second;
 }
 
 const Sprite* PanelLanguageSelection::GetFlagByLang(const std::string& lang) {
@@ -77,7 +77,7 @@ void PanelLanguageSelection::InitContent() { Events::EventManager::TriggerEvent(
 
 void PanelLanguageSelection::CheckMissingInputs() {
   for (const ColorType ct : requiredColors) {
-    if (!colorList.contains(ct)) {
+    if (!colorList().contains(ct)) {
       Log::Error("Colors are not set properly");
       return;
     }
@@ -129,9 +129,7 @@ void PanelLanguageSelection::Hide() {
       .SetDelay(ANIMATION_TIME_UNIT);
   Tweens::DOFade(imageBackground, 0, ANIMATION_TIME_UNIT)
       .SetDelay(2 * ANIMATION_TIME_UNIT)
-      .OnComplete([container = Ref<GameObject>(mainContainer)] {
-        if (container) container->SetActive(false);
-      });
+      .OnComplete(mainContainer, [container = mainContainer] { container->SetActive(false); });
 }
 
 void PanelLanguageSelection::ChangeLanguage(const std::string& newLanguage) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Math.h"
+#include "engine/RunState.h"
 #include "engine/Scene.h"
 #include "zv/language/ColorType.h"
 #include "zv/singleton/Singleton.h"
@@ -31,7 +32,8 @@ class PanelLanguageSelection : public ZV::Singleton::Singleton<PanelLanguageSele
   Engine::Image* flag_it = nullptr;
   Engine::Image* flag_tr = nullptr;
 
-  static inline std::map<ColorType, Engine::Color> colorList;
+  // Set by the scene in each run.
+  static std::map<ColorType, Engine::Color>& colorList() { return Engine::PerRun<Colors>().colorList; }
   static constexpr std::array<ColorType, 8> requiredColors{
       ColorType::BackgroundLight,      ColorType::BackgroundDark,       ColorType::TextTitle,
       ColorType::TextLanguageInactive, ColorType::TextLanguageSelected, ColorType::ButtonBackInactive,
@@ -53,7 +55,7 @@ class PanelLanguageSelection : public ZV::Singleton::Singleton<PanelLanguageSele
   Engine::Image* imageButtonClose = nullptr;
   Engine::Text* textTitle = nullptr;
 
-  static void SetColorForKey(ColorType ct, Engine::Color color) { colorList[ct] = color; }
+  static void SetColorForKey(ColorType ct, Engine::Color color) { colorList()[ct] = color; }
   // White for a colour that was never set.
   static Engine::Color GetColor(ColorType ct);
   // Null, with a warning, for a language without a flag.
@@ -70,6 +72,9 @@ class PanelLanguageSelection : public ZV::Singleton::Singleton<PanelLanguageSele
   void Start() override;
 
  private:
+  struct Colors : Engine::RunState {
+    std::map<ColorType, Engine::Color> colorList;
+  };
   static constexpr float ANIMATION_TIME_UNIT = 0.5f;
 
   void InitContent();

@@ -40,8 +40,8 @@ std::string ErrorOf(const HttpResponse& response) {
 }  // namespace
 
 Color Feedback::GetColor(ColorType ct) {
-  const auto found = colorList.find(ct);
-  return found == colorList.end() ? Color::White() : found->second;
+  const auto found = colorList().find(ct);
+  return found == colorList().end() ? Color::White() : found->second;
 }
 
 std::string Feedback::deviceid() { return Instance()->_feedbackData.deviceid.value_or(""); }
@@ -72,7 +72,7 @@ void Feedback::Start() {
 
 void Feedback::CheckMissingInputs() {
   for (const ColorType ct : requiredColors) {
-    if (!colorList.contains(ct)) {
+    if (!colorList().contains(ct)) {
       Log::Error("Colors are not set properly");
       break;
     }
@@ -124,21 +124,14 @@ void Feedback::HideLikePanel() {
 void Feedback::ShowRatePanel() { SlideIn(containerRate, baseposContainerRate); }
 
 void Feedback::HideRatePanel() {
-  const Ref<Feedback> self(this);
   Sequence sequence(this);
   sequence.Append(Tweens::DOFade(textRateInfo, 0, ANIMATION_TIME_UNIT));
-  sequence.AppendCallback([self] {
-    if (self) Multilanguage::LookupInto(self->textRateInfo, RATE_RESULT_KEY);
-  });
+  sequence.AppendCallback(this, [this] { Multilanguage::LookupInto(textRateInfo, RATE_RESULT_KEY); });
   sequence.Append(Tweens::DOFade(textRateInfo, 1, ANIMATION_TIME_UNIT));
-  sequence.OnComplete([self] {
-    if (!self) return;
-    Tweens::DOLocalMoveY(self->containerRate, self->WaitingY(self->containerRate, self->baseposContainerRate),
-                         ANIMATION_TIME_UNIT)
+  sequence.OnComplete(this, [this] {
+    Tweens::DOLocalMoveY(containerRate, WaitingY(containerRate, baseposContainerRate), ANIMATION_TIME_UNIT)
         .SetDelay(4 * ANIMATION_TIME_UNIT)
-        .OnComplete([self] {
-          if (self) self->Hide();
-        });
+        .OnComplete(this, [this] { Hide(); });
   });
 }
 
@@ -153,24 +146,17 @@ void Feedback::HideFeedbackPanel() {
   inputFeedback->gameObject()->SetActive(false);
   textFeedbackResult->color = WithAlpha(textFeedbackResult->color, 0);
   textFeedbackResult->gameObject()->SetActive(true);
-  const Ref<Feedback> self(this);
-  Tweens::DOFade(textFeedbackResult, 1, ANIMATION_TIME_UNIT).OnComplete([self] {
-    if (!self) return;
-    Tweens::DOLocalMoveY(self->containerFeedback,
-                         self->WaitingY(self->containerFeedback, self->baseposContainerFeedback), ANIMATION_TIME_UNIT)
+  Tweens::DOFade(textFeedbackResult, 1, ANIMATION_TIME_UNIT).OnComplete(this, [this] {
+    Tweens::DOLocalMoveY(containerFeedback, WaitingY(containerFeedback, baseposContainerFeedback), ANIMATION_TIME_UNIT)
         .SetDelay(4 * ANIMATION_TIME_UNIT)
-        .OnComplete([self] {
-          if (self) self->Hide();
-        });
+        .OnComplete(this, [this] { Hide(); });
   });
 }
 
 void Feedback::Hide() {
   Tweens::DOFade(imageBackground, 0, ANIMATION_TIME_UNIT)
       .SetDelay(ANIMATION_TIME_UNIT)
-      .OnComplete([container = Ref<GameObject>(mainContainer)] {
-        if (container) container->SetActive(false);
-      });
+      .OnComplete(mainContainer, [container = mainContainer] { container->SetActive(false); });
 }
 
 void Feedback::UserTappedLikeOK() {

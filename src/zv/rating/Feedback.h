@@ -6,6 +6,7 @@
 
 #include "engine/Math.h"
 #include "engine/Routine.h"
+#include "engine/RunState.h"
 #include "zv/language/ColorType.h"
 #include "zv/rating/FeedbackData.h"
 #include "zv/singleton/Singleton.h"
@@ -31,7 +32,8 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   static constexpr const char* FEEDBACK_TAIL = "/incoming_webhook/sendfeedback";
   static constexpr const char* RATE_RESULT_KEY = "ZVFB_RATE_RESULT";
 
-  static inline std::map<ColorType, Engine::Color> colorList;
+  // Set by the scene in each run.
+  static std::map<ColorType, Engine::Color>& colorList() { return Engine::PerRun<Colors>().colorList; }
   static constexpr std::array<ColorType, 6> requiredColors{ColorType::Background,   ColorType::TextDefault,
                                                            ColorType::ButtonBackOK, ColorType::ButtonBackNo,
                                                            ColorType::ButtonTextOK, ColorType::ButtonTextNo};
@@ -62,7 +64,7 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   Engine::Text* textFeedbackNo = nullptr;
   Engine::InputField* inputFeedback = nullptr;
 
-  static void SetColorForKey(ColorType ct, Engine::Color color) { colorList[ct] = color; }
+  static void SetColorForKey(ColorType ct, Engine::Color color) { colorList()[ct] = color; }
   // White for a colour that was never set.
   static Engine::Color GetColor(ColorType ct);
 
@@ -94,6 +96,9 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   void Start() override;
 
  private:
+  struct Colors : Engine::RunState {
+    std::map<ColorType, Engine::Color> colorList;
+  };
   static constexpr float ANIMATION_TIME_UNIT = 0.25f;
 
   void CheckMissingInputs();

@@ -230,8 +230,9 @@ class SimulatedAdNetworkBanner : public SimulatedAdNetwork {
   SimulatedAdNetworkBanner() : SimulatedAdNetwork({{1080, 2340}, {0, 0, 1080, 2250}, 1.0 / 60.0}) {}
 
   AdNetwork::BannerOptions Options() {
-    return {[this] { calls.push_back("BannerClicked"); }, [this] { calls.push_back("BannerShown"); },
-            [this] { calls.push_back("BannerHidden"); }};
+    return {{recorder, [this] { calls.push_back("BannerClicked"); }},
+            {recorder, [this] { calls.push_back("BannerShown"); }},
+            {recorder, [this] { calls.push_back("BannerHidden"); }}};
   }
   // Left, bottom, right and top edge in screen pixels.
   Engine::Rect BannerOnScreen() const {

@@ -2,27 +2,28 @@
 
 #include <fstream>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 #include "support/WaveFile.h"
 
 namespace {
 
-// Points the asset folder at a temporary one for the test and back afterwards.
+// A run whose asset folder is a temporary one of the test.
 class AudioClipLoad : public ::testing::Test {
  protected:
-  void SetUp() override { Engine::Resources::SetRoot(dir.path()); }
-  void TearDown() override { Engine::Resources::SetRoot(previousRoot); }
-
   void WriteBytes(const std::string& name, const std::vector<unsigned char>& bytes) {
     std::filesystem::create_directories((dir / name).parent_path());
     std::ofstream out(dir / name, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
 
-  std::filesystem::path previousRoot = Engine::Resources::root();
   ::Test::TempDir dir;
+  Engine::HeadlessBackend backend;
+  Engine::Application app{backend, ::Test::RunWithAssets(dir.path())};
   Engine::LogCapture log;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 #include "support/WaveFile.h"
 
@@ -20,15 +21,11 @@ using Engine::HeadlessAudioDevice;
 class AudioSourcePlayback : public ::testing::Test {
  protected:
   AudioSourcePlayback() {
-    Engine::Resources::SetRoot(dir.path());
     ::Test::WriteWave(dir / "Sounds/Quarter.wav", 44100, 11025);
     clip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Quarter");
     Engine::AudioDevice::SetCurrent(&device);
   }
-  ~AudioSourcePlayback() override {
-    Engine::AudioDevice::SetCurrent(nullptr);
-    Engine::Resources::SetRoot(previousRoot);
-  }
+  ~AudioSourcePlayback() override { Engine::AudioDevice::SetCurrent(nullptr); }
 
   AudioSource* MakeSource() {
     AudioSource* source = app.scene().CreateGameObject("Sound")->AddComponent<AudioSource>();
@@ -45,12 +42,11 @@ class AudioSourcePlayback : public ::testing::Test {
     return playing;
   }
 
-  std::filesystem::path previousRoot = Engine::Resources::root();
   ::Test::TempDir dir;
   const Engine::AudioClip* clip = nullptr;
   HeadlessAudioDevice device;
   Engine::HeadlessBackend backend{{.frameTime = 0.1}};
-  Engine::Application app{backend};
+  Engine::Application app{backend, ::Test::RunWithAssets(dir.path())};
 };
 
 TEST_F(AudioSourcePlayback, AClipPlaysForItsLengthInGameTime) {

@@ -46,7 +46,7 @@ class LocaleSelection : public ::testing::Test {
   // A start of the program: what is stored is read again from the file.
   std::string StartWithSystem(const std::string& systemLocale) {
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
     LocalizationSettings::Options options;
     options.tableFolder = tables.path();
     options.systemLocale = systemLocale;
@@ -57,7 +57,7 @@ class LocaleSelection : public ::testing::Test {
   ::Test::ScopedAppFolders folders;
   ::Test::TempDir tables;
   Engine::HeadlessBackend backend;
-  std::unique_ptr<Engine::Application> app = std::make_unique<Engine::Application>(backend);
+  std::unique_ptr<Engine::Application> app = std::make_unique<Engine::Application>(backend, folders.config());
   Engine::LogCapture log;
 };
 

@@ -77,7 +77,7 @@ class StringLookups : public ::testing::Test {
   ::Test::ScopedAppFolders folders;
   ::Test::TempDir tables;
   Engine::HeadlessBackend backend;
-  Engine::Application app{backend};
+  Engine::Application app{backend, folders.config()};
   Engine::GameObject* owner = app.scene().CreateGameObject("Owner");
   Engine::LogCapture log;
   std::promise<void> release;

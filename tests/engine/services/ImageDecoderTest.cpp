@@ -11,11 +11,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/services/ImageDecoder.h"
 #include "support/Files.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -242,9 +245,9 @@ TEST(ImageDecoder, ReadsOnlyRegularFilesWithinTheLimit) {
 }
 
 TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
-  const std::filesystem::path previousRoot = Engine::Resources::root();
   const ::Test::TempDir folder;
-  Engine::Resources::SetRoot(folder.path());
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend, ::Test::RunWithAssets(folder.path()));
   ::Test::WriteBytes(folder / "Bad/pnm.png", Text("P5\n2 2\n65535\n\x01\x02\x03\x04"));
   ::Test::WriteBytes(folder / "Bad/jpeg.png", Jpeg(8, 8, Bytes(8 * 8 * 3, 90)));
   ::Test::WriteBytes(folder / "Bad/swapped.png", Png(3, 2, RGBA_3X2));
@@ -268,7 +271,6 @@ TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
   ASSERT_NE(shortened, nullptr);
   EXPECT_TRUE(shortened->texture->pixels()->empty());
   EXPECT_TRUE(shortened->texture->pixels()->empty());
-  Engine::Resources::SetRoot(previousRoot);
 
   const std::string root = folder.path().string();
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{
@@ -279,9 +281,9 @@ TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
 }
 
 TEST(ImageDecoder, APicturesPixelsAreSharedWhileHeldAndGoWithTheLastHolder) {
-  const std::filesystem::path previousRoot = Engine::Resources::root();
   const ::Test::TempDir folder;
-  Engine::Resources::SetRoot(folder.path());
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend, ::Test::RunWithAssets(folder.path()));
   // More pictures than threads asking at once, each of its own colour, so that a mix-up shows.
   constexpr int PICTURES = 12;
   const auto colour = [](int i) { return Bytes(4 * 3 * 4, static_cast<std::uint8_t>(10 + i)); };
@@ -294,7 +296,6 @@ TEST(ImageDecoder, APicturesPixelsAreSharedWhileHeldAndGoWithTheLastHolder) {
   }
   // The files go: what is drawn comes from what was read at loading.
   std::filesystem::remove_all(folder / "Held");
-  Engine::Resources::SetRoot(previousRoot);
 
   // Four threads ask for every picture at once: those asking together get the one decoding.
   std::vector<std::vector<Engine::Texture::Pixels>> seen(4);

@@ -17,7 +17,7 @@ TEST(AppIdentity, TheDeviceIdIsMadeOnceAndKeptInTheSettingsFile) {
   HeadlessBackend backend;
   std::string id;
   {
-    Application first(backend);
+    Application first(backend, folders.config());
     id = AppIdentity::deviceUniqueIdentifier();
     EXPECT_EQ(id.size(), 32u);
     EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos);
@@ -25,7 +25,7 @@ TEST(AppIdentity, TheDeviceIdIsMadeOnceAndKeptInTheSettingsFile) {
   }
 
   // A later start reads it from the file.
-  Application second(backend);
+  Application second(backend, folders.config());
   EXPECT_EQ(SettingsStore::Main().GetString(AppIdentity::DEVICE_ID_KEY), id);
   EXPECT_EQ(AppIdentity::deviceUniqueIdentifier(), id);
 
@@ -39,7 +39,7 @@ TEST(AppIdentity, TheDeviceIdIsMadeOnceAndKeptInTheSettingsFile) {
 TEST(AppIdentity, NameAndVersionComeFromTheBuildAndThePackageFromASetting) {
   ::Test::ScopedAppFolders folders;
   HeadlessBackend backend;
-  Application app(backend);
+  Application app(backend, folders.config());
   EXPECT_EQ(AppIdentity::productName(), "tolvu");
   EXPECT_FALSE(AppIdentity::version().empty());
   EXPECT_EQ(AppIdentity::packageIdentifier(), AppIdentity::DEFAULT_PACKAGE_IDENTIFIER);
@@ -64,7 +64,7 @@ TEST(UrlOpener, HeadlessTheAddressIsLoggedAndRecorded) {
 TEST(UrlOpener, TheDesktopOpensWebAddressesAndTurnsStoreLinksIntoTheStoresPage) {
   ::Test::ScopedAppFolders folders;
   HeadlessBackend backend;
-  Application app(backend);
+  Application app(backend, folders.config());
   const struct {
     const char* url;
     const char* opened;

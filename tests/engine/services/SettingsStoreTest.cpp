@@ -9,10 +9,10 @@
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "support/FifoWatchdog.h"
 #include "support/Files.h"
+#include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -180,23 +180,21 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
 }
 
 TEST(SettingsStore, MainOpensFromTheConfigFolderAndANewApplicationReadsItAgain) {
-  ::Test::TempDir dir;
-  Engine::AppFolders::Configure(dir / "data", dir / "config");
+  ::Test::ScopedAppFolders folders;
   Engine::HeadlessBackend backend;
   {
-    Engine::Application app(backend);
-    EXPECT_EQ(SettingsStore::Main().path(), dir / "config" / "settings.json");
+    Engine::Application app(backend, folders.config());
+    EXPECT_EQ(SettingsStore::Main().path(), folders.configFolder() / "settings.json");
     EXPECT_EQ(&SettingsStore::Main(), &SettingsStore::Main());
     SettingsStore::Main().SetInt("soundOn", 0);
     ASSERT_TRUE(SettingsStore::Main().Save());
     SettingsStore::Main().SetInt("unsaved", 1);
   }
   {
-    Engine::Application app(backend);
+    Engine::Application app(backend, folders.config());
     EXPECT_EQ(SettingsStore::Main().GetInt("soundOn", 1), 0);
     EXPECT_FALSE(SettingsStore::Main().HasKey("unsaved"));
   }
-  Engine::AppFolders::Reset();
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ class InputFieldScene : public testing::Test {
     field->textComponent = scene.CreateUIObject("Text", object->transform())->AddComponent<Text>();
     field->placeholder = scene.CreateUIObject("Placeholder", object->transform())->AddComponent<Text>();
     field->placeholder->text = "Your name";
-    field->AddValueChangedListener([this](const std::string& value) { changes.push_back(value); });
+    field->AddValueChangedListener(field, [this](const std::string& value) { changes.push_back(value); });
 
     GameObject* other = scene.CreateUIObject("Elsewhere", root->transform());
     other->rectTransform()->Place({0.5f, 1}, {800, 200}, {0, -100});

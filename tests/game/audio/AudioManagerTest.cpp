@@ -14,10 +14,7 @@ namespace {
 
 // The game's audio front over the generated sounds.
 struct GameSounds {
-  GameSounds() {
-    Engine::Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-    Engine::AudioDevice::SetCurrent(&device);
-  }
+  GameSounds() { Engine::AudioDevice::SetCurrent(&device); }
 
   AudioManager* Start() {
     app.scene().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
@@ -28,7 +25,7 @@ struct GameSounds {
   ::Test::ScopedAppFolders folders;
   Engine::HeadlessAudioDevice device;
   Engine::HeadlessBackend backend;
-  Engine::Application app{backend};
+  Engine::Application app{backend, folders.config()};
   Engine::LogCapture log;
 };
 

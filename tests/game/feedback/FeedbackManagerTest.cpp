@@ -11,10 +11,10 @@
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/localization/LocalizationSettings.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "game/feedback/FeedbackManager.h"
 #include "game/progress/ProgressManager.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 #include "zv/events/EventManager.h"
 #include "zv/rating/EventType.h"
@@ -29,9 +29,7 @@ class GameRun {
  public:
   explicit GameRun(const std::filesystem::path& folder) {
     Log::SetConsoleLevel(LogLevel::Warning);
-    AppFolders::Configure(folder, folder);
-    Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
-    _app = std::make_unique<Application>(_backend);
+    _app = std::make_unique<Application>(_backend, ::Test::RunConfig(folder));
     SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, "en");
     AudioDevice::SetCurrent(&_audio);
     BuildMainScene(_app->scene());

@@ -15,6 +15,7 @@
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "support/RunConfig.h"
 #include "zv/core/Params.h"
 #include "zv/events/EventManager.h"
 
@@ -26,13 +27,12 @@ namespace {
 // canvas may bear another name than the one the canvas parameters look for.
 struct Board {
   HeadlessBackend backend{{{1080, 1920}, {}, 1.0 / 60}};
-  Application app{backend};
+  Application app{backend, ::Test::RunConfig()};
   LogCapture log;
   GameController* game = nullptr;
   RectTransform* gameArea = nullptr;
 
   explicit Board(Vector2 area, const char* canvasName = "Canvas") {
-    Resources::SetRoot(TOLVU_TEST_ASSET_DIR);
     Scene& scene = app.scene();
     scene.BeginBuild();
     RectTransform* canvas = BuildCanvas(scene, BuildCamera(scene));

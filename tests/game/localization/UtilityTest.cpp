@@ -56,7 +56,7 @@ class TextBinding : public ::testing::Test {
   static constexpr const char* TABLES = TOLVU_SOURCE_DIR "/assets/strings";
   ::Test::ScopedAppFolders folders;
   Engine::HeadlessBackend backend;
-  Engine::Application app{backend};
+  Engine::Application app{backend, folders.config()};
   Engine::Text* text = nullptr;
   Engine::WorldText* worldText = nullptr;
   std::promise<void> release;

@@ -9,11 +9,11 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/services/AppFolders.h"
 #include "engine/services/SettingsStore.h"
 #include "game/progress/ProgressManager.h"
 #include "game/progress/TolviLegacyPrefs_.h"
 #include "support/Files.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 #include "zv/gameprogress/GameProgress.h"
 #include "zv/gameprogress/ProgressStream.h"
@@ -30,8 +30,7 @@ struct Start {
   LogCapture log;
 
   explicit Start(const std::filesystem::path& folder) {
-    AppFolders::Configure(folder, folder);
-    app = std::make_unique<Application>(backend);
+    app = std::make_unique<Application>(backend, ::Test::RunConfig(folder));
     Scene& scene = app->scene();
     scene.BeginBuild();
     scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
@@ -128,7 +127,6 @@ TEST(PlayerProgress, AChapterIndexOutsideTheTablesIsBroughtBackIntoRange) {
 
 TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
   ::Test::TempDir folder;
-  AppFolders::Configure(folder.path(), folder.path());
   // What the earlier version left in the settings file.
   SettingsStore settings(folder.path() / SettingsStore::FILE_NAME);
   settings.SetInt("Hazelnuts", 730);
@@ -162,9 +160,8 @@ TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
 
 TEST(LegacyProgress, BooleanArraysDecodeAndDamageIsReported) {
   ::Test::TempDir folder;
-  AppFolders::Configure(folder.path(), folder.path());
   HeadlessBackend backend;
-  Application app(backend);
+  Application app(backend, ::Test::RunConfig(folder.path()));
   SettingsStore& settings = SettingsStore::Main();
   EXPECT_EQ(TolviLegacyPrefs_::EncodeBoolArray({true, false, true}), "AgMAAAAF");  // 02 03 00 00 00 05
 
@@ -197,7 +194,6 @@ TEST(LegacyProgress, BooleanArraysDecodeAndDamageIsReported) {
 
 TEST(LegacyProgress, ADamagedUnlockStringStillCompletesTheCarryOver) {
   ::Test::TempDir folder;
-  AppFolders::Configure(folder.path(), folder.path());
   SettingsStore settings(folder.path() / SettingsStore::FILE_NAME);
   settings.SetString("ChaptersUnlocked", "AgMAAA==");
   settings.SetInt("Hazelnuts", 5);
@@ -309,7 +305,6 @@ TEST(PlayerProgress, StoredValuesBeyondWhatTheGameCanReachAreDamagedEntries) {
 
 TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
   ::Test::TempDir folder;
-  AppFolders::Configure(folder.path(), folder.path());
   SettingsStore settings(folder.path() / SettingsStore::FILE_NAME);
   settings.SetInt("Hazelnuts", std::numeric_limits<int>::min());
   settings.SetInt("PlayerUnlockedLastChapter", std::numeric_limits<int>::max());

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "engine/Resources.h"
+#include "engine/Application.h"
+#include "engine/backends/headless/HeadlessBackend.h"
 #include "game/screens/HelpVideo.h"
 #include "support/Files.h"
+#include "support/RunConfig.h"
 #include "support/TempDir.h"
 
 TEST(HelpVideo, EachLanguageGetsItsOwnVideoWhereTheBuildMadeOneAndTheEnglishOneOtherwise) {
-  const std::filesystem::path previousRoot = Engine::Resources::root();
   const ::Test::TempDir assets;
-  Engine::Resources::SetRoot(assets.path());
+  Engine::HeadlessBackend backend;
+  Engine::Application app(backend, ::Test::RunWithAssets(assets.path()));
   ::Test::WriteBytes(assets / "ChimpTolvi.mp4", {1});
   ::Test::WriteBytes(assets / "ChimpTolvi_fr.mp4", {1});
   std::filesystem::create_directories(assets / "ChimpTolvi_it.mp4");
@@ -20,5 +22,4 @@ TEST(HelpVideo, EachLanguageGetsItsOwnVideoWhereTheBuildMadeOneAndTheEnglishOneO
       {"", "ChimpTolvi.mp4"},      {"../fr", "ChimpTolvi.mp4"},
   };
   for (const auto& [code, file] : cases) EXPECT_EQ(HelpVideo::FileFor(code), file) << code;
-  Engine::Resources::SetRoot(previousRoot);
 }

@@ -291,8 +291,8 @@ TEST(ConfirmPanel, EachAnswerRunsOnlyItsOwnCallbackAndBothAreForgotten) {
   for (const char* answer : {"PanelConfirm/UserTappedOK", "PanelConfirm/UserTappedCancel"}) {
     SCOPED_TRACE(answer);
     std::vector<std::string> ran;
-    PanelConfirm::Instance()->Show(
-        "Title", "Detail", [&] { ran.push_back("ok"); }, [&] { ran.push_back("cancel"); });
+    PanelConfirm* panel = PanelConfirm::Instance();
+    panel->Show("Title", "Detail", {panel, [&] { ran.push_back("ok"); }}, {panel, [&] { ran.push_back("cancel"); }});
     EXPECT_EQ(PanelConfirm::Instance()->textTitle->text, "Title");
     game.TapNamed(answer);
     EXPECT_EQ(ran, (std::vector<std::string>{std::string(answer).ends_with("OK") ? "ok" : "cancel"}));

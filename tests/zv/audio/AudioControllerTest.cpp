@@ -24,15 +24,11 @@ using ZV::Audio::AudioController;
 class SoundChannels : public ::testing::Test {
  protected:
   SoundChannels() {
-    Engine::Resources::SetRoot(assets.path());
     ::Test::WriteWave(assets / "Sounds/Short.wav", 44100, 4410);
     ::Test::WriteWave(assets / "Sounds/Long.wav", 44100, 44100);
     Engine::AudioDevice::SetCurrent(&device);
   }
-  ~SoundChannels() override {
-    Engine::AudioDevice::SetCurrent(nullptr);
-    Engine::Resources::SetRoot(previousRoot);
-  }
+  ~SoundChannels() override { Engine::AudioDevice::SetCurrent(nullptr); }
 
   // Builds the controller and runs the first frame, so its set-up and start have both run.
   AudioController* Start() {
@@ -62,12 +58,17 @@ class SoundChannels : public ::testing::Test {
     return playing;
   }
 
+  static Engine::ApplicationConfig Run(const ::Test::ScopedAppFolders& folders, const ::Test::TempDir& assets) {
+    Engine::ApplicationConfig run = folders.config();
+    run.assetRoot = assets.path();
+    return run;
+  }
+
   ::Test::ScopedAppFolders folders;
-  std::filesystem::path previousRoot = Engine::Resources::root();
   ::Test::TempDir assets;
   Engine::HeadlessAudioDevice device;
   Engine::HeadlessBackend backend{{.frameTime = 0.1}};
-  Engine::Application app{backend};
+  Engine::Application app{backend, Run(folders, assets)};
   Engine::LogCapture log;
   AudioController* controller = nullptr;
 };

@@ -20,6 +20,7 @@
 #include "support/LoopbackHttp.h"
 #include "support/RealTime.h"
 #include "support/ScopedAppFolders.h"
+#include "zv/gamelist/GameListFormat.h"
 #include "zv/gamelist/GameListParams.h"
 #include "zv/gamelist/GamePicture.h"
 #include "zv/gamelist/LanguageSupport.h"
@@ -146,26 +147,21 @@ class Catalogue : public ::testing::Test {
     standIn.Start();
     listUrl = standIn.baseUrl() + ZVGameList::LIST_URL_TAIL;
     imageUrl = standIn.baseUrl() + ZVGameList::IMAGE_URL_TAIL;
-    ZVGameList::SetClock([this] { return now; });
   }
-  ~Catalogue() override {
-    app.reset();
-    ZVGameList::ResetStaticState();
-    GameListParams::ResetStaticState();
-    LanguageSupport::ResetStaticState();
-  }
+  ~Catalogue() override { app.reset(); }
 
   // A start of the game: a new scene whose catalogue starts on its first frame; runs until it has
   // loaded its list.
   ZVGameList& Launch(const std::function<void(ZVGameList&)>& beforeFirstFrame = {}) {
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
+    ZVGameList::SetClock([this] { return now; });
     Engine::HttpClient::SetLimits(httpLimits);
     Engine::SettingsStore& settings = Engine::SettingsStore::Main();
     settings.SetString(ZVGameList::LIST_URL_KEY, listUrl);
     settings.SetString(ZVGameList::IMAGE_URL_KEY, imageUrl);
     settings.Save();
-    GameListParams::currentGameId = gameId;
+    GameListParams::currentGameId() = gameId;
     ZVGameList* list = ZVGameList::Instance();
     if (beforeFirstFrame) beforeFirstFrame(*list);
     log.Clear();
@@ -196,7 +192,7 @@ class Catalogue : public ::testing::Test {
     std::shared_ptr<const Engine::Texture> picture;
     bool called = false;
     const std::size_t logged = log.lines().size();
-    list.LoadImage(nullptr, id, lang, [&](std::shared_ptr<const Engine::Texture> arrived) {
+    list.LoadImage(&list, id, lang, [&](std::shared_ptr<const Engine::Texture> arrived) {
       called = true;
       picture = std::move(arrived);
     });
@@ -226,7 +222,9 @@ class Catalogue : public ::testing::Test {
 
 TEST_F(Catalogue, FirstStartCreatesTheFoldersDownloadsAndCachesTheList) {
   int loaded = 0;
-  ZVGameList& list = Launch([&](ZVGameList& catalogue) { catalogue.listLoadedCallback = [&] { ++loaded; }; });
+  ZVGameList& list = Launch([&](ZVGameList& catalogue) {
+    catalogue.listLoadedCallback = {&catalogue, [&] { ++loaded; }};
+  });
 
   const std::string dataPath = (folders.dataFolder() / "zvgames").string();
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Info, dataPath},
@@ -371,7 +369,7 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
   // A refused id is not in the list, so nothing is asked for it; the pictures stay in the cache folder.
   standIn.ClearRequests();
   for (const std::string& id : {std::string("../escaped"), longId})
-    list.LoadImage(nullptr, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
+    list.LoadImage(&list, id, "en", [](std::shared_ptr<const Engine::Texture>) { FAIL() << "no picture"; });
   EXPECT_TRUE(LoadPicture(list, "pebble-garden", "en"));
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/image?_id=pebble-garden&lang=en"});
   list.FlushCache();
@@ -402,7 +400,7 @@ TEST_F(Catalogue, AnIdListedTwiceKeepsTheFirstAtAnEqualVersionAndTakesAHigherOne
 TEST_F(Catalogue, NamesAndPicturesFallBackToEnglishAndPicturesAreCachedOnce) {
   ZVGameList& list = Launch();
   standIn.ClearRequests();
-  LanguageSupport::selectedLanguage = "tr";
+  LanguageSupport::selectedLanguage() = "tr";
   EXPECT_EQ(list.gameDataList.Find("tide-cards")->name(), "Tide Cards");
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->name(), "Çakıl Bahçesi");
   EXPECT_EQ(list.gameDataList.Find("pebble-garden")->detail(), "Taşlar.");
@@ -425,6 +423,53 @@ TEST_F(Catalogue, NamesAndPicturesFallBackToEnglishAndPicturesAreCachedOnce) {
   const auto cached = LoadPicture(again, "tide-cards", "tr");
   ASSERT_TRUE(cached);
   EXPECT_EQ(*cached->pixels(), *tide->pixels());
+  EXPECT_TRUE(standIn.requests().empty());
+}
+
+TEST_F(Catalogue, PicturesAreDecodedToTheirDrawnSizeCachedAsServedAndHeldWithinTheBudget) {
+  const std::vector<std::uint8_t> served = Png(64, 32);
+  ::Test::WriteBytes(sample / "tide-cards_en.png", served);
+  ZVGameList& list = Launch();
+  const auto load = [&](const std::string& id, ZVGameList::DrawnSize size, std::function<bool()> wanted = nullptr) {
+    auto arrived = std::make_shared<std::optional<std::shared_ptr<const Engine::Texture>>>();
+    list.LoadImage(
+        &list, id, "en", size, [arrived](std::shared_ptr<const Engine::Texture> picture) { *arrived = picture; },
+        std::move(wanted));
+    return arrived;
+  };
+  // Covers 16x4 drawn: a quarter of each side.
+  auto tide = load("tide-cards", {16, 4});
+  ASSERT_TRUE(RunUntil([&] { return tide->has_value(); }));
+  EXPECT_EQ((**tide)->width(), 16);
+  EXPECT_EQ((**tide)->height(), 8);
+  EXPECT_EQ(::Test::ReadBytes(imageFolder() / "tide-cards_en.png"), served);
+  EXPECT_EQ(list.pictureBytes(), 16u * 8 * 4);
+
+  // Beyond the budget a picture is not shown; once the other is let go it is.
+  list.pictureBudgetBytes = 16 * 8 * 4;
+  auto pebble = load("pebble-garden", {});
+  ASSERT_TRUE(RunUntil([&] { return log.Texts().back().starts_with("The picture of pebble-garden"); }));
+  EXPECT_EQ(log.Texts().back(),
+            "The picture of pebble-garden in en is not shown: the pictures shown take 512 of the 512 bytes they may");
+  EXPECT_FALSE(pebble->has_value());
+  tide.reset();
+  EXPECT_EQ(list.pictureBytes(), 0u);
+  pebble = load("pebble-garden", {});
+  ASSERT_TRUE(RunUntil([&] { return pebble->has_value(); }));
+  EXPECT_EQ((**pebble)->width(), 4);
+  EXPECT_EQ(list.peakPictureBytes(), 16u * 8 * 4);
+
+  // A picture no longer wanted by the time its turn comes is neither read nor downloaded.
+  list.pictureBudgetBytes = ZVGameList::PICTURE_BUDGET_BYTES;
+  standIn.ClearRequests();
+  fs::remove(imageFolder() / "pebble-garden_en.png");
+  auto unwanted = load("pebble-garden", {}, [] { return false; });
+  auto cachedUnwanted = load("tide-cards", {}, [] { return false; });
+  auto wanted = load("tide-cards", {8, 4});
+  ASSERT_TRUE(RunUntil([&] { return wanted->has_value(); }));
+  app->RunFrame();
+  EXPECT_FALSE(unwanted->has_value());
+  EXPECT_FALSE(cachedUnwanted->has_value());
   EXPECT_TRUE(standIn.requests().empty());
 }
 
@@ -493,7 +538,9 @@ TEST_F(Catalogue, AnUnreadableCacheStartsOverEmptyAndADamagedEntryIsSkipped) {
 TEST_F(Catalogue, AnEmptyListCompletesTheLoadingWithoutTheCallback) {
   ::Test::WriteBytes(sample / "rawdata.json", Bytes("[]"));
   bool called = false;
-  ZVGameList& list = Launch([&](ZVGameList& catalogue) { catalogue.listLoadedCallback = [&] { called = true; }; });
+  ZVGameList& list = Launch([&](ZVGameList& catalogue) {
+    catalogue.listLoadedCallback = {&catalogue, [&] { called = true; }};
+  });
   EXPECT_TRUE(list.isLoadingCompleted);
   EXPECT_FALSE(called);
   EXPECT_EQ(log.lines().back(),
@@ -511,20 +558,19 @@ TEST(CatalogueTexts, InTheSelectedLanguageOrEnglishAndNoneWithoutALanguage) {
   using ZV::GameList::TextType;
   EXPECT_EQ(texts[TextType::TITLE_GAME_LIST], std::nullopt);
   EXPECT_EQ(log.lines(), (std::vector<LogLine>{{LogLevel::Error, "Language is not set for Game List"}}));
-  LanguageSupport::selectedLanguage = "tr";
+  LanguageSupport::selectedLanguage() = "tr";
   EXPECT_EQ(texts[TextType::TITLE_GAME_LIST], "DİĞER OYUNLARIMIZ");
   EXPECT_EQ(texts[TextType::BUTTON_NAME_DOWNLOAD], "İNDİR");
-  LanguageSupport::selectedLanguage = "de";
+  LanguageSupport::selectedLanguage() = "de";
   EXPECT_EQ(texts[TextType::SHARE_APP_INFO], "Select App To Share With.");
   EXPECT_EQ(LanguageSupport::registeredLanguages(), (std::vector<std::string>{"en", "tr"}));
   EXPECT_FALSE(LanguageSupport::isLanguageRegistered("de"));
-  LanguageSupport::ResetStaticState();
 }
 
 TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {
   ::Test::ScopedAppFolders folders;
   Engine::HeadlessBackend backend;
-  Engine::Application app(backend);
+  Engine::Application app(backend, folders.config());
   ZV::GameList::ZVGameData game(
       "pebble-garden", "market://details?id==com.example.pebble==", "itms-apps://apps.example.com/app/id2", 1, 1);
   EXPECT_EQ(game.shareLink(),
@@ -536,6 +582,30 @@ TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {
       game.shareLink(),
       "iOS: https://apps.example.com/app/id2\r\nAndroid: https://store.example/apps/details?id=com.example.pebble=");
   EXPECT_EQ(game.name(), "") << "no texts at all";
+}
+
+TEST(CatalogueData, TextsLongerThanAStorePageAreCutWithAnEllipsis) {
+  namespace Format = ZV::GameList::GameListFormat;
+  struct Case {
+    std::string text;
+    std::size_t max;
+    std::string bounded;
+  };
+  const std::vector<Case> cases{
+      {"Tide Cards", 10, "Tide Cards"},    {"Tide Cards!", 10, "Tide Card…"}, {"Tide  Cards!", 6, "Tide…"},
+      {"潮汐纸牌游戏", 6, "潮汐纸牌游戏"}, {"潮汐纸牌游戏", 4, "潮汐纸…"},    {"Çakıl Bahçesi", 7, "Çakıl…"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Format::Bounded(c.text, c.max), c.bounded) << c.text;
+
+  const std::string megabyte(1u << 20, 'a');
+  const Format::ReadList read = Format::ReadRawList(R"([{"_id":"tide","version":{"$numberInt":"1"},)"
+                                                    R"("rowid":{"$numberInt":"1"},"ios":"","android":"",)"
+                                                    R"("data":{"en":{"name":")" +
+                                                    megabyte + R"(","detail":")" + megabyte + R"("}}}])");
+  ASSERT_EQ(read.games.size(), 1u);
+  const auto& texts = read.games[0].info.at("en");
+  EXPECT_EQ(texts.name, std::string(Format::MAX_GAME_NAME_CHARACTERS - 1, 'a') + "…");
+  EXPECT_EQ(texts.detail, std::string(Format::MAX_GAME_DETAIL_CHARACTERS - 1, 'a') + "…");
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class GameProgressTest : public testing::Test {
   // A fresh start of the app: a new scene whose store loads the file, as at every launch.
   GameProgress& Start() {
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
     return *GameProgress::Instance();
   }
 

@@ -42,7 +42,7 @@ class TextRegistry : public ::testing::Test {
 
   void Restart() {
     app.reset();
-    app = std::make_unique<Engine::Application>(backend);
+    app = std::make_unique<Engine::Application>(backend, folders.config());
     app->scene().CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
     Localization::Instance();
     listener = app->scene().CreateGameObject("Listener")->AddComponent<LanguageListener>();
@@ -104,7 +104,7 @@ TEST_F(TextRegistry, ALanguageIsRegisteredOnce) {
   EXPECT_EQ(Localization::registeredLanguages(), std::vector<std::string>{"en"});
   Localization::AddLanguage(LANG::CN);
   EXPECT_TRUE(Localization::isLanguageRegistered("zh"));
-  EXPECT_EQ(&Localization::registeredLanguages(), &Localization::langList);
+  EXPECT_EQ(&Localization::registeredLanguages(), &Localization::langList());
 }
 
 TEST_F(TextRegistry, TheFirstTextOfAKeyAndLanguageStaysAndLaterOnesAreReported) {
@@ -123,7 +123,7 @@ TEST_F(TextRegistry, TheFirstTextOfAKeyAndLanguageStaysAndLaterOnesAreReported) 
       }));
   log.Clear();
   EXPECT_EQ((*Localization::Instance())["HELLO"], "Hello");
-  EXPECT_EQ(Localization::textList.at(0).second.at("de"), "Hallo") << "a text for an unregistered language is kept";
+  EXPECT_EQ(Localization::textList().at(0).second.at("de"), "Hallo") << "a text for an unregistered language is kept";
   EXPECT_TRUE(log.lines().empty());
 }
 
@@ -175,7 +175,7 @@ TEST_F(TextRegistry, AtItsStartTheRegistryTakesItsOnlyLanguage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.languages.size());
     Restart();
-    Localization::langList = c.languages;
+    Localization::langList() = c.languages;
     GameProgress::Instance()->SetValue<std::string>(Localization::LANGUAGE_KEY, "tr");
     app->RunFrame();
     EXPECT_EQ(listener->changes, c.changes);

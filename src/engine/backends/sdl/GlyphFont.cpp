@@ -108,33 +108,28 @@ int GlyphFont::Kerning(FT_UInt left, FT_UInt right) const {
   return Pixels(delta.x);
 }
 
-int GlyphFont::Lay(std::u32string_view text, int& penStart) {
-  int pen = 0, left = 0, right = 0;
-  FT_UInt previous = 0;
-  for (const char32_t codePoint : text) {
-    const Metrics& glyph = Of(codePoint);
-    pen += Kerning(previous, glyph.index);
-    if (glyph.inkRight > glyph.inkLeft) {
-      left = std::min(left, pen + glyph.inkLeft);
-      right = std::max(right, pen + glyph.inkRight);
-    }
-    pen += glyph.advance;
-    right = std::max(right, pen);
-    previous = glyph.index;
+void GlyphFont::Pen::Add(char32_t codePoint) {
+  const Metrics& glyph = _font->Of(codePoint);
+  _pen += _font->Kerning(_previous, glyph.index);
+  if (glyph.inkRight > glyph.inkLeft) {
+    _left = std::min(_left, _pen + glyph.inkLeft);
+    _right = std::max(_right, _pen + glyph.inkRight);
   }
-  penStart = -left;
-  return right - left;
+  _pen += glyph.advance;
+  _right = std::max(_right, _pen);
+  _previous = glyph.index;
 }
 
 int GlyphFont::Measure(std::u32string_view text) {
-  int penStart = 0;
-  return Lay(text, penStart);
+  Pen pen(*this);
+  for (const char32_t codePoint : text) pen.Add(codePoint);
+  return pen.width();
 }
 
 void GlyphFont::Draw(std::u32string_view text, SDL_Surface* into, int x, int baseline) {
-  int pen = 0;
-  Lay(text, pen);
-  pen += x;
+  Pen measured(*this);
+  for (const char32_t codePoint : text) measured.Add(codePoint);
+  int pen = measured.start() + x;
   FT_UInt previous = 0;
   auto* const rows = static_cast<std::uint8_t*>(into->pixels);
   for (const char32_t codePoint : text) {

@@ -40,6 +40,23 @@ class GlyphFont {
   // The width of the characters in a row: from the leftmost of the pen's start and the ink to the
   // rightmost of the pen's end and the ink.
   int Measure(std::u32string_view text);
+  // The same width for a row given one character at a time, so that a line can grow by a
+  // character without measuring it again from its start.
+  class Pen {
+   public:
+    explicit Pen(GlyphFont& font) : _font(&font) {}
+    void Add(char32_t codePoint);
+    int width() const { return _right - _left; }
+    // Where the pen starts relative to the box's left edge.
+    int start() const { return -_left; }
+
+   private:
+    GlyphFont* _font;
+    int _pen = 0;
+    int _left = 0;
+    int _right = 0;
+    FT_UInt _previous = 0;
+  };
   // Draws the row in white, blending its coverage into the alpha of an ARGB8888 surface, the row's
   // measured box starting at x and its baseline at y. Whatever falls outside the surface is cut.
   void Draw(std::u32string_view text, SDL_Surface* into, int x, int baseline);
@@ -67,8 +84,6 @@ class GlyphFont {
   Metrics& Of(char32_t codePoint);
   const Metrics& Rendered(char32_t codePoint);
   int Kerning(FT_UInt left, FT_UInt right) const;
-  // Where the pen starts relative to the box's left edge, and the box's width.
-  int Lay(std::u32string_view text, int& penStart);
 
   FT_Face _face;
   bool _syntheticBold;

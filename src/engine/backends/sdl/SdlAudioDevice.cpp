@@ -75,7 +75,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Start() {
         static_cast<SdlAudioDevice*>(self)->Run();
         return 0;
       },
-      "tolvu audio", device.get());
+      "audio", device.get());
   if (!device->_worker) {
     device->_failure = SDL_GetError();
     device->_state = State::Failed;

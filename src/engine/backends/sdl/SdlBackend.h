@@ -32,7 +32,7 @@ class SdlBackend : public Backend {
     // Leaves room for a title bar when fitting the window to the screen's usable area; a window
     // larger than that area shrinks to fit either way.
     bool fitToDisplay = false;
-    std::string title = "tolvu";
+    std::string title;
     bool vsync = true;
     bool software = false;  // SDL's software renderer even where an accelerated one exists
     bool hidden = false;

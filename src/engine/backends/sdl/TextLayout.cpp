@@ -1,7 +1,11 @@
 #include "engine/backends/sdl/TextLayout.h"
 
+#include <linebreak.h>
+
 #include <algorithm>
 #include <cmath>
+#include <mutex>
+#include <optional>
 
 #include "engine/backends/sdl/FontChain.h"
 
@@ -19,15 +23,37 @@ bool IsWide(char32_t c) {
          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x2FFFF);
 }
 
-bool NoBreakBefore(char32_t c) {
-  static constexpr std::u32string_view closing = U"、。，．：；？！）」』】〕〉》’”…‥・,.;:!?)]}%";
-  return closing.find(c) != std::u32string_view::npos;
+// Punctuation that libunibreak keeps on the line of the character it belongs to.
+bool IsPunctuation(char32_t c) {
+  static constexpr std::u32string_view marks = U"、。，．：；？！）」』】〕〉》’”…‥・,.;:!?)]}%（「『【〔〈《‘“([{";
+  return marks.find(c) != std::u32string_view::npos;
 }
 
-bool NoBreakAfter(char32_t c) {
-  static constexpr std::u32string_view opening = U"（「『【〔〈《‘“([{";
-  return opening.find(c) != std::u32string_view::npos;
-}
+// The width of a line growing by one character at a time, as the line's runs of one face each
+// measure it.
+class LineMeter {
+ public:
+  LineMeter(FontChain& fonts, int pixelSize, bool bold) : _fonts(fonts), _pixelSize(pixelSize), _bold(bold) {}
+
+  void Add(char32_t c, int face) {
+    if (face != _face) {
+      _done = width();
+      _face = face;
+      _pen.reset();
+      if (GlyphFont* font = _fonts.Font(face, _pixelSize, _bold)) _pen.emplace(*font);
+    }
+    if (_pen) _pen->Add(c);
+  }
+  int width() const { return _done + (_pen ? _pen->width() : 0); }
+
+ private:
+  FontChain& _fonts;
+  int _pixelSize;
+  bool _bold;
+  int _face = -1;
+  int _done = 0;
+  std::optional<GlyphFont::Pen> _pen;
+};
 
 }  // namespace
 
@@ -109,12 +135,17 @@ void TextLayout::ReadGlyphs(std::string_view text, FontChain& fonts) {
   }
 }
 
+void TextLayout::FindBreaks() {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { init_linebreak(); });
+  _codePoints.assign(_characters.begin(), _characters.end());
+  _breaks.resize(_codePoints.size());
+  if (!_codePoints.empty()) set_linebreaks_utf32(_codePoints.data(), _codePoints.size(), nullptr, _breaks.data());
+}
+
 bool TextLayout::CanBreakBefore(std::size_t index) const {
-  const char32_t before = _characters[index - 1];
-  const char32_t here = _characters[index];
-  if (IsSpace(here)) return false;
-  if (IsSpace(before)) return true;
-  return (IsWide(before) || IsWide(here)) && !NoBreakBefore(here) && !NoBreakAfter(before);
+  const char after = _breaks[index - 1];
+  return after == LINEBREAK_ALLOWBREAK || after == LINEBREAK_MUSTBREAK;
 }
 
 int TextLayout::Measure(std::size_t from, std::size_t to) {
@@ -143,8 +174,47 @@ void TextLayout::AddLine(std::size_t from, std::size_t to) {
     ++line.runCount;
     start = stop;
   }
-  _width = std::max(_width, line.width);
   _lines.push_back(line);
+}
+
+std::size_t TextLayout::FillLine(std::size_t start, std::size_t to) {
+  LineMeter meter(*_fonts, _options.pixelSize, _options.bold);
+  std::size_t fits = start;
+  std::size_t wordFits = start + 1;
+  bool inFirstWord = true;
+  // A longer line is never narrower: the first character that makes it too wide ends the search.
+  for (std::size_t i = start; i < to; ++i) {
+    const char32_t c = _characters[i];
+    meter.Add(c, _glyphs[i].face);
+    // Spaces at a line's end are not drawn, so only ink makes a line too wide.
+    if (IsSpace(c)) {
+      inFirstWord = false;
+    } else if (meter.width() > _options.wrapWidth) {
+      break;
+    } else if (inFirstWord) {
+      wordFits = i + 1;
+    }
+    if (i + 1 == to || CanBreakBefore(i + 1)) fits = i + 1;
+  }
+  return fits > start ? fits : wordFits;
+}
+
+void TextLayout::KeepLastLineCompany(std::size_t previousStart, std::size_t lastStart, std::size_t to) {
+  int letters = 0;
+  for (std::size_t i = lastStart; i < to; ++i)
+    if (!IsSpace(_characters[i]) && !IsPunctuation(_characters[i])) ++letters;
+  if (letters != 1 || !IsWide(_characters[lastStart])) return;
+  // The line before keeps two characters at least, or the lone one only moves up a line.
+  std::size_t moved = lastStart - 1;
+  while (moved >= previousStart + 2 && !CanBreakBefore(moved)) --moved;
+  if (moved < previousStart + 2) return;
+  std::size_t inked = to;
+  while (inked > moved && IsSpace(_characters[inked - 1])) --inked;
+  if (Measure(moved, inked) > _options.wrapWidth) return;
+  _runs.resize(_lines[_lines.size() - 2].firstRun);
+  _lines.resize(_lines.size() - 2);
+  AddLine(previousStart, moved);
+  AddLine(moved, to);
 }
 
 void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
@@ -152,37 +222,20 @@ void TextLayout::LayParagraph(std::size_t from, std::size_t to) {
     AddLine(from, to);
     return;
   }
-  std::size_t lineStart = from;
   const std::size_t linesBefore = _lines.size();
-  while (true) {
+  std::size_t previousStart = from, lastStart = from;
+  for (std::size_t lineStart = from;;) {
     while (lineStart < to && IsSpace(_characters[lineStart])) ++lineStart;
-    if (lineStart >= to) {
-      // A blank paragraph still takes a line.
-      if (_lines.size() == linesBefore) AddLine(from, from);
-      return;
-    }
-    // The furthest break whose line, without its trailing spaces, still fits. A longer line is
-    // never narrower, so the breaks are searched by halves: a long paragraph is measured a few
-    // times per line, not once per word.
-    _breaks.clear();
-    for (std::size_t end = lineStart + 1; end <= to; ++end)
-      if (end == to || CanBreakBefore(end)) _breaks.push_back(end);
-    const auto lineFits = [&](std::size_t end) {
-      std::size_t trimmed = end;
-      while (trimmed > lineStart && IsSpace(_characters[trimmed - 1])) --trimmed;
-      return Measure(lineStart, trimmed) <= _options.wrapWidth;
-    };
-    const auto firstTooLong = std::partition_point(_breaks.begin(), _breaks.end(), lineFits);
-    std::size_t fits = firstTooLong == _breaks.begin() ? lineStart : *(firstTooLong - 1);
-    if (fits == lineStart) {
-      // One word wider than the line: it breaks where it must, keeping at least one character.
-      fits = lineStart + 1;
-      while (fits < to && !IsSpace(_characters[fits]) && Measure(lineStart, fits + 1) <= _options.wrapWidth) ++fits;
-    }
-    AddLine(lineStart, fits);
-    lineStart = fits;
-    if (lineStart >= to) return;
+    if (lineStart >= to) break;
+    const std::size_t end = FillLine(lineStart, to);
+    AddLine(lineStart, end);
+    previousStart = lastStart;
+    lastStart = lineStart;
+    lineStart = end;
   }
+  // A blank paragraph still takes a line.
+  if (_lines.size() == linesBefore) AddLine(from, from);
+  if (_lines.size() >= linesBefore + 2) KeepLastLineCompany(previousStart, lastStart, to);
 }
 
 void TextLayout::Build(std::string_view text, const Options& options, FontChain& fonts) {
@@ -194,6 +247,7 @@ void TextLayout::Build(std::string_view text, const Options& options, FontChain&
   _width = 0;
   _missingGlyphs = 0;
   ReadGlyphs(text, fonts);
+  if (options.wrapWidth > 0) FindBreaks();
 
   // One line height for the whole block, tall enough for every face the string uses.
   int ascent = 0, descent = 0, skip = 0;
@@ -218,6 +272,7 @@ void TextLayout::Build(std::string_view text, const Options& options, FontChain&
     LayParagraph(paragraph, i);
     paragraph = i + 1;
   }
+  for (const TextLine& line : _lines) _width = std::max(_width, line.width);
 }
 
 }  // namespace Engine

@@ -27,8 +27,11 @@ struct TextLine {
 };
 
 // Splits a string into lines and each line into runs of one face, in pixels. Lines break at line
-// feeds and, when a wrap width is given, between words or between Chinese characters (never before
-// closing punctuation), and inside a word only when the word alone is too wide. One object is
+// feeds and, when a wrap width is given, where the Unicode line-breaking rules allow (libunibreak:
+// between words, between Chinese characters but never before closing punctuation or after opening
+// punctuation), and inside a word only when the word alone is too wide. A paragraph of Chinese
+// does not end on a line of one character when the line before can give it one more. Each line is
+// measured as it grows, so a text lays out in time that grows with its length. One object is
 // reused for many strings, so laying out allocates nothing once its buffers have grown.
 class TextLayout {
  public:
@@ -67,7 +70,13 @@ class TextLayout {
   };
 
   void ReadGlyphs(std::string_view text, FontChain& fonts);
+  void FindBreaks();
   void LayParagraph(std::size_t from, std::size_t to);
+  // Where the line from `start` ends: the furthest break at which it fits, else as much of its
+  // first word as fits (one character at least).
+  std::size_t FillLine(std::size_t start, std::size_t to);
+  // Moves the paragraph's last break back by one where its last line would hold a lone character.
+  void KeepLastLineCompany(std::size_t previousStart, std::size_t lastStart, std::size_t to);
   bool CanBreakBefore(std::size_t index) const;
   int Measure(std::size_t from, std::size_t to);
   void AddLine(std::size_t from, std::size_t to);
@@ -76,7 +85,8 @@ class TextLayout {
   Options _options;
   FontChain* _fonts = nullptr;
   std::vector<Glyph> _glyphs;
-  std::vector<std::size_t> _breaks;  // where the line being laid may end
+  std::vector<unsigned int> _codePoints;  // the characters as the line-breaking library reads them
+  std::vector<char> _breaks;              // libunibreak's answer for the place after each character
   std::vector<TextRun> _runs;
   std::vector<TextLine> _lines;
   std::u32string _characters;  // one for each glyph, in a row, so that a run is a view of them

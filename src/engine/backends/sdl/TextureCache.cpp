@@ -37,7 +37,8 @@ TextureCache::~TextureCache() {
 }
 
 TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixelsPerTexel) {
-  Entry& entry = _entries[&texture];
+  Entry& entry = _entries[texture.identity()];
+  if (!entry.alive) entry.alive = texture.aliveFlag();
   if (entry.failed) return {};
   int maxLevel = 0;
   while ((std::min(texture.width(), texture.height()) >> (maxLevel + 1)) >= MIN_LEVEL_SIZE) ++maxLevel;
@@ -79,8 +80,9 @@ TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, in
   if (width <= 0 || height <= 0 || width > MAX_EXACT_SIZE || height > MAX_EXACT_SIZE) return {};
   if (!_renderer) return Note(texture, width, height, tint, slices);
   const ExactKey key = KeyOf(texture, width, height, tint, slices);
-  auto [found, added] = _exact.try_emplace(key, Exact{{}, _frame});
+  auto [found, added] = _exact.try_emplace(key, Exact{{}, _frame, nullptr});
   Exact& exact = found->second;
+  if (added) exact.alive = texture.aliveFlag();
   const bool askedLastFrame = !added && exact.lastUsed == _frame - 1;
   exact.lastUsed = _frame;
   if (!exact.level.texture && !_noted.empty()) {
@@ -115,7 +117,7 @@ void TextureCache::DropOtherSizes(const ExactKey& made) {
 
 TextureCache::ExactKey TextureCache::KeyOf(const Texture& texture, int width, int height, SDL_Color tint,
                                            const Slices* slices) {
-  ExactKey key{&texture, width, height,
+  ExactKey key{texture.identity(), width, height,
                (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a};
   if (slices) std::copy(std::begin(slices->target), std::end(slices->target), key.slices.begin());
   return key;
@@ -124,6 +126,8 @@ TextureCache::ExactKey TextureCache::KeyOf(const Texture& texture, int width, in
 TextureCache::Level TextureCache::Note(const Texture& texture, int width, int height, SDL_Color tint,
                                        const Slices* slices) {
   Noted& noted = _noted[KeyOf(texture, width, height, tint, slices)];
+  if (!noted.alive) noted.alive = texture.aliveFlag();
+  noted.texture = &texture;
   noted.tint = tint;
   noted.sliced = slices != nullptr;
   if (slices) noted.slices = *slices;
@@ -133,17 +137,17 @@ TextureCache::Level TextureCache::Note(const Texture& texture, int width, int he
 void TextureCache::MakeNoted() {
   std::vector<std::pair<const ExactKey*, Noted*>> work;
   for (auto& [key, noted] : _noted)
-    if (noted.pixels.empty()) work.emplace_back(&key, &noted);
+    if (noted.pixels.empty() && *noted.alive) work.emplace_back(&key, &noted);
   // The largest pictures first, so that no thread is left with a large one at the end. Two copies
   // of one picture made at the same time share one decoding of it.
   std::sort(work.begin(), work.end(), [](const auto& a, const auto& b) {
-    return a.first->texture->width() * a.first->texture->height() >
-           b.first->texture->width() * b.first->texture->height();
+    return a.second->texture->width() * a.second->texture->height() >
+           b.second->texture->width() * b.second->texture->height();
   });
   ForEachInParallel(work.size(), MAX_MAKERS, [&](std::size_t i) {
     const auto& [key, noted] = work[i];
     std::vector<std::uint8_t> resized;
-    if (!MakePixels(*key->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
+    if (!MakePixels(*noted->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
                     resized, noted->pixels, noted->opaque))
       noted->pixels.clear();
   });
@@ -198,8 +202,22 @@ void TextureCache::EndFrame() {
   if (_resized.capacity() > MAX_KEPT_SCRATCH) _resized = {};
   if (_scratch.capacity() > MAX_KEPT_SCRATCH) _scratch = {};
   if (_frame % 30 != 0) return;
-  std::erase_if(_exact,
-                [&](auto& item) { return !item.second.level.texture && _frame - item.second.lastUsed > KEEP_FRAMES; });
+  // Copies of pictures destroyed since (a catalogue card's, once it shows another game) go at once.
+  std::erase_if(_entries, [](const auto& item) {
+    if (*item.second.alive) return false;
+    for (const Level& level : item.second.levels)
+      if (level.texture) SDL_DestroyTexture(level.texture);
+    return true;
+  });
+  std::erase_if(_exact, [&](const auto& item) {
+    const Level& level = item.second.level;
+    if (*item.second.alive) return !level.texture && _frame - item.second.lastUsed > KEEP_FRAMES;
+    if (level.texture) {
+      _exactBytes -= static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
+      SDL_DestroyTexture(level.texture);
+    }
+    return true;
+  });
   DropStandIns();
   if (_exactBytes <= _maxExactBytes) return;
   // The least recently drawn go first, and never one drawn in the frame just ended.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -91,12 +92,15 @@ class TextureCache {
   std::size_t levelCopies() const;
 
  private:
+  // Kept by the texture's identity, with its flag, so that copies of a texture destroyed since are
+  // let go and never drawn for another.
   struct Entry {
     std::vector<Level> levels;  // index: times halved; empty texture until first asked for
     bool failed = false;
+    std::shared_ptr<const bool> alive;
   };
   struct ExactKey {
-    const Texture* texture = nullptr;
+    const void* texture = nullptr;
     int width = 0;
     int height = 0;
     Uint32 tint = 0;
@@ -109,6 +113,7 @@ class TextureCache {
   struct Exact {
     Level level;
     long lastUsed = 0;
+    std::shared_ptr<const bool> alive;
   };
 
   // A copy noted without a renderer, and its pixels once made.
@@ -118,6 +123,8 @@ class TextureCache {
     Slices slices;
     std::vector<std::uint8_t> pixels;  // the renderer's layout; empty until made, or when it failed
     OpaqueRows opaque;
+    const Texture* texture = nullptr;
+    std::shared_ptr<const bool> alive;
   };
 
   static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
@@ -143,7 +150,7 @@ class TextureCache {
                       std::vector<std::uint8_t>& resized);
 
   SDL_Renderer* _renderer;
-  std::unordered_map<const Texture*, Entry> _entries;
+  std::unordered_map<const void*, Entry> _entries;
   std::unordered_map<ExactKey, Exact, ExactKeyHash> _exact;
   std::unordered_map<ExactKey, Noted, ExactKeyHash> _noted;
   std::vector<std::uint8_t> _resized;

@@ -21,6 +21,10 @@ EM_JS(int, tolvu_canvas_height, (), { return TolvuWeb.canvas.height; });
 EM_JS(void, tolvu_safe_insets, (float* insets), { TolvuWeb.safeInsets(insets); });
 EM_JS(int, tolvu_take_events, (float* events, int max), { return TolvuWeb.takeEvents(events, max); });
 EM_JS(int, tolvu_take_text, (char* text, int capacity), { return TolvuWeb.takeText(text, capacity); });
+EM_JS(int, tolvu_take_composition, (char* text, int capacity), { return TolvuWeb.takeComposition(text, capacity); });
+EM_JS(int, tolvu_take_keys, (), { return TolvuWeb.takeKeys(); });
+EM_JS(void, tolvu_follow_field, (float x, float y, float width, float height),
+      { TolvuWeb.followField(x, y, width, height); });
 EM_JS(void, tolvu_open_url, (const char* url), { TolvuWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, tolvu_share, (const char* text, const char* title, const char* file, const char* type),
       { TolvuWeb.share(UTF8ToString(text), UTF8ToString(title), UTF8ToString(file), UTF8ToString(type)); });
@@ -107,10 +111,26 @@ bool WebBackend::PollEvents() {
   }
   char typed[256];
   if (tolvu_take_text(typed, sizeof typed) > 0) Input::PushText(typed);
+  if (tolvu_take_composition(typed, sizeof typed) >= 0) Input::SetComposition(typed);
+  const int keys = tolvu_take_keys();
+  if (keys & 1) Input::PushKey();
+  if (keys & 2) Input::PushBack();
+  FollowTextField();
   if (filesChanged.exchange(false)) tolvu_persist();
   FollowLanguage();
   // A page is closed by the browser, never by the game.
   return true;
+}
+
+void WebBackend::FollowTextField() {
+  const std::optional<Rect>& area = Input::textInputArea();
+  if (_fieldKnown && area == _field) return;
+  _fieldKnown = true;
+  _field = area;
+  if (area)
+    tolvu_follow_field(area->x, area->y, std::max(area->width, 1.0f), std::max(area->height, 1.0f));
+  else
+    tolvu_follow_field(0, 0, 0, 0);
 }
 
 bool WebBackend::Suspended() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/Backend.h"
@@ -9,10 +10,12 @@ namespace Engine {
 
 // The page: a canvas as large as the window at its device pixel ratio, so a phone gets every pixel
 // it has; touches with their ids kept (the mouse is touch 0); the safe area from the page's
-// env(safe-area-inset-*) values; frames driven by the browser's animation frames; the files of the
-// data folders kept in IndexedDB, written back after every save and copied at once into
-// localStorage, one tab at a time; addresses open in a new tab, and
-// sharing goes through the Web Share API where the browser has it (the clipboard elsewhere).
+// env(safe-area-inset-*) values; a real text element over the focused field, so that the soft
+// keyboard, input methods and paste reach it; Escape and the browser's back as the back button;
+// frames driven by the browser's animation frames; the files of the data folders kept in
+// IndexedDB, written back after every save and copied at once into localStorage, one tab at a
+// time; addresses open in a new tab, and sharing goes through the Web Share API where the browser
+// has it (the clipboard elsewhere).
 class WebBackend : public Backend {
  public:
   WebBackend();
@@ -38,6 +41,8 @@ class WebBackend : public Backend {
 
  private:
   void ReadScreen();
+  // Puts the page's text element over the focused field, or takes it away.
+  void FollowTextField();
   // The page's language is the game's.
   void FollowLanguage();
 
@@ -47,6 +52,8 @@ class WebBackend : public Backend {
   double _lastFrame = 0;
   double _frameTime = 1.0 / 60.0;
   long _presented = 0;
+  std::optional<Rect> _field;
+  bool _fieldKnown = false;
   std::string _language;
 };
 

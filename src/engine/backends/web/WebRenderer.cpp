@@ -40,7 +40,7 @@ int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value,
 }  // namespace
 
 int WebRenderer::PictureOf(const Texture& texture) {
-  if (const auto found = _pictures.find(&texture); found != _pictures.end()) return found->second;
+  if (const auto found = _pictures.find(texture.identity()); found != _pictures.end()) return found->second.id;
   // The page keeps its own copy; the decoded pixels go once it has it.
   const Texture::Pixels pixels = texture.pixels();
   int id = 0;
@@ -48,7 +48,7 @@ int WebRenderer::PictureOf(const Texture& texture) {
     id = _nextId++;
     tolvu_add_picture(id, pixels->data(), texture.width(), texture.height());
   }
-  _pictures.emplace(&texture, id);
+  _pictures.emplace(texture.identity(), Picture{id, texture.aliveFlag()});
   return id;
 }
 
@@ -81,6 +81,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   _width = screen.x;
   _height = screen.y;
   _quads.clear();
+  _clips.clear();
   const Camera* camera = MainCamera(scene);
   const Color background = camera ? camera->backgroundColor : Color::Black();
   const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
@@ -102,6 +103,11 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
 }
 
 void WebRenderer::EndFrame() {
+  std::erase_if(_pictures, [](const auto& item) {
+    if (*item.second.alive) return false;
+    if (item.second.id != 0) tolvu_remove_picture(item.second.id);
+    return true;
+  });
   for (auto entry = _texts.begin(); entry != _texts.end();) {
     if (_frame - entry->second.lastUsed > KEEP_TEXT_FRAMES) {
       tolvu_remove_picture(entry->second.id);
@@ -121,6 +127,38 @@ Vector2Int WebRenderer::MeasureText(const Text& label, int pixelSize, int wrapWi
 
 void WebRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
   DrawQuad(0, {1, 1}, toScreen, local, {0, 0, 1, 1}, color);
+}
+
+bool WebRenderer::PushClip(const RectTransform& mask) {
+  const Affine toScreen = _worldToScreen * mask.localToWorld();
+  const Rect area = mask.rect();
+  float left = static_cast<float>(_width), right = 0, top = static_cast<float>(_height), bottom = 0;
+  for (const Vector3 corner : {toScreen.Map({area.xMin(), area.yMin()}), toScreen.Map({area.xMax(), area.yMax()}),
+                               toScreen.Map({area.xMin(), area.yMax()}), toScreen.Map({area.xMax(), area.yMin()})}) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  // Rounded as DrawQuad rounds edges, so a mask cuts exactly where an image of its size ends.
+  const Edges outer =
+      _clips.empty() ? Edges{0, 0, static_cast<float>(_width), static_cast<float>(_height)} : _clips.back();
+  const Edges clip{std::max(std::round(left), outer.left), std::max(std::round(top), outer.top),
+                   std::min(std::round(right), outer.right), std::min(std::round(bottom), outer.bottom)};
+  if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
+  _clips.push_back(clip);
+  Quad& quad = _quads.emplace_back();
+  quad.picture = CLIP_PUSH;
+  quad.map[4] = clip.left;
+  quad.map[5] = clip.top;
+  quad.size[0] = clip.right - clip.left;
+  quad.size[1] = clip.bottom - clip.top;
+  return true;
+}
+
+void WebRenderer::PopClip() {
+  _clips.pop_back();
+  _quads.emplace_back().picture = CLIP_POP;
 }
 
 void WebRenderer::DrawSprite(const SpriteRenderer& renderer) {

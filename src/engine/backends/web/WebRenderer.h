@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,8 +15,9 @@ namespace Engine {
 class Texture;
 
 // Draws what a scene holds on the page's canvas through the browser's 2D context: the camera's
-// background, then the scene in the walk's order; masks do not clip here. Pictures are handed to the page once; texts
-// are drawn by the browser with its own fonts into pictures of their own, kept while they are shown.
+// background, then the scene in the walk's order; under a RectMask2D only inside the mask's
+// rectangle. Pictures are handed to the page once; texts are drawn by the browser with its own
+// fonts into pictures of their own, kept while they are shown.
 class WebRenderer final : public SceneWalk {
  public:
   // Draws the scene unless the page already shows exactly what it would draw (an idle screen
@@ -29,7 +31,10 @@ class WebRenderer final : public SceneWalk {
     int height = 0;
     long lastUsed = 0;
   };
-  // One call to the page, kept so that a frame can be compared with the one before.
+  // One call to the page, kept so that a frame can be compared with the one before. A picture of
+  // CLIP_PUSH keeps what follows inside the screen rectangle map[4], map[5], size; CLIP_POP ends it.
+  static constexpr int CLIP_PUSH = -1;
+  static constexpr int CLIP_POP = -2;
   struct Quad {
     int picture = 0;
     float source[4] = {0, 0, 0, 0};
@@ -48,16 +53,29 @@ class WebRenderer final : public SceneWalk {
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
   Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) override;
   void DrawRect(const Affine& toScreen, Rect local, Color color) override;
+  bool PushClip(const RectTransform& mask) override;
+  void PopClip() override;
   // One picture (0: a plain rectangle of the colour) of `size` pixels, its `uv` part (v growing
   // downwards) drawn onto `local`, a rectangle in the object's units.
   void DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color);
   void EndFrame();
 
-  std::unordered_map<const Texture*, int> _pictures;
+  // The page's picture of each texture, by the texture's identity (never another's, also at the
+  // same address), let go once the texture is destroyed.
+  struct Picture {
+    int id = 0;
+    std::shared_ptr<const bool> alive;
+  };
+  std::unordered_map<const void*, Picture> _pictures;
   std::map<std::string, TextBlock, std::less<>> _texts;
   std::string _key;
   std::vector<Quad> _quads;
   std::vector<Quad> _shown;
+  // The clips in force, each inside the one before, in screen pixels from the top left.
+  struct Edges {
+    float left = 0, top = 0, right = 0, bottom = 0;
+  };
+  std::vector<Edges> _clips;
   int _background[3] = {-1, -1, -1};
   Vector2Int _shownSize{0, 0};
   int _nextId = 1;

@@ -1,6 +1,5 @@
-// The browser build has no FFmpeg: a video fails to open, and the player logs it and completes at
-// once, as it does for any file that does not decode.
-// FIXME: play the file with the page's own <video> element over the canvas.
+// The browser build has no FFmpeg, and its player (WebVideoPlayer) hands videos to the page's own
+// video element: a decoder made here fails to open.
 #include "engine/video/VideoDecoder.h"
 
 namespace Engine {

@@ -23,11 +23,9 @@ var TolvuWeb = {
     document.body.appendChild(probe);
     TolvuWeb.safeProbe = probe;
 
-    // Browsers start sound only from a player's gesture.
-    var unlock = function () { TolvuWeb.unlockAudio(); };
-    ['touchstart', 'mousedown', 'keydown'].forEach(function (name) {
-      window.addEventListener(name, unlock, { capture: true, passive: true });
-    });
+    TolvuWeb.startSound();
+    TolvuWeb.startTyping();
+    TolvuWeb.startHistory();
     canvas.addEventListener('touchstart', TolvuWeb.onTouch, { passive: false });
     canvas.addEventListener('touchmove', TolvuWeb.onTouch, { passive: false });
     canvas.addEventListener('touchend', TolvuWeb.onTouch, { passive: false });
@@ -35,7 +33,6 @@ var TolvuWeb = {
     canvas.addEventListener('mousedown', TolvuWeb.onMouse);
     window.addEventListener('mousemove', TolvuWeb.onMouse);
     window.addEventListener('mouseup', TolvuWeb.onMouse);
-    window.addEventListener('keydown', TolvuWeb.onKey);
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
   },
 
@@ -102,14 +99,157 @@ var TolvuWeb = {
     }
   },
 
-  // Typed text for an input field; a backspace is "\b", as the desktop sends it.
+  // Typed text for an input field; a backspace is "\b" and Enter "\n", as the desktop sends them.
+  // A canvas takes no text, so a real text element lies over the focused field: the soft keyboard,
+  // input methods and paste reach it, and what it is given is handed on and taken out of it again.
   typed: '',
+  composition: '',
+  compositionChanged: false,
+  keys: 0,  // since the last frame: 1, a key was pressed; 2, the back key
+  editor: null,
+
+  startTyping: function () {
+    var editor = document.createElement('textarea');
+    editor.setAttribute('autocomplete', 'off');
+    editor.setAttribute('aria-label', 'text');
+    editor.style.cssText = 'position:fixed;left:0;top:0;width:1px;height:1px;margin:0;padding:0;border:0;' +
+      'outline:none;resize:none;overflow:hidden;background:transparent;color:transparent;caret-color:transparent;' +
+      'font-size:16px;opacity:0;display:none;z-index:1';
+    editor.addEventListener('keydown', TolvuWeb.onEditorKey);
+    editor.addEventListener('beforeinput', TolvuWeb.onBeforeInput);
+    editor.addEventListener('paste', function (event) {
+      event.preventDefault();
+      var text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+      TolvuWeb.typed += text.replace(/\r/g, '');
+    });
+    editor.addEventListener('compositionstart', TolvuWeb.onComposition);
+    editor.addEventListener('compositionupdate', TolvuWeb.onComposition);
+    editor.addEventListener('compositionend', function (event) {
+      TolvuWeb.setComposition('');
+      TolvuWeb.typed += event.data || '';
+      // The committed text is still the element's until this event is over.
+      setTimeout(function () { if (!TolvuWeb.composition) editor.value = ''; }, 0);
+    });
+    // The element holds no text of its own: the field does.
+    editor.addEventListener('input', function (event) { if (!event.isComposing) editor.value = ''; });
+    document.body.appendChild(editor);
+    TolvuWeb.editor = editor;
+    window.addEventListener('keydown', TolvuWeb.onKey);
+    // A focused element would have the page scrolled to it when the keyboard opens; the game
+    // keeps its own layout instead.
+    window.addEventListener('scroll', function () { if (window.scrollX || window.scrollY) window.scrollTo(0, 0); });
+  },
+
   onKey: function (event) {
-    if (event.ctrlKey || event.metaKey || event.altKey || event.isComposing) return;
+    TolvuWeb.keys |= 1;
+    if (event.key === 'Escape' && !event.isComposing) {
+      TolvuWeb.keys |= 2;
+      event.preventDefault();
+    }
+  },
+
+  onEditorKey: function (event) {
+    if (event.isComposing || event.keyCode === 229 || event.ctrlKey || event.metaKey || event.altKey) return;
     if (event.key === 'Backspace') TolvuWeb.typed += '\b';
-    else if (event.key.length === 1 || (event.key.length === 2 && event.key.codePointAt(0) > 0xffff)) TolvuWeb.typed += event.key;
+    else if (event.key === 'Enter') TolvuWeb.typed += '\n';
     else return;
     event.preventDefault();
+  },
+
+  onBeforeInput: function (event) {
+    var type = event.inputType;
+    if (type === 'insertCompositionText') return;
+    event.preventDefault();
+    if (type === 'insertLineBreak' || type === 'insertParagraph') TolvuWeb.typed += '\n';
+    else if (type === 'deleteContentBackward') TolvuWeb.typed += '\b';
+    else if (type.indexOf('insert') === 0) {
+      var text = event.data;
+      if (text == null && event.dataTransfer) text = event.dataTransfer.getData('text/plain');
+      TolvuWeb.typed += (text || '').replace(/\r/g, '');
+    }
+  },
+
+  onComposition: function (event) { TolvuWeb.setComposition(event.data || ''); },
+
+  setComposition: function (text) {
+    if (text === TolvuWeb.composition) return;
+    TolvuWeb.composition = text;
+    TolvuWeb.compositionChanged = true;
+  },
+
+  // The focused field's rectangle in screen pixels from the lower left (width 0: no field has the
+  // focus). The element goes over it and takes the focus, so a phone opens its keyboard.
+  followField: function (x, y, width, height) {
+    var editor = TolvuWeb.editor;
+    if (width <= 0) {
+      if (editor.style.display === 'none') return;
+      editor.style.display = 'none';
+      if (document.activeElement === editor) editor.blur();
+      editor.value = '';
+      TolvuWeb.setComposition('');
+      return;
+    }
+    var canvas = TolvuWeb.canvas;
+    var box = canvas.getBoundingClientRect();
+    var scaleX = box.width / Math.max(1, canvas.width), scaleY = box.height / Math.max(1, canvas.height);
+    editor.style.left = (box.left + x * scaleX) + 'px';
+    editor.style.top = (box.top + (canvas.height - y - height) * scaleY) + 'px';
+    editor.style.width = Math.max(1, width * scaleX) + 'px';
+    editor.style.height = Math.max(1, height * scaleY) + 'px';
+    editor.style.display = 'block';
+    if (document.activeElement !== editor) editor.focus({ preventScroll: true });
+  },
+
+  // The keys pressed since the last frame, as `keys` counts them.
+  takeKeys: function () {
+    var keys = TolvuWeb.keys;
+    TolvuWeb.keys = 0;
+    return keys;
+  },
+
+  // The composition into `pointer` when it changed since the last call (its length), else -1.
+  takeComposition: function (pointer, capacity) {
+    if (!TolvuWeb.compositionChanged) return -1;
+    TolvuWeb.compositionChanged = false;
+    stringToUTF8(TolvuWeb.composition, pointer, capacity);
+    return TolvuWeb.composition.length;
+  },
+
+  // The browser's back (a phone's back gesture) is the game's back button. An entry of the page's
+  // history stands in front of the game: a back takes it and closes the topmost panel, and it is
+  // put back once the game has answered; where the game would quit, the page is left instead.
+  leaving: false,
+  rearmAt: -1,
+
+  startHistory: function () {
+    window.addEventListener('popstate', function () {
+      if (TolvuWeb.leaving || (history.state && history.state.tolvu)) return;
+      TolvuWeb.keys |= 2;
+      // The game answers within a frame or two; then the entry is put back.
+      TolvuWeb.rearmAt = TolvuWeb.framesRun + 4;
+    });
+  },
+
+  // Browsers skip history entries made before the player did anything, so this waits for a gesture.
+  armHistory: function () {
+    if (TolvuWeb.leaving || TolvuWeb.rearmAt >= 0 || (history.state && history.state.tolvu)) return;
+    history.pushState({ tolvu: 1 }, '');
+  },
+
+  afterFrame: function () {
+    if (TolvuWeb.rearmAt >= 0 && TolvuWeb.framesRun >= TolvuWeb.rearmAt) {
+      TolvuWeb.rearmAt = -1;
+      TolvuWeb.armHistory();
+    }
+  },
+
+  // The game asked to quit: the page goes back to where the player came from. A page opened
+  // first in its tab has nowhere to go and plays on.
+  leave: function () {
+    TolvuWeb.leaving = true;
+    TolvuWeb.rearmAt = -1;
+    history.back();
+    setTimeout(function () { TolvuWeb.leaving = false; }, 1000);
   },
 
   // Moves the typed text into `pointer` (UTF-8, at most `capacity` bytes with its end); what does
@@ -159,6 +299,7 @@ var TolvuWeb = {
     ++TolvuWeb.framesRun;
     if (TolvuWeb.frameTimes.length >= 600) TolvuWeb.frameTimes.shift();
     TolvuWeb.frameTimes.push(milliseconds);
+    TolvuWeb.afterFrame();
   },
 
   endFrame: function () {
@@ -204,6 +345,20 @@ var TolvuWeb = {
   // to the rectangle 0,0,w,h of the map's space.
   drawQuad: function (id, sx, sy, sw, sh, a, b, c, d, e, f, w, h, r, g, bl, alpha) {
     var context = TolvuWeb.context;
+    // -1 keeps what follows inside the rectangle e,f,w,h of the screen, within the clip before;
+    // -2 ends the latest one.
+    if (id === -1) {
+      context.save();
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.beginPath();
+      context.rect(e, f, w, h);
+      context.clip();
+      return;
+    }
+    if (id === -2) {
+      context.restore();
+      return;
+    }
     context.setTransform(a, b, c, d, e, f);
     context.globalAlpha = alpha / 255;
     if (id === 0) {
@@ -214,6 +369,11 @@ var TolvuWeb = {
     var picture = TolvuWeb.pictures.get(id);
     if (!picture) return;
     if (picture.text !== null) TolvuWeb.textsDrawn.add(picture.text);
+    // The high quality's bicubic filter keeps a picture drawn smaller crisp; drawn larger (the
+    // stretched middle of a panel, a screen-wide background) it looks as the bilinear one does and
+    // costs the browser several times as much on a 3x screen.
+    var larger = Math.hypot(a, b) * w >= sw && Math.hypot(c, d) * h >= sh;
+    context.imageSmoothingQuality = larger ? 'medium' : 'high';
     context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
   },
 
@@ -222,27 +382,91 @@ var TolvuWeb = {
       '"WenQuanYi Micro Hei", sans-serif';
   },
 
-  // Lines of a paragraph no wider than `wrap` pixels: breaks between words, between Chinese
-  // characters (never before closing punctuation), and inside a word only when it alone is too wide.
+  // The pieces of a paragraph a line may end after: the browser's own word segmenter where it has
+  // one (it knows Chinese words by a dictionary), with punctuation kept on the side of the word it
+  // belongs to; else words, runs of spaces and Chinese characters with their closing punctuation.
+  piecesOf: function (paragraph) {
+    if (typeof Intl === 'undefined' || typeof Intl.Segmenter !== 'function') {
+      return paragraph.match(/[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef][\u3001\u3002\uff0c\uff01\uff1f\uff1a\uff1b\uff09\u300d\u300f]*|\s+|[^\s\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/g) || [''];
+    }
+    var segmenter = TolvuWeb.segmenter || (TolvuWeb.segmenter = new Intl.Segmenter(undefined, { granularity: 'word' }));
+    // The segmenter's time grows faster than its text: it is given chunks of a paragraph, cut
+    // after a space where there is one.
+    var segments = [];
+    for (var start = 0; start < paragraph.length;) {
+      var end = Math.min(paragraph.length, start + 1000);
+      if (end < paragraph.length) {
+        var space = paragraph.lastIndexOf(' ', end - 1);
+        if (space > start) end = space + 1;
+        else if (/[\ud800-\udbff]/.test(paragraph[end - 1])) --end;
+      }
+      var iterator = segmenter.segment(paragraph.slice(start, end))[Symbol.iterator]();
+      for (var step = iterator.next(); !step.done; step = iterator.next()) segments.push(step.value);
+      start = end;
+    }
+    var pieces = [];
+    var opening = '';
+    segments.forEach(function (part) {
+      var segment = part.segment;
+      if (/^\s+$/.test(segment)) {
+        if (opening !== '') { pieces.push(opening); opening = ''; }
+        pieces.push(segment);
+      } else if (part.isWordLike) {
+        pieces.push(opening + segment);
+        opening = '';
+      } else if (/^[\uff08\u300c\u300e\u3010\u3014\u3008\u300a\u2018\u201c(\[{]+$/.test(segment)) {
+        opening += segment;
+      } else if (pieces.length > 0 && !/^\s+$/.test(pieces[pieces.length - 1])) {
+        pieces[pieces.length - 1] += opening + segment;
+        opening = '';
+      } else {
+        pieces.push(opening + segment);
+        opening = '';
+      }
+    });
+    if (opening !== '') pieces.push(opening);
+    return pieces.length > 0 ? pieces : [''];
+  },
+
+  // Lines of a paragraph no wider than `wrap` pixels: breaks after the pieces above, and inside a
+  // piece only when it alone is too wide. A paragraph of Chinese does not end on a line of one
+  // character when the line before can give it one more piece.
   wrapLines: function (context, text, wrap) {
     var lines = [];
+    var fits = function (line) { return context.measureText(line.trimEnd()).width <= wrap; };
     text.split('\n').forEach(function (paragraph) {
       if (wrap <= 0) { lines.push(paragraph); return; }
-      var pieces = paragraph.match(/[\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef][\u3001\u3002\uff0c\uff01\uff1f\uff1a\uff1b\uff09\u300d\u300f]*|\s+|[^\s\u2e80-\u9fff\uf900-\ufaff\uff00-\uffef]+/g) || [''];
-      var line = '';
-      pieces.forEach(function (piece) {
-        var candidate = line + piece;
-        if (line === '' || context.measureText(candidate.trimEnd()).width <= wrap) { line = candidate; return; }
-        lines.push(line.trimEnd());
-        line = piece.trimStart();
-        while (line.length > 1 && context.measureText(line).width > wrap) {
-          var cut = line.length - 1;
-          while (cut > 1 && context.measureText(line.slice(0, cut)).width > wrap) --cut;
-          lines.push(line.slice(0, cut));
-          line = line.slice(cut);
+      var laid = [];
+      var line = [];
+      var lineText = '';
+      TolvuWeb.piecesOf(paragraph).forEach(function (piece) {
+        if (fits(lineText + piece)) { line.push(piece); lineText += piece; return; }
+        if (lineText !== '') {
+          laid.push(line);
+          piece = piece.trimStart();
         }
+        // Cut from the front, so a long piece is measured about once per line, not once per character.
+        while (piece.length > 1 && context.measureText(piece).width > wrap) {
+          var cut = 1;
+          while (cut < piece.length && context.measureText(piece.slice(0, cut + 1)).width <= wrap) ++cut;
+          laid.push([piece.slice(0, cut)]);
+          piece = piece.slice(cut);
+        }
+        line = piece === '' ? [] : [piece];
+        lineText = piece;
       });
-      lines.push(line.trimEnd());
+      laid.push(line);
+      var count = laid.length;
+      if (count >= 2) {
+        var last = laid[count - 1], before = laid[count - 2];
+        var moved = before[before.length - 1];
+        if (/^[\u2e80-\u9fff\uf900-\ufaff][\u3001\u3002\uff0c\uff01\uff1f\uff1a\uff1b\uff09\u300d\u300f]*$/.test(last.join('').trim()) &&
+            before.length >= 2 && !/^\s+$/.test(moved) && fits(moved + last.join(''))) {
+          before.pop();
+          last.unshift(moved);
+        }
+      }
+      laid.forEach(function (pieces) { lines.push(pieces.join('').trimEnd()); });
     });
     return lines;
   },
@@ -279,37 +503,71 @@ var TolvuWeb = {
     return { surface: surface, width: width, height: height };
   },
 
-  // Sound through Web Audio: clips decoded once the first gesture made a context; channels play
-  // one clip each. Whether a channel plays is judged by the clip's length on the page's clock, so
-  // the game sees the same answer before the sound is unlocked.
+  // Sound through Web Audio. The context is made at the start and every sound of the game decoded
+  // then, while it waits for the player: browsers let it run only from an activation event
+  // (pointer up, click, key; a touch start is none), so it is resumed on each until it runs, and
+  // the tap that unlocks it already plays its sound. Channels play one clip each; whether a channel
+  // plays is judged by the clip's length on the page's clock, so the game sees the same answer
+  // before the sound is unlocked.
   audio: null,
-  clips: new Map(),
+  sounds: new Map(),  // path -> { buffer }, decoded
+  clips: new Map(),   // the engine's clip ids -> the same
   channels: new Map(),
+  resumedAt: -1e9,
 
-  addClip: function (id, pathPointer) {
-    var path = UTF8ToString(pathPointer);
-    var bytes;
-    try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the sound ' + path); return; }
-    TolvuWeb.clips.set(id, { bytes: bytes, buffer: null });
-    if (TolvuWeb.audio) TolvuWeb.decodeClip(TolvuWeb.clips.get(id));
+  startSound: function () {
+    var activate = function () { TolvuWeb.unlockAudio(); TolvuWeb.armHistory(); };
+    ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (name) {
+      window.addEventListener(name, activate, { capture: true, passive: true });
+    });
+    TolvuWeb.makeAudio();
+    var folder = '/assets/Sounds';
+    var names = [];
+    try { names = FS.readdir(folder); } catch (error) { }
+    names.forEach(function (name) {
+      if (name !== '.' && name !== '..') TolvuWeb.soundOf(folder + '/' + name);
+    });
   },
 
-  decodeClip: function (clip) {
-    if (clip.buffer || clip.decoding) return;
-    clip.decoding = true;
-    TolvuWeb.audio.decodeAudioData(clip.bytes.slice().buffer).then(function (buffer) { clip.buffer = buffer; },
-      function () { console.warn('tolvu: a sound could not be decoded'); });
+  makeAudio: function () {
+    if (TolvuWeb.audio) return;
+    var Context = window.AudioContext || window.webkitAudioContext;
+    if (!Context) return;
+    try { TolvuWeb.audio = new Context(); } catch (error) { return; }
+    TolvuWeb.sounds.forEach(function (sound) { TolvuWeb.decodeSound(sound); });
+  },
+
+  soundOf: function (path) {
+    var sound = TolvuWeb.sounds.get(path);
+    if (sound) return sound;
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the sound ' + path); return null; }
+    sound = { bytes: bytes, buffer: null, decoding: false };
+    TolvuWeb.sounds.set(path, sound);
+    TolvuWeb.decodeSound(sound);
+    return sound;
+  },
+
+  decodeSound: function (sound) {
+    if (!TolvuWeb.audio || sound.buffer || sound.decoding) return;
+    sound.decoding = true;
+    TolvuWeb.audio.decodeAudioData(sound.bytes.slice().buffer).then(function (buffer) {
+      sound.buffer = buffer;
+      sound.bytes = null;
+    }, function () { console.warn('tolvu: a sound could not be decoded'); });
+  },
+
+  addClip: function (id, pathPointer) {
+    var sound = TolvuWeb.soundOf(UTF8ToString(pathPointer).replace(/\/+/g, '/'));
+    if (sound) TolvuWeb.clips.set(id, sound);
   },
 
   unlockAudio: function () {
-    if (TolvuWeb.audio) {
-      if (TolvuWeb.audio.state === 'suspended') TolvuWeb.audio.resume();
-      return;
-    }
-    var Context = window.AudioContext || window.webkitAudioContext;
-    if (!Context) return;
-    TolvuWeb.audio = new Context();
-    TolvuWeb.clips.forEach(function (clip) { TolvuWeb.decodeClip(clip); });
+    TolvuWeb.makeAudio();
+    var audio = TolvuWeb.audio;
+    if (!audio || audio.state !== 'suspended') return;
+    TolvuWeb.resumedAt = performance.now();
+    audio.resume().catch(function () { });
   },
 
   play: function (channel, id, volume, loop, seconds) {
@@ -318,7 +576,10 @@ var TolvuWeb = {
     TolvuWeb.channels.set(channel, state);
     var clip = TolvuWeb.clips.get(id);
     var audio = TolvuWeb.audio;
-    if (!clip || !clip.buffer || !audio || audio.state !== 'running') return;
+    if (!clip || !clip.buffer || !audio || audio.state === 'closed') return;
+    // A context being resumed plays what is started now as soon as it runs; one still locked
+    // would keep it for later and play it out of turn.
+    if (audio.state !== 'running' && performance.now() - TolvuWeb.resumedAt > 1000) return;
     state.gain = audio.createGain();
     state.gain.gain.value = volume;
     state.gain.connect(audio.destination);
@@ -345,6 +606,131 @@ var TolvuWeb = {
     var state = TolvuWeb.channels.get(channel);
     return state ? (state.loop || performance.now() < state.endsAt) : false;
   },
+
+  // The full-screen video through the browser's own video element, over the game. The file is
+  // fetched from the page's folder when it is first asked for and kept in a cache of its own, so
+  // it plays offline after that. The game ends it (a touch or a key), so the element takes no
+  // touches: they reach the canvas as always.
+  VIDEO_CACHE: 'tolvu-video',
+  video: null,
+  videoState: 0,  // 0 none, 1 loading, 2 playing, 3 ended, 4 failed
+  videoError: '',
+
+  fetchVideo: function (url) {
+    var network = function () {
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error('the page has no ' + url + ' (' + response.status + ')');
+        return response;
+      });
+    };
+    if (!window.caches) return network().then(function (response) { return response.blob(); });
+    return caches.open(TolvuWeb.VIDEO_CACHE).then(function (cache) {
+      return cache.match(url).then(function (hit) {
+        if (hit) return hit.blob();
+        return network().then(function (response) {
+          return cache.put(url, response.clone()).catch(function () { }).then(function () { return response.blob(); });
+        });
+      });
+    });
+  },
+
+  playVideo: function (name, muted) {
+    TolvuWeb.stopVideo();
+    var element = document.createElement('video');
+    element.setAttribute('playsinline', '');
+    element.muted = !!muted;
+    element.style.cssText = 'position:fixed;left:0;top:0;width:100vw;height:100vh;height:100dvh;object-fit:contain;' +
+      'background:rgb(32,32,32);pointer-events:none;z-index:2';
+    TolvuWeb.video = element;
+    TolvuWeb.videoState = 1;
+    var fail = function (reason) {
+      if (TolvuWeb.video !== element) return;
+      TolvuWeb.videoError = String(reason && reason.message || reason);
+      TolvuWeb.videoState = 4;
+    };
+    element.addEventListener('ended', function () { if (TolvuWeb.video === element) TolvuWeb.videoState = 3; });
+    element.addEventListener('error', function () {
+      fail(element.error ? 'the browser cannot play it (' + (element.error.message || element.error.code) + ')' : 'the browser cannot play it');
+    });
+    TolvuWeb.fetchVideo('video/' + name).then(function (blob) {
+      if (TolvuWeb.video !== element) return;
+      element.src = URL.createObjectURL(blob);
+      document.body.appendChild(element);
+      var start = function () {
+        return element.play().then(function () { if (TolvuWeb.videoState === 1) TolvuWeb.videoState = 2; });
+      };
+      // Sound needs a recent gesture; past that the video plays silent rather than not at all.
+      return start().catch(function (error) {
+        if (error.name !== 'NotAllowedError' || element.muted) throw error;
+        element.muted = true;
+        return start();
+      });
+    }).catch(fail);
+  },
+
+  stopVideo: function () {
+    var element = TolvuWeb.video;
+    TolvuWeb.video = null;
+    TolvuWeb.videoState = 0;
+    TolvuWeb.videoError = '';
+    if (!element) return;
+    element.pause();
+    if (element.src) URL.revokeObjectURL(element.src);
+    element.removeAttribute('src');
+    element.remove();
+  },
+
+  // Pictures through the browser's own decoder: what it shows, it decodes. The size is checked
+  // before the pixels are drawn out of it.
+  images: new Map(),
+
+  decodeImage: function (id, pointer, length, maxWidth, maxHeight) {
+    var entry = { done: false, error: '', pixels: null, width: 0, height: 0 };
+    TolvuWeb.images.set(id, entry);
+    if (!window.createImageBitmap) {
+      entry.error = 'the browser has no picture decoder';
+      entry.done = true;
+      return;
+    }
+    createImageBitmap(new Blob([HEAPU8.slice(pointer, pointer + length)])).then(function (bitmap) {
+      var width = bitmap.width, height = bitmap.height;
+      if (width > maxWidth || height > maxHeight) {
+        bitmap.close();
+        throw new Error('a picture of ' + width + 'x' + height + ' pixels, more than ' + maxWidth + 'x' + maxHeight);
+      }
+      var canvas = document.createElement('canvas');
+      canvas.width = width;
+      canvas.height = height;
+      var context = canvas.getContext('2d', { willReadFrequently: true });
+      context.drawImage(bitmap, 0, 0);
+      bitmap.close();
+      entry.pixels = context.getImageData(0, 0, width, height).data;
+      entry.width = width;
+      entry.height = height;
+    }).catch(function (error) {
+      entry.error = error && error.name === 'InvalidStateError' ? 'the browser cannot decode it' : String(error && error.message || error);
+    }).then(function () { entry.done = true; });
+  },
+
+  imageDone: function (id) {
+    var entry = TolvuWeb.images.get(id);
+    return !entry || entry.done;
+  },
+
+  imageSize: function (id, pointer) {
+    var entry = TolvuWeb.images.get(id);
+    HEAP32[pointer >> 2] = entry && entry.pixels ? entry.width : 0;
+    HEAP32[(pointer >> 2) + 1] = entry && entry.pixels ? entry.height : 0;
+  },
+
+  imageTake: function (id, pointer, errorPointer, errorCapacity) {
+    var entry = TolvuWeb.images.get(id);
+    if (!entry) return;
+    if (entry.pixels) HEAPU8.set(entry.pixels, pointer);
+    stringToUTF8(entry.error, errorPointer, errorCapacity);
+  },
+
+  imageForget: function (id) { TolvuWeb.images.delete(id); },
 
   // HTTP through fetch: at most `limit` bytes of an answer, a time limit for the whole request.
   requests: new Map(),

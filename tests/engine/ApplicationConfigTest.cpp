@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Sprite.h"
+#include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/services/ServiceAddress.h"
+#include "engine/services/SettingsStore.h"
+#include "support/Files.h"
+#include "support/ScopedAppFolders.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using Engine::Application;
+using Engine::ApplicationConfig;
+using Engine::HeadlessBackend;
+
+std::vector<int> Draws(int count) {
+  std::vector<int> draws;
+  for (int i = 0; i < count; ++i) draws.push_back(Engine::Random::Range(0, 1000000));
+  return draws;
+}
+
+ApplicationConfig Seeded(std::uint64_t seed) {
+  ApplicationConfig config;
+  config.seed = seed;
+  return config;
+}
+
+TEST(ApplicationConfig, EachRunDrawsFromItsOwnSeedWhateverTheRunBeforeDrew) {
+  HeadlessBackend backend;
+  std::vector<int> first;
+  {
+    Application app(backend, Seeded(7));
+    first = Draws(5);
+    Draws(100);
+  }
+  {
+    Application app(backend, Seeded(7));
+    EXPECT_EQ(Draws(5), first) << "the same seed plays the same";
+    Engine::Random::InitState(7);
+    EXPECT_EQ(Draws(5), first) << "a source started again from the seed plays it again";
+  }
+  Application app(backend, Seeded(8));
+  EXPECT_NE(Draws(5), first);
+}
+
+TEST(ApplicationConfig, AStandInServesEveryServiceForItsRunOnly) {
+  const ::Test::ScopedAppFolders folders;
+  HeadlessBackend backend;
+  {
+    ApplicationConfig config = folders.config();
+    config.servicesAddress = "http://127.0.0.1:8123//";
+    Application app(backend, config);
+    Engine::SettingsStore::Main().SetString("services.listUrl", "https://list.example/rawdata");
+    ASSERT_TRUE(Engine::SettingsStore::Main().Save());
+    EXPECT_EQ(Engine::ServiceAddress::Get("services.listUrl", "/rawdata"), "http://127.0.0.1:8123/rawdata");
+  }
+  Application app(backend, folders.config());
+  EXPECT_EQ(Engine::ServiceAddress::Get("services.listUrl", "/rawdata"), "https://list.example/rawdata");
+}
+
+void Append(void* context, void* data, int size) {
+  auto& bytes = *static_cast<std::vector<std::uint8_t>*>(context);
+  bytes.insert(bytes.end(), static_cast<std::uint8_t*>(data), static_cast<std::uint8_t*>(data) + size);
+}
+
+void WritePng(const std::filesystem::path& file, int width, int height) {
+  const std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 200);
+  std::vector<std::uint8_t> bytes;
+  stbi_write_png_to_func(Append, &bytes, width, height, 4, rgba.data(), width * 4);
+  ::Test::WriteBytes(file, bytes);
+}
+
+// Pictures stay loaded from one run to the next, but by file: a run with other assets gets its own.
+TEST(ApplicationConfig, AssetsComeFromTheRunsFolder) {
+  const ::Test::TempDir one, two;
+  WritePng(one / "Pic.png", 2, 1);
+  WritePng(two / "Pic.png", 3, 1);
+  HeadlessBackend backend;
+  const Engine::Sprite* first = nullptr;
+  {
+    ApplicationConfig config;
+    config.assetRoot = one.path();
+    Application app(backend, config);
+    EXPECT_EQ(Engine::Resources::root(), one.path());
+    first = Engine::Resources::Load<Engine::Sprite>("Pic");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->texture->width(), 2);
+  }
+  {
+    ApplicationConfig config;
+    config.assetRoot = two.path();
+    Application app(backend, config);
+    const Engine::Sprite* second = Engine::Resources::Load<Engine::Sprite>("Pic");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->texture->width(), 3);
+  }
+  ApplicationConfig config;
+  config.assetRoot = one.path();
+  Application app(backend, config);
+  EXPECT_EQ(Engine::Resources::Load<Engine::Sprite>("Pic"), first)
+      << "the file read by an earlier run is not read again";
+}
+
+}  // namespace
