@@ -17,6 +17,8 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
 
 using namespace Engine;
@@ -73,6 +75,34 @@ GameObject* FindIf(const Scene& scene, std::string_view path, const std::functio
   for (const GameObject* root : scene.roots())
     if (GameObject* found = FindUnder(*root->transform(), name, prefix, accept)) return found;
   return nullptr;
+}
+
+// The object's names from its root down ("Canvas/PanelRate/buttonRateOK").
+std::string PathOf(const GameObject& object) {
+  std::string path = object.name();
+  for (const Transform* at = object.transform()->parent(); at; at = at->parent())
+    path = at->gameObject()->name() + "/" + path;
+  return path;
+}
+
+bool IsWithin(const GameObject& object, const GameObject& target) {
+  for (const Transform* at = object.transform(); at; at = at->parent())
+    if (at->gameObject() == &target) return true;
+  return false;
+}
+
+// What a finger at the point would touch: the topmost UI target through the event system for a UI
+// object, the collider through the main camera for an object of the world, as the board's cells.
+const GameObject* HitAt(const GameObject& target, Vector2 point) {
+  if (target.rectTransform()) {
+    const Graphic* hit = EventSystem::RaycastUI(point);
+    return hit ? hit->gameObject() : nullptr;
+  }
+  const Camera* camera = Camera::main();
+  if (!camera) return nullptr;
+  const Vector3 world = camera->ScreenToWorldPoint({point.x, point.y, 0});
+  const RaycastHit2D hit = Physics2D::Raycast(world.xy(), camera->forward().xy());
+  return hit ? hit.collider->gameObject() : nullptr;
 }
 
 bool OnScreen(Vector2 point) {
@@ -132,22 +162,34 @@ Routine ScriptPlayer::Play() {
           const auto accept = [&step](const GameObject& object) {
             return step.kind != Kind::Type || object.GetComponent<InputField>() != nullptr;
           };
+          // Looked for once the frame is laid out, so the point is where the object is drawn and
+          // where the next frame's touch lands; the press goes into that frame's input.
           GameObject* target = nullptr;
-          while (!(target = FindIf(scene(), step.name, accept))) {
+          for (;;) {
+            co_await EndOfFrame{};
+            if ((target = FindIf(scene(), step.name, accept))) break;
             if (timedOut(FIND_TIME_LIMIT)) {
               Fail(step, fmt::format("no active {} of that name within {} s",
                                      step.kind == Kind::Type ? "input field" : "object", FIND_TIME_LIMIT));
               co_return;
             }
-            co_await NextFrame{};
           }
           field = target->GetComponent<InputField>();
           if (!ScreenCentre(*target, at)) {
             Fail(step, "no camera shows it");
             co_return;
           }
-        }
-        if (!OnScreen(at)) {
+          if (!OnScreen(at)) {
+            Fail(step, fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width(),
+                                   Screen::height()));
+            co_return;
+          }
+          const GameObject* hit = HitAt(*target, at);
+          if (!hit || !IsWithin(*hit, *target)) {
+            Fail(step, fmt::format("the point ({}, {}) hits {}", at.x, at.y, hit ? PathOf(*hit) : "nothing"));
+            co_return;
+          }
+        } else if (!OnScreen(at)) {
           Fail(step, fmt::format("the point ({}, {}) is off the screen of {}x{}", at.x, at.y, Screen::width(),
                                  Screen::height()));
           co_return;

@@ -14,9 +14,10 @@ class GameObject;
 }
 
 // Plays a script of steps through the real touch input, as a finger would: a tap presses at the
-// centre of the named object's rectangle on screen and lifts a frame later. Steps wait up to
-// 5 s of game time for their object to be active. A step that cannot be done reports one line and
-// ends the game with status 3.
+// centre of the named object's rectangle on screen, as the frame laid it out, and lifts a frame
+// later. Steps wait up to 5 s of game time for their object to be active, and press it only where
+// a touch reaches it (not where another object covers it). A step that cannot be done reports one
+// line and ends the game with status 3.
 class ScriptPlayer : public Engine::Component {
  public:
   static constexpr int FAILURE_STATUS = 3;

@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
+#include <deque>
+#include <functional>
 #include <future>
+#include <memory>
+#include <mutex>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -19,14 +24,42 @@ inline constexpr bool HAS_THREADS = false;
 inline constexpr bool HAS_THREADS = true;
 #endif
 
-// Runs work that would hold up a frame (file reads, decoding) away from the game, and hands back a
-// future the game polls without waiting. Where the platform has no threads (the browser build is
-// made without them) the work runs at once on the calling thread, and the future is ready when
-// this returns; callers never rely on the work running later.
+// A few threads, made at the first job, that run jobs in the order they were given.
+class WorkerPool {
+ public:
+  explicit WorkerPool(unsigned threads);
+  // Jobs not begun are dropped; those running are let finish.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  void Post(std::function<void()> job);
+  unsigned threads() const { return static_cast<unsigned>(_threads.size()); }
+
+  // The process's pool, of two to four threads.
+  static WorkerPool& Shared();
+
+ private:
+  void Run();
+
+  std::mutex _lock;
+  std::condition_variable _wake;
+  std::deque<std::function<void()>> _jobs;
+  bool _stopping = false;
+  std::vector<std::thread> _threads;
+};
+
+// Runs work that would hold up a frame (file reads, decoding) away from the game on the shared pool,
+// and hands back a future the game polls without waiting. Unlike std::async's, the future can be
+// dropped at any time without waiting for the work: a routine killed while the work runs does not
+// stall its frame. Whoever drops it keeps alive what the work uses, or waits for it first. Where the
+// platform has no threads (the browser build is made without them) the work runs at once on the
+// calling thread, and the future is ready when this returns; callers never rely on the work running
+// later.
 template <class Work>
 auto RunInBackground(Work&& work) -> std::future<std::invoke_result_t<std::decay_t<Work>>> {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   using Result = std::invoke_result_t<std::decay_t<Work>>;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
   std::promise<Result> promise;
   if constexpr (std::is_void_v<Result>) {
     work();
@@ -36,7 +69,11 @@ auto RunInBackground(Work&& work) -> std::future<std::invoke_result_t<std::decay
   }
   return promise.get_future();
 #else
-  return std::async(std::launch::async, std::forward<Work>(work));
+  // Shared, as the pool's queue holds copyable jobs only.
+  auto task = std::make_shared<std::packaged_task<Result()>>(std::forward<Work>(work));
+  std::future<Result> result = task->get_future();
+  WorkerPool::Shared().Post([task] { (*task)(); });
+  return result;
 #endif
 }
 

@@ -36,11 +36,25 @@ FramePool& Pool() {
 
 std::size_t SizeClass(std::size_t size) { return (size + CLASS_BYTES - 1) / CLASS_BYTES; }
 
+// Under AddressSanitizer every frame comes from the heap and goes back to it, so that a routine
+// resumed after its frame was freed is caught instead of running on a recycled one.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool POOLED = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool POOLED = false;
+#else
+constexpr bool POOLED = true;
+#endif
+#else
+constexpr bool POOLED = true;
+#endif
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
   const std::size_t sizeClass = SizeClass(size);
-  if (sizeClass >= CLASS_COUNT) return ::operator new(size);
+  if (!POOLED || sizeClass >= CLASS_COUNT) return ::operator new(size);
   auto& list = Pool().lists[sizeClass];
   if (list.empty()) return ::operator new(sizeClass* CLASS_BYTES);
   void* frame = list.back();
@@ -51,7 +65,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 void Routine::promise_type::operator delete(void* frame, std::size_t size) {
   const std::size_t sizeClass = SizeClass(size);
   // A routine that outlives the pool (destroyed during exit) goes straight back to the heap.
-  if (sizeClass >= CLASS_COUNT || !FramePool::alive) {
+  if (!POOLED || sizeClass >= CLASS_COUNT || !FramePool::alive) {
     ::operator delete(frame);
     return;
   }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -50,8 +51,8 @@ std::vector<ScriptStep> Parse(const std::string& text) {
   return steps.value_or(std::vector<ScriptStep>{});
 }
 
-// Two panels with a button of the same name, a button that appears at 2 s, a name field and a
-// button outside every panel, on the game's camera and canvas.
+// Two panels with a button of the same name, a button that appears at 2 s, one under a picture, a
+// name field and a button outside every panel, on the game's camera and canvas.
 class ScriptScene {
  public:
   ScriptScene() {
@@ -68,6 +69,12 @@ class ScriptScene {
     later->AddComponent<ShowLater>();
     AddButton(later->transform(), "buttonLater", {0, 0}, "later")->SetActive(false);
     AddButton(canvas, "buttonCorner", {-400, -800}, "corner");
+
+    // Under a picture that takes the touches.
+    AddButton(canvas, "buttonCovered", {300, 300}, "covered");
+    Engine::GameObject* cover = scene.CreateUIObject("Cover", canvas);
+    cover->rectTransform()->Place({0.5f, 0.5f}, {400, 300}, {300, 300});
+    cover->AddComponent<Engine::Image>();
 
     Engine::GameObject* object = scene.CreateUIObject("nameField", canvas);
     object->rectTransform()->Place({0.5f, 0.5f}, {800, 120}, {0, -300});
@@ -209,6 +216,7 @@ TEST(ScriptPlayer, AStepThatCannotBeDoneEndsTheGameWithStatusThreeAndOneLine) {
       {"until buttonLater 0.5", "script line 1: until buttonLater: no active object of that name within 0.5 s", 0.5},
       {"type UserTappedOK hello", "script line 1: type UserTappedOK: no active input field of that name within 5 s", 5},
       {"touch 2000 10", "script line 1: touch: the point (2000, 10) is off the screen of 1080x1920", 0},
+      {"tap buttonCovered", "script line 1: tap buttonCovered: the point (840, 1260) hits Canvas/Cover", 0},
       {"shot nowhere/x.png", "script line 1: shot nowhere/x.png: the screenshot could not be written", 0},
   };
   for (const Case& test : cases) {
@@ -291,6 +299,30 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
   const ::Test::ChildProcess::Result written = ::Test::ChildProcess::Run(
       {"/bin/sh", "-c", "(sleep 0.2; printf 'wait 0.1\\nquit\\n') | " + game + " --script /dev/stdin"}, {}, 30);
   EXPECT_EQ(written.exitCode, 0) << written.err;
+}
+
+// The README's example of the language panel, run as it is written there but by this build's game,
+// in a home of its own: it picks French and ends well with its picture.
+TEST(ScriptRun, TheReadmesLanguageExampleRunsAsWritten) {
+  const std::string readme = ::Test::ReadText(std::filesystem::path(TOLVU_SOURCE_DIR) / "README.md");
+  const std::size_t begin = readme.find("printf 'tap ButtonChangeLanguage");
+  ASSERT_NE(begin, std::string::npos);
+  const std::string game = "build/release/bin/tolvu --headless --script -";
+  const std::size_t end = readme.find(game, begin);
+  ASSERT_NE(end, std::string::npos);
+  const std::string command =
+      readme.substr(begin, end - begin) + std::string(TOLVU_BIN_DIR) + "/tolvu" + game.substr(game.find(' '));
+  const ::Test::TempDir home;
+  const ::Test::ChildProcess::Result run =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", "cd " + home.path().string() + " && " + command},
+                                {{"HOME", home.path().string()},
+                                 {"XDG_DATA_HOME", (home / "data").string()},
+                                 {"XDG_CONFIG_HOME", (home / "config").string()}});
+  EXPECT_EQ(run.exitCode, 0) << command << "\n" << run.err;
+  EXPECT_TRUE(std::filesystem::exists(home / "lang-fr.png")) << run.err;
+  const auto settings =
+      nlohmann::json::parse(::Test::ReadText(home / "config" / "tolvu" / "settings.json"), nullptr, false);
+  EXPECT_EQ(settings.value("/Localization.selectedLocale/value"_json_pointer, std::string()), "fr") << settings;
 }
 
 TEST(ScriptRun, RecordsEveryFrameAsRawRgbAndTheSoundsWithTheirTimes) {

@@ -32,6 +32,8 @@
 #include "support/XvfbDisplay.h"
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+
 // SDL's video starts D-Bus, whose library keeps a buffer until the process ends.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
 #endif
@@ -156,12 +158,17 @@ class WindowedRenderer : public WindowedRun, public testing::WithParamInterface<
     WindowedRun::SetUp();
 #if defined(__SANITIZE_ADDRESS__)
     // Mesa keeps allocations until its driver is unloaded at exit, where LeakSanitizer can no longer
-    // tell whose they were.
-    if (std::string_view(GetParam()) == "opengl") GTEST_SKIP() << "OpenGL through Mesa is not leak-checked";
+    // tell whose they were: what this thread allocates for OpenGL is left out of the leak check.
+    if (std::string_view(GetParam()) == "opengl") __lsan_disable();
 #endif
     ::setenv("SDL_RENDER_DRIVER", GetParam(), 1);
   }
-  void TearDown() override { ::unsetenv("SDL_RENDER_DRIVER"); }
+  void TearDown() override {
+    ::unsetenv("SDL_RENDER_DRIVER");
+#if defined(__SANITIZE_ADDRESS__)
+    if (std::string_view(GetParam()) == "opengl") __lsan_enable();
+#endif
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(Drivers, WindowedRenderer, testing::Values("software", "opengl"));

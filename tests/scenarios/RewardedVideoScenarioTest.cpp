@@ -8,7 +8,7 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "game/Constants.h"
 #include "game/ads/AdsController.h"
-#include "support/AdsTestScene.h"
+#include "support/EventBusScene.h"
 #include "zv/events/EventManager.h"
 
 namespace {
@@ -47,7 +47,7 @@ struct Game {
     world.Seconds(LATENCY + 0.05);
   }
 
-  ::Test::AdsTestScene world{{{1080, 2340}, {0, 0, 1080, 2250}, 1.0 / 60.0}};
+  ::Test::EventBusScene world{{{1080, 2340}, {0, 0, 1080, 2250}, 1.0 / 60.0}};
   RewardCounter* counter = nullptr;
   Engine::SimulatedAdNetwork* network = nullptr;
 };

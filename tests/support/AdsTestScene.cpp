@@ -1,18 +1,18 @@
 #include "support/AdsTestScene.h"
 
-#include "app/CameraAndCanvas.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/EventSystem.h"
+#include "support/GameView.h"
 #include "support/RunConfig.h"
-#include "zv/events/EventManager.h"
 
 namespace Test {
 
-AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(config) {
+AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config, const std::function<void(Engine::Scene&)>& build)
+    : _backend(config) {
   Engine::ApplicationConfig run = RunConfig();
   run.dataDir = _folders / "data";
   run.configDir = _folders / "config";
@@ -20,8 +20,8 @@ AdsTestScene::AdsTestScene(Engine::HeadlessBackend::Config config) : _backend(co
 
   Engine::Scene& built = _app->scene();
   built.BeginBuild();
-  _canvas = BuildCanvas(built, BuildCamera(built));
-  built.CreateGameObject("EventManager")->AddComponent<ZV::Events::EventManager>();
+  _canvas = BuildGameView(built);
+  if (build) build(built);
   built.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
   built.EndBuild();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -15,11 +16,13 @@ class RectTransform;
 
 namespace Test {
 
-// A headless scene with what ads and the safe area stand on: a main camera, a canvas, the event
-// bus and the event system, with the settings store in a temporary folder. Tests add the rest.
+// A headless scene with what ads and the safe area stand on: a main camera, a canvas and the event
+// system, with the settings store in a temporary folder. `build` adds objects while the scene is
+// built (the framework's event bus: EventBusScene); tests add the rest.
 class AdsTestScene {
  public:
-  explicit AdsTestScene(Engine::HeadlessBackend::Config config = {});
+  explicit AdsTestScene(Engine::HeadlessBackend::Config config = {},
+                        const std::function<void(Engine::Scene&)>& build = {});
   ~AdsTestScene();
   AdsTestScene(const AdsTestScene&) = delete;
   AdsTestScene& operator=(const AdsTestScene&) = delete;

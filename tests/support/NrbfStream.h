@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/services/nrbf/NrbfFormat.h"
-#include "zv/gameprogress/ProgressStream.h"
 
 namespace Test {
 
@@ -19,6 +18,20 @@ class NrbfStream {
   using BinaryType = Engine::Nrbf::BinaryType;
   using PrimitiveType = Engine::Nrbf::PrimitiveType;
 
+  // The names the .NET BinaryFormatter writes for the progress record, spelled out here rather than
+  // taken from the reader, so a misspelt name there shows.
+  static constexpr std::string_view DATA_CLASS = "ZV.Progress.GameProgress+Data";
+  static constexpr std::string_view DATA_LIBRARY =
+      "com.Zevrin.up.gameprogress, Version=0.0.0.0, Culture=neutral, PublicKeyToken=null";
+  static constexpr std::string_view SYSTEM_LIBRARY_SUFFIX =
+      ", mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
+  static constexpr std::string_view DICTIONARY_CLASS = "System.Collections.Generic.Dictionary`2";
+  static constexpr std::string_view PAIR_CLASS = "System.Collections.Generic.KeyValuePair`2";
+  static constexpr std::string_view MAP_MEMBERS[6] = {"boolValues",   "intValues",    "floatValues",
+                                                      "doubleValues", "stringValues", "objectValues"};
+  static constexpr std::string_view MAP_VALUE_TYPES[6] = {"System.Boolean", "System.Int32",  "System.Single",
+                                                          "System.Double",  "System.String", "System.Object"};
+
   struct Member {
     std::string name{};
     BinaryType type = BinaryType::Object;
@@ -27,9 +40,7 @@ class NrbfStream {
     std::int32_t libraryId = 0;                      // for Class members
   };
 
-  static std::string Qualified(std::string_view type) {
-    return std::string(type) + std::string(ZV::Progress::ProgressStream::SYSTEM_LIBRARY_SUFFIX);
-  }
+  static std::string Qualified(std::string_view type) { return std::string(type) + std::string(SYSTEM_LIBRARY_SUFFIX); }
   static std::string Generic(std::string_view generic, std::string_view valueType) {
     return std::string(generic) + "[[" + Qualified("System.String") + "],[" + Qualified(valueType) + "]]";
   }
@@ -57,7 +68,7 @@ class NrbfStream {
   NrbfStream& Header(std::int32_t rootId = 1) {
     return Record(RecordType::SerializedStreamHeader).Int32(rootId).Int32(-1).Int32(1).Int32(0);
   }
-  NrbfStream& Library(std::int32_t id, std::string_view name = ZV::Progress::ProgressStream::DATA_LIBRARY) {
+  NrbfStream& Library(std::int32_t id, std::string_view name = DATA_LIBRARY) {
     return Record(RecordType::BinaryLibrary).Int32(id).String(name);
   }
   // A class record's head; its member values follow. A libraryId of 0 makes it a system class.
@@ -97,14 +108,11 @@ class NrbfStream {
   NrbfStream& End() { return Record(RecordType::MessageEnd); }
 
   // The record's class with the six map members (or the ones given), in a library of id 2.
-  NrbfStream& Root(std::vector<int> kinds = {0, 1, 2, 3, 4, 5},
-                   std::string_view name = ZV::Progress::ProgressStream::DATA_CLASS) {
+  NrbfStream& Root(std::vector<int> kinds = {0, 1, 2, 3, 4, 5}, std::string_view name = DATA_CLASS) {
     std::vector<Member> members;
     for (const int kind : kinds)
-      members.push_back({std::string(ZV::Progress::ProgressStream::MAP_MEMBERS[kind]), BinaryType::SystemClass,
-                         PrimitiveType::Int32,
-                         Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS,
-                                 ZV::Progress::ProgressStream::MAP_VALUE_TYPES[kind])});
+      members.push_back({std::string(MAP_MEMBERS[kind]), BinaryType::SystemClass, PrimitiveType::Int32,
+                         Generic(DICTIONARY_CLASS, MAP_VALUE_TYPES[kind])});
     return Library(2).Class(1, name, members, 2);
   }
   // A dictionary's head and values; withPairs adds the KeyValuePairs member referring to pairsId.
@@ -117,12 +125,9 @@ class NrbfStream {
         {"HashSize", BinaryType::Primitive, PrimitiveType::Int32},
     };
     if (pairsId)
-      members.push_back({"KeyValuePairs", BinaryType::SystemClass, PrimitiveType::Int32,
-                         Generic(ZV::Progress::ProgressStream::PAIR_CLASS, valueType) + "[]"});
-    Class(id, Generic(ZV::Progress::ProgressStream::DICTIONARY_CLASS, valueType), members)
-        .Int32(version)
-        .Reference(comparerId)
-        .Int32(hashSize);
+      members.push_back(
+          {"KeyValuePairs", BinaryType::SystemClass, PrimitiveType::Int32, Generic(PAIR_CLASS, valueType) + "[]"});
+    Class(id, Generic(DICTIONARY_CLASS, valueType), members).Int32(version).Reference(comparerId).Int32(hashSize);
     if (pairsId) Reference(pairsId);
     return *this;
   }
@@ -131,7 +136,7 @@ class NrbfStream {
   }
   // The head of an int pair with its class; the key and the Int32 value follow.
   NrbfStream& IntPair(std::int32_t id, std::string_view valueType = "System.Int32") {
-    return Class(id, Generic(ZV::Progress::ProgressStream::PAIR_CLASS, valueType),
+    return Class(id, Generic(PAIR_CLASS, valueType),
                  {{"key", BinaryType::String}, {"value", BinaryType::Primitive, PrimitiveType::Int32}});
   }
 

@@ -11,6 +11,9 @@ import assert from 'node:assert/strict';
 import { DESKTOP, open, PHONE, PLAYER_PAGE, ROOT, start, waitForFrames } from './browser.mjs';
 import { serve } from '../../tools/webserve/serve.mjs';
 
+// The desktop build whose assets and stand-in the page's build took (scripts/web's TOLVU_HOST_PRESET).
+const HOST = join(ROOT, 'build', process.env.TOLVU_HOST_PRESET || 'dev');
+
 let session;
 before(async () => { session = await start(PLAYER_PAGE); });
 after(async () => {
@@ -108,7 +111,7 @@ test('offline after one visit, and a new page alone reaches a returning player a
   const folder = mkdtempSync(join(tmpdir(), 'tolvu-page-'));
   const built = join(ROOT, 'build', 'web-cmake', 'page');
   const publish = (sources) => execFileSync(process.execPath, [join(ROOT, 'tools', 'webserve', 'publish.mjs'), built, sources,
-    join(ROOT, 'build', 'dev', 'assets', 'AppIcon'), folder]);
+    join(HOST, 'assets', 'AppIcon'), folder]);
   cpSync(PLAYER_PAGE, folder, { recursive: true });
   const server = await serve(folder);
   const url = `http://127.0.0.1:${server.address().port}/`;
@@ -145,9 +148,9 @@ test('offline after one visit, and a new page alone reaches a returning player a
 });
 
 test('beside the local services\' stand-in the page runs without a console error', async () => {
-  const standIn = join(ROOT, 'build', 'dev', 'bin', 'tolvu-services');
+  const standIn = join(HOST, 'bin', 'tolvu-services');
   const feedback = mkdtempSync(join(tmpdir(), 'tolvu-standin-'));
-  const child = spawn(standIn, [join(ROOT, 'build', 'dev', 'assets', 'ServiceSample'), join(feedback, 'feedback.jsonl')],
+  const child = spawn(standIn, [join(HOST, 'assets', 'ServiceSample'), join(feedback, 'feedback.jsonl')],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const address = await new Promise((done, failed) => {
     child.stdout.once('data', (data) => done(String(data).trim()));

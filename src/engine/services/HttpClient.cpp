@@ -1,7 +1,6 @@
 #include "engine/services/HttpClient.h"
 
 #include <curl/curl.h>
-#include <dlfcn.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -14,6 +13,7 @@
 #include "engine/internal/HttpInternal.h"
 #include "engine/internal/HttpState.h"
 #include "engine/internal/Runtime.h"
+#include "engine/internal/SharedLibrary.h"
 #include "engine/services/UrlPolicy.h"
 
 namespace Engine {
@@ -41,12 +41,6 @@ struct Curl {
   decltype(&::curl_slist_free_all) slist_free_all = nullptr;
 };
 
-template <class F>
-bool Find(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // The library, loaded once for the process; null with the reason when it cannot be.
 const Curl* LoadCurl(std::string& error) {
   static Curl curl;
@@ -55,24 +49,25 @@ const Curl* LoadCurl(std::string& error) {
   static std::once_flag once;
   std::call_once(once, [] {
     constexpr const char* LIBRARY = "libcurl.so.4";
-    void* library = dlopen(LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    const internal::SharedLibrary library = internal::SharedLibrary::Open(LIBRARY, why);
     if (!library) {
-      failure = std::string("cannot load ") + LIBRARY + ": " + dlerror();
+      failure = std::string("cannot load ") + LIBRARY + ": " + why;
       return;
     }
     loaded =
-        Find(library, "curl_global_init", curl.global_init) && Find(library, "curl_multi_init", curl.multi_init) &&
-        Find(library, "curl_multi_cleanup", curl.multi_cleanup) &&
-        Find(library, "curl_multi_wakeup", curl.multi_wakeup) &&
-        Find(library, "curl_multi_add_handle", curl.multi_add_handle) &&
-        Find(library, "curl_multi_remove_handle", curl.multi_remove_handle) &&
-        Find(library, "curl_multi_perform", curl.multi_perform) && Find(library, "curl_multi_poll", curl.multi_poll) &&
-        Find(library, "curl_multi_info_read", curl.multi_info_read) &&
-        Find(library, "curl_easy_init", curl.easy_init) && Find(library, "curl_easy_cleanup", curl.easy_cleanup) &&
-        Find(library, "curl_easy_setopt", curl.easy_setopt) && Find(library, "curl_easy_getinfo", curl.easy_getinfo) &&
-        Find(library, "curl_easy_strerror", curl.easy_strerror) &&
-        Find(library, "curl_slist_append", curl.slist_append) &&
-        Find(library, "curl_slist_free_all", curl.slist_free_all);
+        library.Find("curl_global_init", curl.global_init) && library.Find("curl_multi_init", curl.multi_init) &&
+        library.Find("curl_multi_cleanup", curl.multi_cleanup) &&
+        library.Find("curl_multi_wakeup", curl.multi_wakeup) &&
+        library.Find("curl_multi_add_handle", curl.multi_add_handle) &&
+        library.Find("curl_multi_remove_handle", curl.multi_remove_handle) &&
+        library.Find("curl_multi_perform", curl.multi_perform) && library.Find("curl_multi_poll", curl.multi_poll) &&
+        library.Find("curl_multi_info_read", curl.multi_info_read) && library.Find("curl_easy_init", curl.easy_init) &&
+        library.Find("curl_easy_cleanup", curl.easy_cleanup) && library.Find("curl_easy_setopt", curl.easy_setopt) &&
+        library.Find("curl_easy_getinfo", curl.easy_getinfo) &&
+        library.Find("curl_easy_strerror", curl.easy_strerror) &&
+        library.Find("curl_slist_append", curl.slist_append) &&
+        library.Find("curl_slist_free_all", curl.slist_free_all);
     if (!loaded) {
       failure = std::string(LIBRARY) + " lacks a function the client uses";
     } else if (curl.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {

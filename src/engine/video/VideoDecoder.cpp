@@ -1,13 +1,13 @@
 #include "engine/video/VideoDecoder.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
+
+#include "engine/internal/SharedLibrary.h"
 
 namespace Engine {
 
@@ -39,16 +39,15 @@ const CodecLibrary& LoadCodecLibrary(const std::filesystem::path& file) {
   if (!added) return library;
   // A path without a slash would be looked for along the loader's search path.
   const std::string path = file.has_parent_path() ? file.string() : "./" + file.string();
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (!handle) {
-    const char* why = dlerror();
-    library.failure = "the video library cannot be loaded (" + std::string(why ? why : path) + ")";
+  std::string why;
+  internal::SharedLibrary loaded = internal::SharedLibrary::Open(path, why);
+  if (!loaded) {
+    library.failure = "the video library cannot be loaded (" + why + ")";
     return library;
   }
-  library.create = reinterpret_cast<CreateVideoCodecFunction>(dlsym(handle, VIDEO_CODEC_ENTRY));
-  if (!library.create) {
+  if (!loaded.Find(VIDEO_CODEC_ENTRY, library.create)) {
     library.failure = "the video library " + file.string() + " has no " + VIDEO_CODEC_ENTRY;
-    dlclose(handle);
+    loaded.Close();
   }
   return library;
 }

@@ -8,7 +8,7 @@
 #include "engine/services/SettingsStore.h"
 #include "game/Constants.h"
 #include "game/ads/AdsController.h"
-#include "support/AdsTestScene.h"
+#include "support/EventBusScene.h"
 #include "zv/events/EventManager.h"
 
 namespace {
@@ -64,7 +64,7 @@ struct AdsWorld {
     return std::count(network->requests().begin(), network->requests().end(), request);
   }
 
-  ::Test::AdsTestScene world;
+  ::Test::EventBusScene world;
   EventRecorder* recorder = nullptr;
   Engine::SimulatedAdNetwork* network = nullptr;
   AdsController* ads = nullptr;

@@ -6,7 +6,7 @@
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "game/ads/AdsController.h"
 #include "game/ads/SafeAreaController.h"
-#include "support/AdsTestScene.h"
+#include "support/EventBusScene.h"
 #include "zv/utility/SafeArea.h"
 
 namespace {
@@ -28,7 +28,7 @@ struct SafeAreaWorld {
     world.scene().EndBuild();
   }
 
-  ::Test::AdsTestScene world{{{1080, 2340}, {0, 0, 1080, 2250}, 1.0 / 60.0}};
+  ::Test::EventBusScene world{{{1080, 2340}, {0, 0, 1080, 2250}, 1.0 / 60.0}};
   AdsController* ads = nullptr;
   ZV::Utility::SafeArea* area = nullptr;
   SafeAreaController* controller = nullptr;

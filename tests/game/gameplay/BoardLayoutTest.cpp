@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/CameraAndCanvas.h"
 #include "engine/Application.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -15,6 +14,7 @@
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "support/GameView.h"
 #include "support/RunConfig.h"
 #include "zv/core/Params.h"
 #include "zv/events/EventManager.h"
@@ -35,7 +35,7 @@ struct Board {
   explicit Board(Vector2 area, const char* canvasName = "Canvas") {
     Scene& scene = app.scene();
     scene.BeginBuild();
-    RectTransform* canvas = BuildCanvas(scene, BuildCamera(scene));
+    RectTransform* canvas = ::Test::BuildGameView(scene);
     canvas->gameObject()->name(canvasName);
     scene.CreateGameObject("Params")->AddComponent<ZV::Core::Params>();
     scene.CreateGameObject("GameParams")->AddComponent<GameParams>();

@@ -3,7 +3,7 @@
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
-#include "support/AdsTestScene.h"
+#include "support/EventBusScene.h"
 #include "zv/utility/SafeArea.h"
 
 namespace {
@@ -65,7 +65,7 @@ class SafeArea : public ::testing::Test {
     EXPECT_FLOAT_EQ(rect->anchorMax.y, upper.y);
   }
 
-  ::Test::AdsTestScene world;
+  ::Test::EventBusScene world;
 };
 
 TEST_F(SafeArea, TheStripIsTakenOffTheEdgeTheDelegateNamesButTheLogShowsTheSafeAreaAsReceived) {

@@ -1,12 +1,11 @@
 #include "engine/backends/sdl/SdlAudioDevice.h"
 
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/Log.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/internal/SharedLibrary.h"
 
 namespace Engine {
 
@@ -35,12 +34,6 @@ constexpr int FIRST_MIXER_CHANNELS = 16;
 
 int MixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
-template <class F>
-bool Find(void* library, const char* name, F& function) {
-  function = reinterpret_cast<F>(dlsym(library, name));
-  return function != nullptr;
-}
-
 // The library is loaded once for the process and kept: unloading it would gain nothing.
 const SdlAudioDevice::Mixer* LoadMixer(std::string& error) {
   static SdlAudioDevice::Mixer mixer;
@@ -48,18 +41,19 @@ const SdlAudioDevice::Mixer* LoadMixer(std::string& error) {
   static std::string failure;
   static std::once_flag once;
   std::call_once(once, [] {
-    void* library = dlopen(MIXER_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    const internal::SharedLibrary library = internal::SharedLibrary::Open(MIXER_LIBRARY, why);
     if (!library) {
-      failure = std::string("cannot load ") + MIXER_LIBRARY + ": " + dlerror();
+      failure = std::string("cannot load ") + MIXER_LIBRARY + ": " + why;
       return;
     }
-    loaded = Find(library, "Mix_OpenAudio", mixer.OpenAudio) && Find(library, "Mix_CloseAudio", mixer.CloseAudio) &&
-             Find(library, "Mix_AllocateChannels", mixer.AllocateChannels) &&
-             Find(library, "Mix_HaltChannel", mixer.HaltChannel) && Find(library, "Mix_Volume", mixer.Volume) &&
-             Find(library, "Mix_LoadWAV_RW", mixer.LoadWAV_RW) && Find(library, "Mix_FreeChunk", mixer.FreeChunk) &&
-             Find(library, "Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
-             Find(library, "Mix_Playing", mixer.Playing) && Find(library, "Mix_HookMusic", mixer.HookMusic) &&
-             Find(library, "Mix_QuerySpec", mixer.QuerySpec);
+    loaded = library.Find("Mix_OpenAudio", mixer.OpenAudio) && library.Find("Mix_CloseAudio", mixer.CloseAudio) &&
+             library.Find("Mix_AllocateChannels", mixer.AllocateChannels) &&
+             library.Find("Mix_HaltChannel", mixer.HaltChannel) && library.Find("Mix_Volume", mixer.Volume) &&
+             library.Find("Mix_LoadWAV_RW", mixer.LoadWAV_RW) && library.Find("Mix_FreeChunk", mixer.FreeChunk) &&
+             library.Find("Mix_PlayChannelTimed", mixer.PlayChannelTimed) &&
+             library.Find("Mix_Playing", mixer.Playing) && library.Find("Mix_HookMusic", mixer.HookMusic) &&
+             library.Find("Mix_QuerySpec", mixer.QuerySpec);
     if (!loaded) failure = std::string(MIXER_LIBRARY) + " lacks a function the game uses";
   });
   error = failure;
