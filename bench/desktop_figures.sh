@@ -11,7 +11,8 @@
 #   idle         the share of one core the game takes while its first screen, the chapter menu,
 #                waits for a tap, over IDLE_SECONDS (nothing moves and nothing is touched)
 #   draw         one frame of the board drawn by SDL's software renderer at 540x960 (bench_Desktop)
-#   memory       peak resident memory of the windowed run of chapter 0
+#   memory       peak resident memory of the windowed run of chapter 0; then bench/memory_figures.sh
+#                gives peak RSS and PSS of a minute's run beside the bare window's
 #
 # Usage: bench/desktop_figures.sh [BUILD_DIR]
 #   BUILD_DIR defaults to build/release, configured with the release preset; any optimised build
@@ -151,3 +152,5 @@ echo "$frames_11"
 echo "idle:          $(stats <"$work/idle") % of a core while the menu waits for a tap ($plays runs of ${idle} s)"
 echo "draw:          $draw(median of 5, software renderer, 540x960)"
 echo "memory:        $((peak / 1024)) MB peak resident over the windowed run of chapter 0"
+# Peak RSS and PSS of a minute's windowed run beside the bare window's, on a display of their own.
+bench/memory_figures.sh "$build"

@@ -1,12 +1,15 @@
 // The least a desktop program does to show a frame: the window the game opens, at the same size and
 // with the same renderer choice, cleared to the game's background and presented once. The yardstick
-// for the game's time to its first frame.
+// for the game's time to its first frame. Given a number of seconds after the size, it goes on
+// presenting that long, a yardstick for the game's memory.
 #include <SDL.h>
 #include <stdio.h>
 
 int main(int argc, char** argv) {
   int width = 540, height = 960;
+  double seconds = 0;
   if (argc > 1 && sscanf(argv[1], "%dx%d", &width, &height) != 2) return 2;
+  if (argc > 2 && sscanf(argv[2], "%lf", &seconds) != 1) return 2;
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
   SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN);
@@ -23,6 +26,13 @@ int main(int argc, char** argv) {
   SDL_SetRenderDrawColor(renderer, 30, 30, 34, 255);
   SDL_RenderClear(renderer);
   SDL_RenderPresent(renderer);
+  for (const Uint64 end = SDL_GetTicks64() + (Uint64)(seconds * 1000); SDL_GetTicks64() < end;) {
+    while (SDL_PollEvent(&event)) {
+    }
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_Delay(16);
+  }
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);
   SDL_Quit();

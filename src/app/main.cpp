@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -279,12 +278,6 @@ struct WindowedGame {
   std::unique_ptr<Engine::SdlAudioDevice> audio;
   std::unique_ptr<Engine::Application> app;
   Engine::Ref<ScriptPlayer> player;
-  // The pictures being decoded belong to the scene's resources: waited for before they go.
-  std::future<void> decoding;
-
-  ~WindowedGame() {
-    if (decoding.valid()) decoding.wait();
-  }
 };
 
 void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const CommandLine& options,
@@ -309,8 +302,6 @@ int RunWindowed(Engine::SdlBackend& backend, WindowedGame& game, const CommandLi
   Engine::Application& app = *game.app;
   // A first frame laid out for another window size is not shown; the next one, laid out anew, is.
   backend.PresentAhead(app.scene());
-  // Decoded now, the pictures are ready before the player's first tap needs them.
-  game.decoding = Engine::Resources::DecodeLoaded();
   // The sound card opens on the device's worker after the first frame, so neither waits for the
   // other; the sources move to the new device at their next sound.
   game.audio = Engine::SdlAudioDevice::Start();

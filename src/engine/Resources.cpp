@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/BackgroundWork.h"
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 #include "engine/internal/Runtime.h"
@@ -50,27 +49,26 @@ void ReadBorders(const std::filesystem::path& file, Sprite& sprite) {
     if (meta["border"][i].is_number()) sprite.border[i] = meta["border"][i].get<float>();
 }
 
-// Decoding is the slow part of drawing a picture the first time; a few threads get through the
-// few dozen the game loads at its start in milliseconds.
-constexpr unsigned MAX_DECODERS = 4;
-
 }  // namespace
 
-const std::vector<std::uint8_t>& Texture::pixels() const {
-  std::call_once(_decoded, [this] { Decode(); });
-  return _pixels;
-}
-
-void Texture::Decode() const {
+Texture::Pixels Texture::pixels() const {
+  if (_held) return _held;
+  const std::lock_guard lock(_decoding);
+  if (Pixels decoded = _decoded.lock()) return decoded;
+  static const Pixels NONE = std::make_shared<const std::vector<std::uint8_t>>();
+  if (_failed) return NONE;
   std::string error;
-  std::optional<DecodedImage> image;
-  if (const auto bytes = ReadImageFile(_path, AssetLimits(), error)) image = DecodeImage(*bytes, AssetLimits(), error);
-  if (image && (image->width != _width || image->height != _height)) error = "its size changed since it was loaded";
+  std::optional<DecodedImage> image = DecodeImage(_file, AssetLimits(), error);
+  if (image && (image->width != _width || image->height != _height)) error = "its size differs from its header";
   if (!image || !error.empty()) {
+    // Logged once: the same bytes fail the same way every time.
     Log::Error("Resources: cannot decode {}: {}", _path, error);
-  } else {
-    _pixels = std::move(image->pixels);
+    _failed = true;
+    return NONE;
   }
+  Pixels decoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(image->pixels));
+  _decoded = decoded;
+  return decoded;
 }
 
 const std::filesystem::path& Resources::root() { return internal::Runtime::Get().config.assetRoot; }
@@ -81,16 +79,18 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   const std::filesystem::path file = root() / (std::string(path) + ".png");
   if (auto found = cache.sprites.find(file.string()); found != cache.sprites.end()) return found->second.get();
 
-  // Only the header is checked here; the pixels are decoded when first drawn.
+  // Only the header is checked here; the file's bytes are kept, a small part of its pixels, and
+  // decoded when drawn, so that no frame reads a file.
   std::string error;
   std::optional<ImageInfo> info;
-  if (const auto bytes = ReadImageFile(file, AssetLimits(), error)) info = ReadImageInfo(*bytes, AssetLimits(), error);
+  std::optional<std::vector<std::uint8_t>> bytes = ReadImageFile(file, AssetLimits(), error);
+  if (bytes) info = ReadImageInfo(*bytes, AssetLimits(), error);
   if (!info) {
     Log::Error("Resources: no picture at {}: {}", file.string(), error);
     return nullptr;
   }
   const int width = info->width, height = info->height;
-  auto texture = std::make_unique<Texture>(file.string(), width, height);
+  auto texture = std::make_unique<Texture>(file.string(), width, height, std::move(*bytes));
   auto sprite = std::make_unique<Sprite>();
   sprite->name = std::string(path);
   sprite->texture = texture.get();
@@ -101,15 +101,6 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   cache.textures.emplace(file.string(), std::move(texture));
   cache.sprites.emplace(file.string(), std::move(sprite));
   return result;
-}
-
-std::future<void> Resources::DecodeLoaded() {
-  // The list is taken here: the caller may load more pictures meanwhile.
-  std::vector<const Texture*> textures;
-  for (const auto& [path, texture] : Cache().textures) textures.push_back(texture.get());
-  return RunInBackground([textures = std::move(textures)] {
-    ForEachInParallel(textures.size(), MAX_DECODERS, [&](std::size_t i) { textures[i]->pixels(); });
-  });
 }
 
 }  // namespace Engine

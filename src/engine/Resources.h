@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <future>
 #include <string>
 #include <string_view>
 
@@ -19,11 +18,6 @@ class Resources {
   // line, when there is no such picture.
   template <class T>
   static const T* Load(std::string_view path);
-
-  // Decodes every picture loaded so far on a few other threads, instead of one after another in the
-  // frames that first draw them; ready when all are. The caller goes on meanwhile and may use the
-  // pictures and load others: a picture is decoded once, by whichever thread asks for it first.
-  static std::future<void> DecodeLoaded();
 };
 
 template <>

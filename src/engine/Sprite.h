@@ -10,16 +10,19 @@
 
 namespace Engine {
 
-// Decoded RGBA pixels of one image file, decoded on first use: a headless run never pays for
-// pictures it does not draw. Decoded once, by whichever thread asks first; others wait for it.
+// The RGBA pixels of one picture. A file's picture keeps only the file's bytes and is decoded when
+// its pixels are asked for and no one holds them: the renderer keeps its own copies at the sizes it
+// draws, and a full-size decoding beside them would double what the pictures take. Decoded once,
+// by whichever thread asks first; others asking meanwhile wait for it and share it.
 class Texture {
  public:
-  Texture(std::string path, int width, int height) : _path(std::move(path)), _width(width), _height(height) {}
-  // Pixels decoded in memory (a downloaded picture), not read from a file.
+  using Pixels = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+  Texture(std::string path, int width, int height, std::vector<std::uint8_t> file)
+      : _path(std::move(path)), _width(width), _height(height), _file(std::move(file)) {}
+  // Pixels decoded in memory (a downloaded picture), not read from a file: kept as they are.
   Texture(int width, int height, std::vector<std::uint8_t> pixels)
-      : _width(width), _height(height), _pixels(std::move(pixels)) {
-    std::call_once(_decoded, [] {});  // nothing to decode
-  }
+      : _width(width), _height(height), _held(std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels))) {}
 
   ~Texture() { *_alive = false; }
   Texture(const Texture&) = delete;
@@ -33,17 +36,19 @@ class Texture {
   const void* identity() const { return _alive.get(); }
   int width() const { return _width; }
   int height() const { return _height; }
-  // Rows top to bottom, 4 bytes a pixel; empty when the file could not be decoded.
-  const std::vector<std::uint8_t>& pixels() const;
+  // Rows top to bottom, 4 bytes a pixel; never null, empty when the file could not be decoded.
+  // Hold them only while they are used: a file's pixels go when the last holder lets them go.
+  Pixels pixels() const;
 
  private:
-  void Decode() const;
-
   std::string _path;
   int _width;
   int _height;
-  mutable std::once_flag _decoded;
-  mutable std::vector<std::uint8_t> _pixels;
+  std::vector<std::uint8_t> _file;
+  Pixels _held;
+  mutable std::mutex _decoding;
+  mutable std::weak_ptr<const std::vector<std::uint8_t>> _decoded;
+  mutable bool _failed = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 

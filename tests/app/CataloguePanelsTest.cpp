@@ -217,7 +217,7 @@ TEST_F(CataloguePanels, PortraitHasARowPerGameWithEnglishTextsAndPicturesWhereTu
   // Turkish pictures are darker than English ones in the fixture: the last card falls back.
   std::vector<std::uint8_t> shades;
   for (const PanelZVGameDetail* card : panel->gameDetailList)
-    shades.push_back(card->imageGame->sprite->texture->pixels()[0]);
+    shades.push_back(card->imageGame->sprite->texture->pixels()->at(0));
   EXPECT_EQ(shades, (std::vector<std::uint8_t>{90, 90, 200}));
 
   const float width = panel->scrollAreaContainer->rect().width;
@@ -467,7 +467,7 @@ TEST_F(CataloguePanels, LargePicturesAreDecodedToTheSizeTheyAreDrawnAtWithinTheB
     // Square pictures cover the frame: as wide as it is, in pixels, and as high.
     EXPECT_NEAR(picture->width(), std::max(drawn.width, drawn.height) * scale, 1.5f);
     EXPECT_EQ(picture->height(), picture->width());
-    shown += picture->pixels().size();
+    shown += picture->pixels()->size();
   }
   EXPECT_EQ(list->pictureBytes(), shown);
   EXPECT_LE(list->peakPictureBytes(), ZVGameList::PICTURE_BUDGET_BYTES);

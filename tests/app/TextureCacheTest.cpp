@@ -62,6 +62,47 @@ TEST_F(TextureCacheTest, CopiesOfPicturesHiddenForMostOfALevelAreNotMadeAgain) {
   EXPECT_EQ(cache().exactCopies(), 9u);
 }
 
+TEST_F(TextureCacheTest, APictureDrawnAtANewSizeLetsItsCopiesAtSizesNoLongerDrawnGo) {
+  const Engine::Texture& one = *numbers[0];
+  const Engine::Texture& two = *numbers[1];
+  const auto drawFrames = [&](int frames, int size, bool alsoLarge) {
+    for (int frame = 0; frame < frames; ++frame) {
+      cache().GetExact(one, size, size, WHITE);
+      // The same picture at a second size in the same frames, as a counter's icon beside a panel's.
+      if (alsoLarge) cache().GetExact(two, 150, 150, WHITE);
+      cache().GetExact(two, size, size, WHITE);
+      cache().EndFrame();
+    }
+  };
+  drawFrames(3, CELL, true);
+  ASSERT_EQ(cache().exactCopies(), 3u);
+  // The next level's cells are smaller; the large one of the second picture still shows.
+  drawFrames(3, 80, true);
+  EXPECT_EQ(cache().exactCopies(), 3u);
+  // The large one no longer drawn either: one copy of each picture is left.
+  drawFrames(3, CELL, false);
+  EXPECT_EQ(cache().exactCopies(), 2u);
+}
+
+TEST_F(TextureCacheTest, AHalvedCopyThatStoodInForAnExactOneGoesOnceTheExactOneIsDrawn) {
+  const Engine::Texture& one = *numbers[0];
+  const Engine::Texture& turning = *numbers[1];
+  // The first frame has no exact copy yet and draws a halved one; a turning picture is only ever
+  // drawn from halved copies.
+  cache().Get(one, 0.5f);
+  cache().GetExact(one, CELL, CELL, WHITE);
+  cache().Get(turning, 0.5f);
+  cache().EndFrame();
+  ASSERT_EQ(cache().levelCopies(), 2u);
+  for (long frame = 0; frame < 2 * Engine::TextureCache::KEEP_FRAMES; ++frame) {
+    ASSERT_NE(cache().GetExact(one, CELL, CELL, WHITE).texture, nullptr) << frame;
+    cache().Get(turning, 0.5f);
+    cache().EndFrame();
+  }
+  EXPECT_EQ(cache().levelCopies(), 1u);
+  EXPECT_EQ(cache().exactCopies(), 1u);
+}
+
 TEST_F(TextureCacheTest, AFrameMakesCopiesWithinItsBudgetAndLeavesTheRestToTheNextFrames) {
   // A budget that one copy uses up: one copy a frame.
   cache().frameBudget(1e-9);

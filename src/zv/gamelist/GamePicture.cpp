@@ -81,9 +81,9 @@ std::shared_ptr<const Engine::Texture> GamePicture::Shrunk(int width, int height
 
 std::vector<std::uint8_t> GamePicture::EncodePng(const Engine::Texture& picture) {
   std::vector<std::uint8_t> png;
-  const auto& pixels = picture.pixels();
-  if (pixels.empty()) return png;
-  stbi_write_png_to_func(&Append, &png, picture.width(), picture.height(), 4, pixels.data(), picture.width() * 4);
+  const Engine::Texture::Pixels pixels = picture.pixels();
+  if (pixels->empty()) return png;
+  stbi_write_png_to_func(&Append, &png, picture.width(), picture.height(), 4, pixels->data(), picture.width() * 4);
   return png;
 }
 

@@ -310,7 +310,7 @@ void ZVGameList::LoadImage(const Engine::Object* receiver, const std::string& id
 }
 
 std::shared_ptr<const Engine::Texture> ZVGameList::Counted(std::shared_ptr<const Engine::Texture> picture) {
-  const std::size_t bytes = picture->pixels().size();
+  const std::size_t bytes = picture->pixels()->size();
   _peakPictureBytes = std::max(_peakPictureBytes, *_pictureBytes += bytes);
   const Engine::Texture* shown = picture.get();
   return {shown, [held = std::move(picture), counter = _pictureBytes, bytes](const Engine::Texture*) mutable {
@@ -328,7 +328,7 @@ Engine::Routine ZVGameList::DownloadImageAsJSON(std::string id, std::string lang
   const auto wanted = [&] { return !stillWanted || !callback || stillWanted(); };
   const auto deliver = [&](const std::shared_ptr<const Engine::Texture>& picture) {
     if (!callback) return;
-    const std::size_t held = pictureBytes(), bytes = picture->pixels().size();
+    const std::size_t held = pictureBytes(), bytes = picture->pixels()->size();
     if (held + bytes > pictureBudgetBytes) {
       Warning("The picture of {} in {} is not shown: the pictures shown take {} of the {} bytes they may", id, lang,
               held, pictureBudgetBytes);

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/Application.h"
@@ -249,43 +251,69 @@ TEST(ImageDecoder, AssetsThatAreNotPngAreNotLoaded) {
   ::Test::WriteBytes(folder / "Bad/pnm.png", Text("P5\n2 2\n65535\n\x01\x02\x03\x04"));
   ::Test::WriteBytes(folder / "Bad/jpeg.png", Jpeg(8, 8, Bytes(8 * 8 * 3, 90)));
   ::Test::WriteBytes(folder / "Bad/swapped.png", Png(3, 2, RGBA_3X2));
+  ::Test::WriteBytes(folder / "Bad/short.png", Png(3, 2, RGBA_3X2));
 
   Engine::LogCapture log;
   EXPECT_EQ(Engine::Resources::Load<Engine::Sprite>("Bad/pnm"), nullptr);
   EXPECT_EQ(Engine::Resources::Load<Engine::Sprite>("Bad/jpeg"), nullptr);
-  // A picture replaced after loading is checked again when it is first drawn.
+  // A picture replaced after loading is drawn from the bytes read at loading.
   const Engine::Sprite* swapped = Engine::Resources::Load<Engine::Sprite>("Bad/swapped");
   ASSERT_NE(swapped, nullptr);
   ::Test::WriteBytes(folder / "Bad/swapped.png", Text("P5\n2 2\n65535\n\x01\x02\x03\x04"));
-  EXPECT_TRUE(swapped->texture->pixels().empty());
+  EXPECT_EQ(*swapped->texture->pixels(), RGBA_3X2);
+  // A header whose data stops short is found out at the first decoding, logged once.
+  std::vector<std::uint8_t> cut = ::Test::ReadBytes(folder / "Bad/short.png");
+  cut.resize(cut.size() - 20);
+  ::Test::WriteBytes(folder / "Bad/short.png", cut);
+  std::string shortError;
+  EXPECT_FALSE(Engine::DecodeImage(cut, {}, shortError));
+  const Engine::Sprite* shortened = Engine::Resources::Load<Engine::Sprite>("Bad/short");
+  ASSERT_NE(shortened, nullptr);
+  EXPECT_TRUE(shortened->texture->pixels()->empty());
+  EXPECT_TRUE(shortened->texture->pixels()->empty());
 
   const std::string root = folder.path().string();
   EXPECT_EQ(log.Texts(), (std::vector<std::string>{
                              "Resources: no picture at " + root + "/Bad/pnm.png: not a PNG",
                              "Resources: no picture at " + root + "/Bad/jpeg.png: a JPEG where only PNG is taken",
-                             "Resources: cannot decode " + root + "/Bad/swapped.png: not a PNG",
+                             "Resources: cannot decode " + root + "/Bad/short.png: " + shortError,
                          }));
 }
 
-TEST(ImageDecoder, PicturesDecodedAheadAreDrawnWithoutTheirFiles) {
+TEST(ImageDecoder, APicturesPixelsAreSharedWhileHeldAndGoWithTheLastHolder) {
   const ::Test::TempDir folder;
   Engine::HeadlessBackend backend;
   Engine::Application app(backend, ::Test::RunWithAssets(folder.path()));
-  // More pictures than decoding threads, each of its own colour, so that a mix-up shows.
+  // More pictures than threads asking at once, each of its own colour, so that a mix-up shows.
   constexpr int PICTURES = 12;
   const auto colour = [](int i) { return Bytes(4 * 3 * 4, static_cast<std::uint8_t>(10 + i)); };
   std::vector<const Engine::Sprite*> sprites;
   for (int i = 0; i < PICTURES; ++i) {
-    const std::string name = "Ahead/" + std::to_string(i);
+    const std::string name = "Held/" + std::to_string(i);
     ::Test::WriteBytes(folder / (name + ".png"), Png(4, 3, colour(i)));
     sprites.push_back(Engine::Resources::Load<Engine::Sprite>(name));
     ASSERT_NE(sprites.back(), nullptr);
   }
-  std::future<void> decoding = Engine::Resources::DecodeLoaded();
-  // Asked for while the decoders are at them, from the last to the first: each is decoded once.
-  for (int i = PICTURES - 1; i >= 0; --i)
-    EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->texture->pixels(), colour(i)) << i;
-  decoding.wait();
-  std::filesystem::remove_all(folder / "Ahead");
-  for (int i = 0; i < PICTURES; ++i) EXPECT_EQ(sprites[static_cast<std::size_t>(i)]->texture->pixels(), colour(i)) << i;
+  // The files go: what is drawn comes from what was read at loading.
+  std::filesystem::remove_all(folder / "Held");
+
+  // Four threads ask for every picture at once: those asking together get the one decoding.
+  std::vector<std::vector<Engine::Texture::Pixels>> seen(4);
+  std::vector<std::thread> threads;
+  for (auto& mine : seen)
+    threads.emplace_back([&sprites, &mine] {
+      for (const Engine::Sprite* sprite : sprites) mine.push_back(sprite->texture->pixels());
+    });
+  for (std::thread& thread : threads) thread.join();
+  std::vector<std::weak_ptr<const std::vector<std::uint8_t>>> decoded;
+  for (int i = 0; i < PICTURES; ++i) {
+    const auto& first = seen[0][static_cast<std::size_t>(i)];
+    EXPECT_EQ(*first, colour(i)) << i;
+    for (const auto& other : seen) EXPECT_EQ(other[static_cast<std::size_t>(i)].get(), first.get()) << i;
+    decoded.push_back(first);
+  }
+  // Let go by every holder, the pixels are freed; asked for again, they are decoded again.
+  seen.clear();
+  for (int i = 0; i < PICTURES; ++i) EXPECT_TRUE(decoded[static_cast<std::size_t>(i)].expired()) << i;
+  EXPECT_EQ(*sprites[3]->texture->pixels(), colour(3));
 }

@@ -422,7 +422,7 @@ TEST_F(Catalogue, NamesAndPicturesFallBackToEnglishAndPicturesAreCachedOnce) {
   standIn.ClearRequests();
   const auto cached = LoadPicture(again, "tide-cards", "tr");
   ASSERT_TRUE(cached);
-  EXPECT_EQ(cached->pixels(), tide->pixels());
+  EXPECT_EQ(*cached->pixels(), *tide->pixels());
   EXPECT_TRUE(standIn.requests().empty());
 }
 

@@ -138,6 +138,7 @@ bool SceneRenderer::Prepare(const Scene& scene) {
   if (camera) Walk(scene, *camera);
   DropCovered(_next);
   _texts.EndFrame();
+  _textures.outputSize(_width, _height);
   _textures.EndFrame();
   if (!_renderer) _textures.MakeNoted();
   return !_submitted || !Same(_next, _shown);

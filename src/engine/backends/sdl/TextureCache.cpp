@@ -47,22 +47,30 @@ TextureCache::Level TextureCache::Get(const Texture& texture, float screenPixels
     level = std::min(maxLevel, static_cast<int>(std::floor(std::log2(1 / screenPixelsPerTexel))));
   if (entry.levels.size() <= static_cast<std::size_t>(level)) entry.levels.resize(static_cast<std::size_t>(level) + 1);
   Level& chosen = entry.levels[static_cast<std::size_t>(level)];
+  chosen.lastUsed = _frame;
   if (chosen.texture) return chosen;
   const int width = std::max(1, texture.width() >> level), height = std::max(1, texture.height() >> level);
   if (!_renderer) return Note(texture, width, height, {255, 255, 255, 255}, nullptr);
   if (!_noted.empty()) {
     if (const Level made = UploadNoted(KeyOf(texture, width, height, {255, 255, 255, 255}, nullptr), texture);
-        made.texture)
-      return chosen = made;
+        made.texture) {
+      chosen = made;
+      chosen.lastUsed = _frame;
+      return chosen;
+    }
   }
   if (level > 0 && OverBudget()) {
     // A larger copy drawn smaller this frame; the right one comes in a later frame.
     for (int larger = level - 1; larger >= 0; --larger)
-      if (const Level& made = entry.levels[static_cast<std::size_t>(larger)]; made.texture) return made;
+      if (Level& made = entry.levels[static_cast<std::size_t>(larger)]; made.texture) {
+        made.lastUsed = _frame;
+        return made;
+      }
     level = 0;
   }
   Level& made = entry.levels[static_cast<std::size_t>(level)];
   made = MakeTimed(texture, std::max(1, texture.width() >> level), std::max(1, texture.height() >> level));
+  made.lastUsed = _frame;
   if (!made.texture) entry.failed = true;
   return made;
 }
@@ -83,9 +91,28 @@ TextureCache::Level TextureCache::GetExact(const Texture& texture, int width, in
   }
   if (!exact.level.texture && askedLastFrame && !OverBudget()) {
     exact.level = MakeTimed(texture, width, height, tint, slices);
-    if (exact.level.texture) _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (exact.level.texture) {
+      _exactBytes += static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+      DropOtherSizes(key);
+    }
   }
   return exact.level;
+}
+
+void TextureCache::DropOtherSizes(const ExactKey& made) {
+  // The picture is drawn at a new size now (the board's cells of the next level, a window made
+  // larger): its copies at other sizes not drawn lately are not coming back. A copy drawn in
+  // this frame or the last, as where one picture shows at two sizes, stays.
+  std::erase_if(_exact, [&](auto& item) {
+    const ExactKey& key = item.first;
+    const Exact& exact = item.second;
+    if (key.texture != made.texture || key.tint != made.tint || key == made || !exact.level.texture ||
+        exact.lastUsed >= _frame - 1)
+      return false;
+    _exactBytes -= static_cast<std::size_t>(exact.level.width) * static_cast<std::size_t>(exact.level.height) * 4;
+    SDL_DestroyTexture(exact.level.texture);
+    return true;
+  });
 }
 
 TextureCache::ExactKey TextureCache::KeyOf(const Texture& texture, int width, int height, SDL_Color tint,
@@ -112,7 +139,7 @@ void TextureCache::MakeNoted() {
   for (auto& [key, noted] : _noted)
     if (noted.pixels.empty() && *noted.alive) work.emplace_back(&key, &noted);
   // The largest pictures first, so that no thread is left with a large one at the end. Two copies
-  // of one picture may be made at once: its decoding happens once, and the other waits for it.
+  // of one picture made at the same time share one decoding of it.
   std::sort(work.begin(), work.end(), [](const auto& a, const auto& b) {
     return a.second->texture->width() * a.second->texture->height() >
            b.second->texture->width() * b.second->texture->height();
@@ -141,9 +168,8 @@ TextureCache::Level TextureCache::MakeTimed(const Texture& texture, int width, i
   return made;
 }
 
-void TextureCache::Compose(const Texture& texture, int width, int height, const Slices& slices,
-                           std::vector<std::uint8_t>& resized) {
-  const std::vector<std::uint8_t>& pixels = texture.pixels();
+void TextureCache::Compose(const Texture& texture, const std::uint8_t* pixels, int width, int height,
+                           const Slices& slices, std::vector<std::uint8_t>& resized) {
   const auto sourceWidth = static_cast<float>(texture.width()), sourceHeight = static_cast<float>(texture.height());
   // Columns left to right and rows top to bottom, in the picture and in the copy.
   const float sourceX[4] = {0, slices.source[0], sourceWidth - slices.source[2], sourceWidth};
@@ -160,7 +186,7 @@ void TextureCache::Compose(const Texture& texture, int width, int height, const 
       std::uint8_t* at = resized.data() + (static_cast<std::size_t>(targetY[row]) * static_cast<std::size_t>(width) +
                                            static_cast<std::size_t>(targetX[column])) *
                                               4;
-      Resample(pixels.data(), texture.width(), texture.height(),
+      Resample(pixels, texture.width(), texture.height(),
                {sourceX[column], sourceY[row], sourceX[column + 1], sourceY[row + 1]}, at, pieceWidth, pieceHeight,
                width * 4);
     }
@@ -172,6 +198,9 @@ void TextureCache::EndFrame() {
   if (_renderer) _noted.clear();
   ++_frame;
   _spent = 0;
+  // Copies are made now and then, not every frame: room for a large one is not kept between them.
+  if (_resized.capacity() > MAX_KEPT_SCRATCH) _resized = {};
+  if (_scratch.capacity() > MAX_KEPT_SCRATCH) _scratch = {};
   if (_frame % 30 != 0) return;
   // Copies of pictures destroyed since (a catalogue card's, once it shows another game) go at once.
   std::erase_if(_entries, [](const auto& item) {
@@ -189,20 +218,44 @@ void TextureCache::EndFrame() {
     }
     return true;
   });
-  if (_exactBytes <= MAX_EXACT_BYTES) return;
+  DropStandIns();
+  if (_exactBytes <= _maxExactBytes) return;
   // The least recently drawn go first, and never one drawn in the frame just ended.
   std::vector<std::pair<long, ExactKey>> byAge;
   for (const auto& [key, exact] : _exact)
     if (exact.level.texture && exact.lastUsed < _frame - 1) byAge.emplace_back(exact.lastUsed, key);
   std::sort(byAge.begin(), byAge.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [lastUsed, key] : byAge) {
-    if (_exactBytes <= MAX_EXACT_BYTES) break;
+    if (_exactBytes <= _maxExactBytes) break;
     const auto found = _exact.find(key);
     const Level& level = found->second.level;
     _exactBytes -= static_cast<std::size_t>(level.width) * static_cast<std::size_t>(level.height) * 4;
     SDL_DestroyTexture(level.texture);
     _exact.erase(found);
   }
+}
+
+void TextureCache::DropStandIns() {
+  // A halved copy drawn while the exact-size one was not made yet (a frame out of budget) stood in
+  // for it; once the exact one is drawn instead, and the halved one not for a while, it goes.
+  for (const auto& [key, exact] : _exact) {
+    if (!exact.level.texture) continue;
+    const auto found = _entries.find(key.texture);
+    if (found == _entries.end()) continue;
+    for (Level& level : found->second.levels) {
+      if (!level.texture || level.lastUsed >= exact.lastUsed || _frame - level.lastUsed <= KEEP_FRAMES) continue;
+      SDL_DestroyTexture(level.texture);
+      level = {};
+    }
+  }
+}
+
+std::size_t TextureCache::levelCopies() const {
+  std::size_t count = 0;
+  for (const auto& [texture, entry] : _entries)
+    count += static_cast<std::size_t>(
+        std::count_if(entry.levels.begin(), entry.levels.end(), [](const Level& level) { return level.texture; }));
+  return count;
 }
 
 std::size_t TextureCache::exactCopies() const {
@@ -228,13 +281,14 @@ TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, 
 
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
                               std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
-  const std::vector<std::uint8_t>& pixels = texture.pixels();
-  if (pixels.empty()) return false;
-  const std::uint8_t* source = pixels.data();
+  // Held only while the copy is made: the copy is what is kept.
+  const Texture::Pixels pixels = texture.pixels();
+  if (pixels->empty()) return false;
+  const std::uint8_t* source = pixels->data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
   if (slices) {
-    Compose(texture, width, height, *slices, resized);
+    Compose(texture, source, width, height, *slices, resized);
     source = resized.data();
   } else if (width != texture.width() || height != texture.height()) {
     resized.resize(bytes);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -35,6 +36,7 @@ class TextureCache {
     int height = 0;
     bool noted = false;  // asked for without a renderer: it has a size but no texture yet
     OpaqueRows opaque;
+    long lastUsed = 0;  // the frame that last drew it
   };
 
   // Copies are not made below this many pixels on their shorter side.
@@ -42,11 +44,14 @@ class TextureCache {
 
   // Exact-size copies are kept while they are drawn now and then (a board hides its numbers for
   // most of a level and shows them again at the next), and dropped only when together they grow
-  // past this many bytes, those drawn longest ago first. Asked-for sizes that never got a copy are
-  // forgotten after KEEP_FRAMES frames.
-  static constexpr std::size_t MAX_EXACT_BYTES = std::size_t{24} << 20;
+  // past the pixels of EXACT_SCREENS whole outputs (never less than MIN_EXACT_BYTES), those drawn
+  // longest ago first. Asked-for sizes that never got a copy are forgotten after KEEP_FRAMES frames.
+  static constexpr std::size_t EXACT_SCREENS = 3;
+  static constexpr std::size_t MIN_EXACT_BYTES = std::size_t{4} << 20;
   static constexpr long KEEP_FRAMES = 120;
   static constexpr int MAX_EXACT_SIZE = 2048;
+  // Bytes of room for making copies kept from one frame to the next.
+  static constexpr std::size_t MAX_KEPT_SCRATCH = std::size_t{256} << 10;
 
   explicit TextureCache(SDL_Renderer* renderer);  // null: copies are noted, see above
   ~TextureCache();
@@ -72,11 +77,19 @@ class TextureCache {
   // The pixels of every copy noted so far, made on several threads.
   void MakeNoted();
   void Attach(SDL_Renderer* renderer) { _renderer = renderer; }
+  // The size of what is drawn on, which bounds the bytes of exact-size copies kept.
+  void outputSize(int width, int height) {
+    _maxExactBytes = std::max(MIN_EXACT_BYTES, EXACT_SCREENS * static_cast<std::size_t>(std::max(width, 0)) *
+                                                   static_cast<std::size_t>(std::max(height, 0)) * 4);
+  }
+  std::size_t maxExactBytes() const { return _maxExactBytes; }
   // Seconds of a frame that making copies may take; past them a frame draws from copies it has
   // (SDL scales them), and the rest are made in the next frames. 0: no limit, for one-off drawings.
   void frameBudget(double seconds) { _budget = seconds; }
   std::size_t size() const { return _entries.size(); }
   std::size_t exactCopies() const;
+  // Copies halved from the picture as loaded, made so far and kept.
+  std::size_t levelCopies() const;
 
  private:
   // Kept by the texture's identity, with its flag, so that copies of a texture destroyed since are
@@ -115,6 +128,10 @@ class TextureCache {
   };
 
   static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
+  // Drops the halved copies that stood in for exact-size ones now drawn instead.
+  void DropStandIns();
+  // Drops the copies of `made`'s picture at other sizes that are no longer drawn.
+  void DropOtherSizes(const ExactKey& made);
   Level Note(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
   // A copy made ahead for this key, uploaded; no texture when there is none.
   Level UploadNoted(const ExactKey& key, const Texture& texture);
@@ -129,7 +146,7 @@ class TextureCache {
   Level MakeTimed(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
                   const Slices* slices = nullptr);
   bool OverBudget() const { return _budget > 0 && _spent >= _budget; }
-  static void Compose(const Texture& texture, int width, int height, const Slices& slices,
+  static void Compose(const Texture& texture, const std::uint8_t* pixels, int width, int height, const Slices& slices,
                       std::vector<std::uint8_t>& resized);
 
   SDL_Renderer* _renderer;
@@ -140,6 +157,7 @@ class TextureCache {
   std::vector<std::uint8_t> _scratch;
   long _frame = 0;
   std::size_t _exactBytes = 0;
+  std::size_t _maxExactBytes = EXACT_SCREENS * std::size_t{1080} * 1920 * 4;
   double _budget = 0;
   double _spent = 0;
 };

@@ -41,11 +41,12 @@ int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value,
 
 int WebRenderer::PictureOf(const Texture& texture) {
   if (const auto found = _pictures.find(texture.identity()); found != _pictures.end()) return found->second.id;
-  const std::vector<std::uint8_t>& pixels = texture.pixels();
+  // The page keeps its own copy; the decoded pixels go once it has it.
+  const Texture::Pixels pixels = texture.pixels();
   int id = 0;
-  if (!pixels.empty() && texture.width() > 0 && texture.height() > 0) {
+  if (!pixels->empty() && texture.width() > 0 && texture.height() > 0) {
     id = _nextId++;
-    tolvu_add_picture(id, pixels.data(), texture.width(), texture.height());
+    tolvu_add_picture(id, pixels->data(), texture.width(), texture.height());
   }
   _pictures.emplace(texture.identity(), Picture{id, texture.aliveFlag()});
   return id;
