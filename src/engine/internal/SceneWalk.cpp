@@ -128,6 +128,20 @@ const Camera* SceneWalk::MainCamera(const Scene& scene) {
 
 bool SceneWalk::PushClip(const RectTransform&) { return true; }
 
+SceneWalk::ScreenBounds SceneWalk::MaskBounds(const RectTransform& mask) const {
+  const Affine toScreen = _worldToScreen * mask.localToWorld();
+  const Rect area = mask.rect();
+  float left = static_cast<float>(_width), right = 0, top = static_cast<float>(_height), bottom = 0;
+  for (const Vector3 corner : {toScreen.Map({area.xMin(), area.yMin()}), toScreen.Map({area.xMax(), area.yMax()}),
+                               toScreen.Map({area.xMin(), area.yMax()}), toScreen.Map({area.xMax(), area.yMin()})}) {
+    left = std::min(left, corner.x);
+    right = std::max(right, corner.x);
+    top = std::min(top, corner.y);
+    bottom = std::max(bottom, corner.y);
+  }
+  return {std::round(left), std::round(top), std::round(right), std::round(bottom)};
+}
+
 void SceneWalk::Walk(const Scene& scene, const Camera& camera) {
   if (_width <= 0 || _height <= 0) return;
   // The camera's view fills the output; world y grows upwards, screen y downwards.

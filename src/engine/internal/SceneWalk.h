@@ -72,6 +72,13 @@ class SceneWalk {
   // into. Each push that succeeds is followed by a pop. A backend that cannot clip draws it all.
   virtual bool PushClip(const RectTransform& mask);
   virtual void PopClip() {}
+  // The screen pixels a mask covers, from its left and top edges to its right and bottom ones: the
+  // bounds of its corners, rounded as DrawQuad rounds edges, so a mask cuts exactly where an image
+  // of its size ends.
+  struct ScreenBounds {
+    float left, top, right, bottom;
+  };
+  ScreenBounds MaskBounds(const RectTransform& mask) const;
 
   Affine _worldToScreen;
   float _pixelsPerWorldUnit = 1;

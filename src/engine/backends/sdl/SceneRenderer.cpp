@@ -230,20 +230,9 @@ void SceneRenderer::CopyAroundOpaqueRows(const Command& command) {
 }
 
 bool SceneRenderer::PushClip(const RectTransform& mask) {
-  const Affine toScreen = _worldToScreen * mask.localToWorld();
-  const Rect area = mask.rect();
-  float left = static_cast<float>(_width), right = 0, top = static_cast<float>(_height), bottom = 0;
-  for (const Vector3 corner : {toScreen.Map({area.xMin(), area.yMin()}), toScreen.Map({area.xMax(), area.yMax()}),
-                               toScreen.Map({area.xMin(), area.yMax()}), toScreen.Map({area.xMax(), area.yMin()})}) {
-    left = std::min(left, corner.x);
-    right = std::max(right, corner.x);
-    top = std::min(top, corner.y);
-    bottom = std::max(bottom, corner.y);
-  }
-  // Rounded as DrawQuad rounds edges, so a mask cuts exactly where an image of its size ends.
-  SDL_Rect clip{static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)), 0, 0};
-  clip.w = static_cast<int>(std::lround(right)) - clip.x;
-  clip.h = static_cast<int>(std::lround(bottom)) - clip.y;
+  const ScreenBounds bounds = MaskBounds(mask);
+  const SDL_Rect clip{static_cast<int>(bounds.left), static_cast<int>(bounds.top),
+                      static_cast<int>(bounds.right - bounds.left), static_cast<int>(bounds.bottom - bounds.top)};
   const SDL_Rect outer = _clips.empty() ? SDL_Rect{0, 0, _width, _height} : _clips.back();
   SDL_Rect inside{};
   if (!SDL_IntersectRect(&clip, &outer, &inside)) return false;

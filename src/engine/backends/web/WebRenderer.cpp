@@ -130,21 +130,11 @@ void WebRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
 }
 
 bool WebRenderer::PushClip(const RectTransform& mask) {
-  const Affine toScreen = _worldToScreen * mask.localToWorld();
-  const Rect area = mask.rect();
-  float left = static_cast<float>(_width), right = 0, top = static_cast<float>(_height), bottom = 0;
-  for (const Vector3 corner : {toScreen.Map({area.xMin(), area.yMin()}), toScreen.Map({area.xMax(), area.yMax()}),
-                               toScreen.Map({area.xMin(), area.yMax()}), toScreen.Map({area.xMax(), area.yMin()})}) {
-    left = std::min(left, corner.x);
-    right = std::max(right, corner.x);
-    top = std::min(top, corner.y);
-    bottom = std::max(bottom, corner.y);
-  }
-  // Rounded as DrawQuad rounds edges, so a mask cuts exactly where an image of its size ends.
+  const ScreenBounds bounds = MaskBounds(mask);
   const Edges outer =
       _clips.empty() ? Edges{0, 0, static_cast<float>(_width), static_cast<float>(_height)} : _clips.back();
-  const Edges clip{std::max(std::round(left), outer.left), std::max(std::round(top), outer.top),
-                   std::min(std::round(right), outer.right), std::min(std::round(bottom), outer.bottom)};
+  const Edges clip{std::max(bounds.left, outer.left), std::max(bounds.top, outer.top),
+                   std::min(bounds.right, outer.right), std::min(bounds.bottom, outer.bottom)};
   if (clip.right <= clip.left || clip.bottom <= clip.top) return false;
   _clips.push_back(clip);
   Quad& quad = _quads.emplace_back();
