@@ -37,10 +37,6 @@ cmake --build "$build" --target tolvu bench_Desktop bench_BareWindow first_prese
 bin=$build/bin
 tolvu=$bin/tolvu
 
-for tool in Xvfb /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "desktop_figures: $tool is missing (Debian packages xvfb, time)" >&2; exit 1; }
-done
-
 work=$(mktemp -d)
 xvfb_pid=
 game_pid=
@@ -51,12 +47,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "desktop_figures: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb desktop_figures
 
 # A fresh data and settings folder for each run, so that every run starts alike.
 run_game() {

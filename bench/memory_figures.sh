@@ -17,10 +17,6 @@ fi
 cmake --build "$build" --target tolvu bench_BareWindow >/dev/null
 bin=$build/bin
 
-for tool in Xvfb /usr/bin/time; do
-  command -v "$tool" >/dev/null || { echo "memory_figures: $tool is missing (Debian packages xvfb, time)" >&2; exit 1; }
-done
-
 work=$(mktemp -d)
 xvfb_pid=
 cleanup() {
@@ -28,11 +24,9 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-[ -s "$work/display" ] || { echo "memory_figures: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb memory_figures
 
 # Runs the command under /usr/bin/time and prints "peak RSS in kB, peak PSS in kB". /usr/bin/time
 # execs the program, so its child is the program itself.
