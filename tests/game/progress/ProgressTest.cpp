@@ -243,12 +243,17 @@ TEST(PlayerProgress, StoredValuesBeyondWhatTheGameCanReachAreDamagedEntries) {
     std::vector<std::int32_t> levels;
     std::vector<float> scores;
     std::vector<std::string> warnings;
+    // What the game keeps of them.
+    std::vector<std::int32_t> keptLevels;
+    std::vector<float> keptScores;
   };
   const Case cases[] = {
       {1'000'000'000,
        {20, 0, 1, 19, 20, 20, 20, 20, 20, 20, 20, 20},
        {mostOfChapter0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, mostOfChapter11},
-       {}},
+       {},
+       {20, 0, 1, 19, 20, 20, 20, 20, 20, 20, 20, 20},
+       {mostOfChapter0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, mostOfChapter11}},
       {2'000'000'000,
        {std::numeric_limits<std::int32_t>::max(), 21, -1, 3, 0, 0, 0, 0, 0, 0, 0, 0},
        {3e38f, 500.0f * 4 * 20 + 1, -1, 5, 0, 0, 0, 0, 0, 0, 0, mostOfChapter11 + 1},
@@ -259,8 +264,10 @@ TEST(PlayerProgress, StoredValuesBeyondWhatTheGameCanReachAreDamagedEntries) {
         "Progress: chapterBestScores[0] 3e+38 is beyond what the game can reach; it was set to 0",
         "Progress: chapterBestScores[1] 40001 is beyond what the game can reach; it was set to 0",
         "Progress: chapterBestScores[2] -1 is beyond what the game can reach; it was set to 0",
-        "Progress: chapterBestScores[11] 90001 is beyond what the game can reach; it was set to 0"}},
-      {-5, {}, {}, {"Progress: hazelnuts -5 is beyond what the game can reach; it was left out"}},
+        "Progress: chapterBestScores[11] 90001 is beyond what the game can reach; it was set to 0"},
+       {0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0},
+       {0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {-5, {}, {}, {"Progress: hazelnuts -5 is beyond what the game can reach; it was left out"}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hazelnuts);
@@ -278,16 +285,9 @@ TEST(PlayerProgress, StoredValuesBeyondWhatTheGameCanReachAreDamagedEntries) {
       Start start(folder.path());
       ProgressManager& progress = start.progress();
       EXPECT_EQ(progress.hazelnuts(), damaged ? 0 : c.hazelnuts);
-      std::vector<std::int32_t> levels = c.levels;
-      std::vector<float> scores = c.scores;
-      for (std::size_t i = 0; i < levels.size(); ++i) {
-        if (levels[i] < 0 || levels[i] > 20) levels[i] = 0;
-        if (scores[i] < 0 || scores[i] > 500.0f * static_cast<float>(ProgressManager::chapterNumberCountList[i]) * 20)
-          scores[i] = 0;
-      }
-      if (!levels.empty()) {
-        EXPECT_EQ(progress.chapterBestLevels(), levels);
-        EXPECT_EQ(progress.chapterBestScores(), scores);
+      if (!c.keptLevels.empty()) {
+        EXPECT_EQ(progress.chapterBestLevels(), c.keptLevels);
+        EXPECT_EQ(progress.chapterBestScores(), c.keptScores);
       }
       std::vector<std::string> warnings;
       for (const LogLine& line : start.log.lines())
@@ -298,7 +298,10 @@ TEST(PlayerProgress, StoredValuesBeyondWhatTheGameCanReachAreDamagedEntries) {
     // What was dropped stays dropped.
     Start again(folder.path());
     EXPECT_EQ(again.progress().hazelnuts(), damaged ? 0 : c.hazelnuts);
-    again.progress().chapterBestScores();
+    if (!c.keptLevels.empty()) {
+      EXPECT_EQ(again.progress().chapterBestLevels(), c.keptLevels);
+      EXPECT_EQ(again.progress().chapterBestScores(), c.keptScores);
+    }
     EXPECT_EQ(again.log.Count("beyond what the game can reach"), 0);
   }
 }
