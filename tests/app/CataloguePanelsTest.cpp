@@ -452,6 +452,15 @@ TEST_F(CataloguePanels, ALongListLaysOutOnlyTheRowsNearTheViewAndFillsThemAgainA
   EXPECT_EQ(panel->gameDetailList[1]->data._id, "g1");
   app->RunFrame();
   EXPECT_GT(panel->gameDetailList[0]->transform()->position().y, panel->gameDetailList[1]->transform()->position().y);
+
+  // A window made taller while the list is open gets the rows its view now needs: none is left empty.
+  backend.config().screenSize = {1080, 3800};
+  app->RunFrames(3);
+  EXPECT_GT(app->scene().FindObjectsOfType<PanelZVGameDetail>().size(), cards);
+  const Engine::RectTransform* lowest = panel->gameDetailList.back()->rectTransform();
+  const Engine::Vector3 lowestBottom =
+      scroll->transform()->InverseTransformPoint(lowest->TransformPoint({0, lowest->rect().yMin(), 0}));
+  EXPECT_LT(lowestBottom.y, scroll->rectTransform()->rect().yMin());
 }
 
 TEST_F(CataloguePanels, LargePicturesAreDecodedToTheSizeTheyAreDrawnAtWithinTheBudget) {

@@ -147,6 +147,27 @@ void PanelZVGameList::MakeRows() {
   }
 }
 
+void PanelZVGameList::LayOutColumn() {
+  MakeRows();
+  if (scrollAreaContainer && _cardAspect > 0) {
+    const auto* column = scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
+    const float spacing = column ? column->spacing : 0;
+    const auto rows = static_cast<float>(RowCount());
+    // No rows, no gaps: an empty column is empty, not of a negative height.
+    scrollAreaContainer->sizeDelta.y = rows > 0 ? RowPitch() * rows - spacing : 0;
+  } else if (scrollAreaContainer && _ids.empty()) {
+    scrollAreaContainer->sizeDelta.y = 0;
+  }
+  _laidOutFor = ColumnShape();
+  PlaceRows(true);
+}
+
+PanelZVGameList::Shape PanelZVGameList::ColumnShape() const {
+  const auto* view =
+      scrollAreaContainer ? dynamic_cast<const Engine::RectTransform*>(scrollAreaContainer->parent()) : nullptr;
+  return {view ? view->rect().height : 0, RowPitch()};
+}
+
 void PanelZVGameList::FillRow(std::size_t ring, std::size_t row) {
   _rowShown[ring] = row;
   const auto perRow = static_cast<std::size_t>(_cardsPerRow);
@@ -250,7 +271,11 @@ void PanelZVGameList::Update() {
       basePanel->transform()->localPosition({0, posHidden, 0});
   }
   if (!basePanel || !basePanel->activeSelf() || _ids.empty()) return;
-  PlaceRows(false);
+  // A window made taller shows more rows than were made for it, and a wider one makes them taller.
+  if (ColumnShape() != _laidOutFor)
+    LayOutColumn();
+  else
+    PlaceRows(false);
   AskPictures();
 }
 
@@ -296,18 +321,7 @@ void PanelZVGameList::ShowGames(const std::string& language, Engine::Callback<vo
   _cardsPerRow = perRow;
   _ids = gameList->gameIdList();
   _language = shown;
-  MakeRows();
-
-  if (scrollAreaContainer && _cardAspect > 0) {
-    const auto* column = scrollAreaContainer->gameObject()->GetComponent<Engine::VerticalLayoutGroup>();
-    const float spacing = column ? column->spacing : 0;
-    const auto rows = static_cast<float>(RowCount());
-    // No rows, no gaps: an empty column is empty, not of a negative height.
-    scrollAreaContainer->sizeDelta.y = rows > 0 ? (RowPitch() - spacing) * rows + spacing * (rows - 1) : 0;
-  } else if (scrollAreaContainer && _ids.empty()) {
-    scrollAreaContainer->sizeDelta.y = 0;
-  }
-  PlaceRows(true);
+  LayOutColumn();
 
   if (basePanel) basePanel->SetActive(true);
   ShowPanel();

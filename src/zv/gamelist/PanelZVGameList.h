@@ -99,6 +99,15 @@ class PanelZVGameList : public PanelZVBase {
   // Each row object shows the list's row of its place in a ring over the rows near the view; a
   // row object whose list row changed is filled again. `refill` fills every one.
   void PlaceRows(bool refill);
+  // Makes the rows the view needs and sizes the column for every row of the list, then places them.
+  void LayOutColumn();
+  // What the rows were made and the column sized for: the view's height and a row's pitch.
+  struct Shape {
+    float viewHeight = 0;
+    float rowPitch = 0;
+    bool operator==(const Shape&) const = default;
+  };
+  Shape ColumnShape() const;
   void FillRow(std::size_t ring, std::size_t row);
   void AskPictures();
 
@@ -113,6 +122,7 @@ class PanelZVGameList : public PanelZVBase {
   std::vector<ZVGameList::DrawnSize> _seenSize;
   std::size_t _firstRow = 0;
   float _paddingTop = -1;  // the column's own, read once
+  Shape _laidOutFor;
 };
 
 }  // namespace ZV::GameList
