@@ -30,10 +30,10 @@ constexpr Color DIM{0, 0, 0, 0.62f};
 constexpr Color CARD{0.2f, 0.2f, 0.2f, 1};
 constexpr Color NUT_TEXT{0.96f, 0.78f, 0.52f, 1};
 constexpr float SMALL = 36;
-constexpr float BODY = 48;
-constexpr float TITLE = 64;
+constexpr float BODY = Style::BODY;
+constexpr float TITLE = Style::TITLE;
 constexpr float HEADLINE = 96;
-constexpr float CARD_WIDTH = 940;
+constexpr float CARD_WIDTH = Style::CARD_WIDTH;
 }  // namespace Look
 
 inline Image* Picture(Scene& scene, std::string name, Transform* parent, const Sprite* sprite, Vector2 size, float x,

@@ -87,8 +87,6 @@ ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtE
   return player;
 }
 
-// The script's steps from its file, or from standard input for "-"; an unreadable, oversized or
-// malformed script is reported in `error`.
 // A script file's whole text, at most `limit` + 1 bytes of it. A FIFO that nothing writes to would
 // hold the start for ever: it is opened without waiting, and one that has no writer is refused.
 bool ReadScriptFile(const std::string& file, std::size_t limit, std::string& text, std::string& error) {
@@ -126,6 +124,8 @@ bool ReadScriptFile(const std::string& file, std::size_t limit, std::string& tex
   return false;
 }
 
+// The script's steps from its file, or from standard input for "-"; an unreadable, oversized or
+// malformed script is reported in `error`.
 Script LoadScript(const std::string& file, std::string& error) {
   // Far more than any script of play; a larger file is not a script.
   constexpr std::size_t LARGEST_SCRIPT = 1 << 20;
@@ -370,8 +370,8 @@ int RunDesktop(const CommandLine& options, const Engine::ApplicationConfig& run,
 int main(int argc, char** argv) {
 #if defined(__GLIBC__)
   // glibc gives each thread that allocates a heap of its own, up to eight a core, and keeps what is
-  // freed in them: the helpers that make the first frame's pictures and the workers (sounds, web,
-  // saving) held 4 MB of a windowed run's 39 MB peak that way. Two heaps do for one game thread.
+  // freed in them, so the helpers that make the first frame's pictures and the workers (sounds,
+  // web, saving) hold on to memory they no longer use. Two heaps do for one game thread.
   mallopt(M_ARENA_MAX, 2);
 #endif
   ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -24,7 +24,8 @@ inline constexpr bool HAS_THREADS = false;
 inline constexpr bool HAS_THREADS = true;
 #endif
 
-// A few threads, made at the first job, that run jobs in the order they were given.
+// A few threads, made with the pool (the shared one at its first use), that run jobs in the order
+// they were given.
 class WorkerPool {
  public:
   explicit WorkerPool(unsigned threads);
@@ -34,7 +35,6 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   void Post(std::function<void()> job);
-  unsigned threads() const { return static_cast<unsigned>(_threads.size()); }
 
   // The process's pool, of two to four threads.
   static WorkerPool& Shared();

@@ -82,7 +82,6 @@ class TextureCache {
     _maxExactBytes = std::max(MIN_EXACT_BYTES, EXACT_SCREENS * static_cast<std::size_t>(std::max(width, 0)) *
                                                    static_cast<std::size_t>(std::max(height, 0)) * 4);
   }
-  std::size_t maxExactBytes() const { return _maxExactBytes; }
   // Seconds of a frame that making copies may take; past them a frame draws from copies it has
   // (SDL scales them), and the rest are made in the next frames. 0: no limit, for one-off drawings.
   void frameBudget(double seconds) { _budget = seconds; }

@@ -53,7 +53,7 @@ var TolvuStorage = {
   },
 
   // Calls back with whether this tab now holds the folders. Browsers without Web Locks have no
-  // way to tell of another tab, and this one saves as the only one, as it did before.
+  // way to tell of another tab, and this one saves as the only one.
   lock: function (done) {
     if (!navigator.locks || !navigator.locks.request) { done(true); return; }
     var answered = false;
@@ -99,7 +99,11 @@ var TolvuStorage = {
     var entry = { sequence: ++TolvuStorage.sequence, path: path, data: null };
     try {
       var bytes = FS.readFile(path);
-      if (bytes.length > TolvuStorage.JOURNAL_MAX_BYTES) return;
+      if (bytes.length > TolvuStorage.JOURNAL_MAX_BYTES) {
+        // Too large to copy: an older copy must not be put back over it either.
+        localStorage.removeItem(TolvuStorage.JOURNAL + path);
+        return;
+      }
       var text = '';
       for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
       entry.data = btoa(text);

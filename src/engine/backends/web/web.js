@@ -445,7 +445,7 @@ var TolvuWeb = {
           laid.push(line);
           piece = piece.trimStart();
         }
-        // Cut from the front, so a long piece is measured about once per line, not once per character.
+        // Cut from the front: a piece wider than a line gives up a line's worth of characters at a time.
         while (piece.length > 1 && context.measureText(piece).width > wrap) {
           var cut = 1;
           while (cut < piece.length && context.measureText(piece.slice(0, cut + 1)).width <= wrap) ++cut;

@@ -94,8 +94,9 @@ class Parser {
     graph._bytes = bytes;
     // Enough for a small stream, as the game's own are, without growing. A large one would grow
     // its tables many times over, so they are reserved from its size: every object record takes six
-    // bytes at least and every member or element one at least (runs of nulls aside). Reserving
-    // costs only address space; what the stream does not fill is never touched.
+    // bytes at least and every member or element one at least (runs of nulls aside). On the desktop
+    // reserving costs only address space, as what the stream does not fill is never touched; in the
+    // browser it is memory, about twenty times the stream's size, for a stream no game writes.
     constexpr std::size_t LARGE = 64 * 1024;
     const bool large = bytes.size() > LARGE;
     graph._infos.reserve(24);
