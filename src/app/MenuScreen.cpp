@@ -1,5 +1,6 @@
 #include "app/MenuScreen.h"
 
+#include "app/ButtonRow.h"
 #include "app/ScreenLayout.h"
 #include "app/ScreenParts.h"
 #include "engine/ui/LayoutGroup.h"
@@ -105,13 +106,20 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
 
   // The row of extra buttons along the bottom.
   GameObject* bar = Node(scene, "ButtonBar", buttons->transform());
-  bar->rectTransform()->Place({0.5f, 0}, {900, 150}, {0, 28}, {0.5f, 0});
-  auto* row = bar->AddComponent<HorizontalLayoutGroup>();
+  RectTransform* barRect = bar->rectTransform();
+  barRect->anchorMin = {0, 0};
+  barRect->anchorMax = {1, 0};
+  barRect->pivot = {0.5f, 0};
+  barRect->sizeDelta = {-2 * Style::MARGIN, 150};
+  barRect->anchoredPosition = {0, 28};
+  auto* row = bar->AddComponent<ButtonRow>();
   row->spacing = 30;
   row->childAlignment = TextAnchor::MiddleCenter;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
   menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), 150, menu,
                                   [menu] { menu->TappedSoundToggle(); });
+  menu->buttonMusic = RoundButton(scene, "buttonMusic", bar->transform(), Art("Images/button_music_on"), 150, menu,
+                                  [menu] { menu->TappedMusicToggle(); });
   RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), 150, menu,
               [menu] { menu->TappedHelp(); });
   RoundButton(scene, "TappedRateGame", bar->transform(), Art("Images/button_rate"), 150, menu,

@@ -9,6 +9,7 @@
 #include "app/MenuScreen.h"
 #include "app/NeedNutsPanel.h"
 #include "app/RetryPanel.h"
+#include "app/RewardEffectsView.h"
 #include "app/ScreenLayout.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
@@ -40,6 +41,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   const HazelnutCounter counter = BuildHazelnutCounter(scene, ui);
   menu->imageHazelnut = counter.icon;
   menu->textHazelnuts = counter.balance;
+  BuildRewardEffects(scene, ui, ParentRect(menu->imageHazelnut));
 
   GameObject* layoutObject = scene.CreateUIObject("ScreenLayout", ui);
   layoutObject->rectTransform()->Stretch();

@@ -45,6 +45,12 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
                  Palette::WHITE);
     writer.Image("Images/button_sound_off", canvas);
   }
+  AccentButton(writer, "Images/button_music_on", Glyphs::MusicNotes(c, s));
+  {
+    Canvas canvas = RoundButton(Palette::MID_GREY.Scaled(1.2f), Palette::MID_GREY);
+    canvas.Paint(Glyphs::MusicNotesOff(c, s), Palette::WHITE);
+    writer.Image("Images/button_music_off", canvas);
+  }
   AccentButton(writer, "Images/icon_forward", Glyphs::ForwardArrow(c, s));
   AccentButton(writer, "Images/icon_R", Glyphs::RetryArrow(c, s));
   AccentButton(writer, "Images/button_video", Glyphs::Video(c, s));
@@ -63,6 +69,8 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   WhiteIcon(writer, "Images/icon_star", Glyphs::Star(middle, 124.0f));
   WhiteIcon(writer, "Images/icon_video", Glyphs::Video(middle, 120.0f));
   WhiteIcon(writer, "Images/icon_check", Glyphs::Check(middle, 118.0f));
+  // The spark of the rewards' bursts.
+  WhiteIcon(writer, "Images/icon_dot", Sdf::Circle(middle, half - 8.0f));
   // The catalogue's pictograms: back, download and share.
   WhiteIcon(writer, "Images/icon_back",
             Sdf::Union({Sdf::Capsule({38, 64}, {94, 64}, 9), Sdf::Capsule({38, 64}, {66, 36}, 9),

@@ -17,6 +17,7 @@
 #include "FlagArt.h"
 #include "GlyphFont.h"
 #include "HazelnutArt.h"
+#include "MusicSet.h"
 #include "NumberArt.h"
 #include "SoundSet.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   HazelnutArt::Generate(writer);
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);
+  MusicSet::Generate(writer);
   CatalogueArt::Generate(writer);
   AppIconArt::Generate(writer);
   if (writer.failed()) return 1;

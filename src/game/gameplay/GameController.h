@@ -82,6 +82,9 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   void ResetTapTimer();
 
   double _tapTimerStart = 0;
+  int _bestLevelToBeat = 0;
+  float _bestScoreToBeat = 0;
+  bool _newBestShown = false;
   std::vector<NumberItem*> _cells;
   std::vector<Engine::Vector2Int> _freePositions;
   std::vector<Engine::Vector2Int> _chosenPositions;

@@ -22,6 +22,8 @@ struct TextType {
   static constexpr const char* TITLE_UNLOCK_NEW_CHAPTER = "TITLE_UNLOCK_NEW_CHAPTER";
   static constexpr const char* DESC_UNLOCK_NEW_CHAPTER = "DESC_UNLOCK_NEW_CHAPTER";
   static constexpr const char* DESC_GAME_COMPLETE = "DESC_GAME_COMPLETE";
+  static constexpr const char* NEW_BEST = "NEW_BEST";
+  static constexpr const char* GAME_COMPLETE_CHEER = "GAME_COMPLETE_CHEER";
   static constexpr const char* DESC_HOW_TO_PLAY = "DESC_HOW_TO_PLAY";
   static constexpr const char* WORD_LANG_KEY = "WORD_LANG_KEY";
   static constexpr const char* LANG_NAME = "LANG_NAME";

@@ -37,6 +37,8 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
   Engine::Text* textRewardInfo = nullptr;
   Engine::Button* buttonAddRewardedAds = nullptr;
   Engine::Button* buttonSound = nullptr;
+  // The music switch beside the sound switch; dimmed while sound is off.
+  Engine::Button* buttonMusic = nullptr;
   Engine::Button* buttonZVGames = nullptr;
   ZV::Rate::Feedback* feedbackPanel = nullptr;
   ZV::GameList::PanelZVGameList* panelZVGameList = nullptr;
@@ -51,12 +53,13 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
 
   void TappedHelp();
   void TappedSoundToggle();
+  void TappedMusicToggle();
   void TappedShowGames();
   void TappedRateGame();
   void UserTappedRewardedVideo();
 
  protected:
-  // Runs at creation: listens for rewarded videos and shows the sound switch's state.
+  // Runs at creation: listens for rewarded videos and shows the sound and music switches' state.
   void Awake() override;
   // Runs before the first frame: hides the other-games button, builds the tiles, opens the menu.
   void Start() override;

@@ -602,9 +602,12 @@ var TolvuWeb = {
     if (state && state.gain) state.gain.gain.value = volume;
   },
 
+  // A loop the page could not start yet (sound still locked, or not yet decoded) is not playing, so
+  // the game asks again and it starts once it can; an effect counts by its length either way.
   isPlaying: function (channel) {
     var state = TolvuWeb.channels.get(channel);
-    return state ? (state.loop || performance.now() < state.endsAt) : false;
+    if (!state) return false;
+    return state.loop ? !!state.node : performance.now() < state.endsAt;
   },
 
   // The full-screen video through the browser's own video element, over the game. The file is

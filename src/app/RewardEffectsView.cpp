@@ -1,0 +1,69 @@
+#include "app/RewardEffectsView.h"
+
+#include "app/ScreenParts.h"
+#include "app/UiParts.h"
+#include "game/screens/RewardEffects.h"
+
+using namespace ScreenParts;
+
+namespace {
+
+// Enough for the largest shower with the sparks of a burst still in the air.
+constexpr int SPARK_POOL = 112;
+constexpr Color GOLD{1, 0.8f, 0.36f, 1};
+
+// A card of the moments: warm, with dark bold text, popping in over the top of the panels.
+RectTransform* MomentCard(Scene& scene, const char* name, Transform* layer, Vector2 size, float fromTop,
+                          const char* textKey, const Sprite* star, std::vector<Graphic*>& parts) {
+  GameObject* card = Node(scene, name, layer);
+  card->rectTransform()->Place({0.5f, 1}, size, {0, -fromTop}, {0.5f, 0.5f});
+  Image* back = AddSliced(card, Art("Images/button_back"), GOLD);
+  back->raycastTarget = false;
+  parts.push_back(back);
+  const float icon = size.y * 0.55f;
+  for (const float side : {-1.0f, 1.0f}) {
+    Image* image = Picture(scene, "Star", card->transform(), star, {icon, icon}, 0, 0, Look::TEXT_DARK);
+    image->rectTransform()->Place({side < 0 ? 0.0f : 1.0f, 0.5f}, {icon, icon}, {-side * (icon * 0.5f + 24), 0});
+    parts.push_back(image);
+  }
+  Text* text = Label(scene, "Text", card->transform(), Look::TITLE, Look::TEXT_DARK, FontStyle::Bold);
+  text->rectTransform()->Stretch(icon + 48, 10, icon + 48, 10);
+  text->raycastTarget = false;
+  Caption(text, textKey);
+  parts.push_back(text);
+  return card->rectTransform();
+}
+
+}  // namespace
+
+void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter) {
+  GameObject* layer = Node(scene, "RewardEffects", ui);
+  layer->rectTransform()->Stretch();
+  auto* effects = layer->AddComponent<RewardEffects>();
+  effects->layer = layer->rectTransform();
+  effects->counter = counter;
+  effects->sparkColors = {GOLD, Look::NUT_TEXT, Color{0.98f, 0.55f, 0.3f, 1}, Color::White(), Style::ACCENT_LIGHT};
+
+  if (counter) {
+    GameObject* glow = Node(scene, "Glow", counter->transform());
+    glow->rectTransform()->Stretch();
+    effects->counterGlow = AddSliced(glow, Art("Images/button_back"), GOLD);
+    effects->counterGlow->raycastTarget = false;
+  }
+
+  const Sprite* dot = Art("Images/icon_dot");
+  const Sprite* star = Art("Images/icon_star");
+  for (int k = 0; k < SPARK_POOL; ++k) {
+    GameObject* spark = Node(scene, "Spark", layer->transform());
+    spark->rectTransform()->Place({0.5f, 0.5f}, {36, 36});
+    Image* image = AddImage(spark, k % 3 == 0 ? star : dot, Color::White());
+    image->raycastTarget = false;
+    image->preserveAspect = true;
+    effects->sparks.push_back(image);
+  }
+  effects->newBestCard = MomentCard(scene, "NewBest", layer->transform(), {620, 140},
+                                    Style::PANEL_BANNER_CLEARANCE + 120, "NEW_BEST", star, effects->newBestParts);
+  effects->gameCompleteCard =
+      MomentCard(scene, "GameComplete", layer->transform(), {940, 160}, Style::PANEL_BANNER_CLEARANCE + 120,
+                 "GAME_COMPLETE_CHEER", star, effects->gameCompleteParts);
+}
