@@ -36,12 +36,13 @@ RectTransform* MomentCard(Scene& scene, const char* name, Transform* layer, Vect
 
 }  // namespace
 
-void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter) {
+void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter, RectTransform* figure) {
   GameObject* layer = Node(scene, "RewardEffects", ui);
   layer->rectTransform()->Stretch();
   auto* effects = layer->AddComponent<RewardEffects>();
   effects->layer = layer->rectTransform();
-  effects->counter = counter;
+  // The screen's layout sizes the counter itself, so the figure on it is what swings.
+  effects->counter = figure;
   effects->sparkColors = {GOLD, Look::NUT_TEXT, Color{0.98f, 0.55f, 0.3f, 1}, Color::White(), Style::ACCENT_LIGHT};
 
   if (counter) {

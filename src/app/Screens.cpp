@@ -16,6 +16,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelEarnedNuts.h"
 
@@ -41,7 +42,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   const HazelnutCounter counter = BuildHazelnutCounter(scene, ui);
   menu->imageHazelnut = counter.icon;
   menu->textHazelnuts = counter.balance;
-  BuildRewardEffects(scene, ui, ParentRect(menu->imageHazelnut));
+  BuildRewardEffects(scene, ui, ParentRect(menu->imageHazelnut), menu->textHazelnuts->rectTransform());
 
   GameObject* layoutObject = scene.CreateUIObject("ScreenLayout", ui);
   layoutObject->rectTransform()->Stretch();

@@ -204,4 +204,59 @@ TEST(AssetSet, SoundsAreShortMonoPcmThatNeitherClipsNorClicks) {
   }
 }
 
+double Decibels(double level) { return 20.0 * std::log10(level / 32768.0); }
+
+double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(count));
+}
+
+TEST(AssetSet, EachCopyOfTheNumberBlipIsHigherThanTheLastUpAMajorNinth) {
+  std::vector<int> crossings;
+  for (int step = 0; step < 9; ++step) {
+    const std::string name = step == 0 ? "Sounds/NumberBlip" : "Sounds/NumberBlip_" + std::to_string(step);
+    SCOPED_TRACE(name);
+    const std::optional<Wave> wave = LoadWave(name);
+    ASSERT_TRUE(wave.has_value());
+    int count = 0;
+    for (std::size_t i = 1; i < wave->samples.size(); ++i)
+      count += (wave->samples[i - 1] < 0) != (wave->samples[i] < 0);
+    if (!crossings.empty()) {
+      EXPECT_GT(count, crossings.back());
+    }
+    crossings.push_back(count);
+  }
+  // The same length at a higher pitch crosses zero as much more often: 14 semitones from first to last.
+  EXPECT_NEAR(static_cast<double>(crossings.back()) / crossings.front(), std::pow(2.0, 14.0 / 12.0), 0.08);
+}
+
+TEST(AssetSet, TheMusicLoopsAreShortQuietUnderTheEffectsAndJoinWithoutAGapOrAClick) {
+  for (const char* name : {"Sounds/MusicMenu", "Sounds/MusicPlay"}) {
+    SCOPED_TRACE(name);
+    const std::optional<Wave> wave = LoadWave(name);
+    ASSERT_TRUE(wave.has_value());
+    EXPECT_EQ(wave->channels, 1);
+    EXPECT_EQ(wave->bitsPerSample, 16);
+    const std::vector<std::int16_t>& s = wave->samples;
+    const double seconds = static_cast<double>(s.size()) / wave->sampleRate;
+    EXPECT_GT(seconds, 3.0);
+    EXPECT_LT(seconds, 6.0) << "the page carries them";
+    int peak = 0;
+    for (std::int16_t sample : s) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_LT(Decibels(peak), -6.0);
+    const double rms = Rms(s, 0, s.size());
+    EXPECT_GT(Decibels(rms), -30.0);
+    // No fade at either end: what sounds at the end runs on into the start.
+    const auto window = static_cast<std::size_t>(wave->sampleRate / 20);
+    EXPECT_GT(Rms(s, 0, window), rms / 4);
+    EXPECT_GT(Rms(s, s.size() - window, window), rms / 4);
+    // The step from the last sample to the first is one any two neighbours inside might take.
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(std::abs(s.front() - s.back()), steps[steps.size() * 99 / 100]);
+  }
+}
+
 }  // namespace

@@ -26,8 +26,8 @@ class RewardEffects : public ZV::Singleton::Singleton<RewardEffects> {
   // Small white pictures, tinted as they fly; reused from one effect to the next.
   std::vector<Engine::Image*> sparks;
   std::vector<Engine::Color> sparkColors;
-  // The hazelnut counter pulses as each hazelnut lands on it; its glow lights up instead with
-  // reduced motion.
+  // The hazelnut counter's figure pulses as each hazelnut lands on it; the counter's glow lights up
+  // instead with reduced motion.
   Engine::RectTransform* counter = nullptr;
   Engine::Image* counterGlow = nullptr;
   // The cards of the "New best!" and end-of-game moments, hidden between them, with every picture
