@@ -14,7 +14,7 @@ constexpr Color GOLD{1, 0.8f, 0.36f, 1};
 
 // A card of the moments: warm, with dark bold text, popping in over the top of the panels.
 RectTransform* MomentCard(Scene& scene, const char* name, Transform* layer, Vector2 size, float fromTop,
-                          const char* textKey, const Sprite* star, std::vector<Graphic*>& parts) {
+                          const char* textKey, float textSize, const Sprite* star, std::vector<Graphic*>& parts) {
   GameObject* card = Node(scene, name, layer);
   card->rectTransform()->Place({0.5f, 1}, size, {0, -fromTop}, {0.5f, 0.5f});
   Image* back = AddSliced(card, Art("Images/button_back"), GOLD);
@@ -26,12 +26,22 @@ RectTransform* MomentCard(Scene& scene, const char* name, Transform* layer, Vect
     image->rectTransform()->Place({side < 0 ? 0.0f : 1.0f, 0.5f}, {icon, icon}, {-side * (icon * 0.5f + 24), 0});
     parts.push_back(image);
   }
-  Text* text = Label(scene, "Text", card->transform(), Look::TITLE, Look::TEXT_DARK, FontStyle::Bold);
-  text->rectTransform()->Stretch(icon + 48, 10, icon + 48, 10);
+  Text* text = Label(scene, "Text", card->transform(), textSize, Look::TEXT_DARK, FontStyle::Bold);
+  text->rectTransform()->Stretch(icon + 40, 10, icon + 40, 10);
   text->raycastTarget = false;
   Caption(text, textKey);
   parts.push_back(text);
   return card->rectTransform();
+}
+
+// The card of a panel built before: the moments sit across its top edge.
+RectTransform* PanelCard(Scene& scene, std::string_view panel) {
+  GameObject* root = scene.Find(panel);
+  if (!root) return nullptr;
+  for (Transform* container : root->transform()->children())
+    for (Transform* child : container->children())
+      if (child->gameObject()->name() == "Card") return dynamic_cast<RectTransform*>(child);
+  return nullptr;
 }
 
 }  // namespace
@@ -62,9 +72,13 @@ void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter, Rec
     image->preserveAspect = true;
     effects->sparks.push_back(image);
   }
-  effects->newBestCard = MomentCard(scene, "NewBest", layer->transform(), {620, 140},
-                                    Style::PANEL_BANNER_CLEARANCE + 120, "NEW_BEST", star, effects->newBestParts);
+  effects->newBestCard =
+      MomentCard(scene, "NewBest", layer->transform(), {620, 140}, Style::PANEL_BANNER_CLEARANCE + 120, "NEW_BEST",
+                 Look::TITLE, star, effects->newBestParts);
   effects->gameCompleteCard =
-      MomentCard(scene, "GameComplete", layer->transform(), {940, 160}, Style::PANEL_BANNER_CLEARANCE + 120,
-                 "GAME_COMPLETE_CHEER", star, effects->gameCompleteParts);
+      MomentCard(scene, "GameComplete", layer->transform(), {860, 150}, Style::PANEL_BANNER_CLEARANCE + 120,
+                 "GAME_COMPLETE_CHEER", Look::BODY, star, effects->gameCompleteParts);
+  for (const char* panel : {"PanelLevelStart", "PanelChapterEnd"})
+    if (RectTransform* card = PanelCard(scene, panel)) effects->panelCards.push_back(card);
+  effects->panelCardWidth = Look::CARD_WIDTH;
 }

@@ -2,13 +2,13 @@
 
 #include "engine/GameObject.h"
 #include "engine/Sprite.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/services/SettingsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "support/GameHarness.h"
-#include "engine/audio/AudioSource.h"
 #include "zv/audio/AudioController.h"
 
 namespace {
@@ -34,8 +34,8 @@ TEST(Music, EachMoodHasItsLoopAndTheSwitchIsKeptOverARestart) {
   game.TapNamed("PanelRetry/TappedCancel");
   game.TapNamed("PanelChapterEnd/TappedCancel");
   game.Seconds(1);
-  EXPECT_EQ(game.TakeSounds(), (std::vector<std::string>{"Sounds/LoseGame", "Sounds/ButtonBlip", "Sounds/ButtonBlip",
-                                                         "Sounds/MusicMenu"}))
+  EXPECT_EQ(game.TakeSounds(),
+            (std::vector<std::string>{"Sounds/LoseGame", "Sounds/ButtonBlip", "Sounds/ButtonBlip", "Sounds/MusicMenu"}))
       << "the play music lasts to the end of the run";
   ASSERT_TRUE(MenuController::Instance()->isShown());
 
@@ -51,8 +51,8 @@ TEST(Music, EachMoodHasItsLoopAndTheSwitchIsKeptOverARestart) {
   game.TapNamed("buttonMusic");
   EXPECT_EQ(MusicButtonArt(), "Images/button_music_on");
   game.StartChapter(0);
-  EXPECT_EQ(game.TakeSounds(),
-            (std::vector<std::string>{"Sounds/MusicMenu", "Sounds/ButtonBlip", "Sounds/MusicPlay", "Sounds/ButtonBlip"}));
+  EXPECT_EQ(game.TakeSounds(), (std::vector<std::string>{"Sounds/MusicMenu", "Sounds/ButtonBlip", "Sounds/MusicPlay",
+                                                         "Sounds/ButtonBlip"}));
 }
 
 TEST(Music, NothingPlaysWithSoundOffAndTheMusicSwitchWaitsForTheSound) {

@@ -31,8 +31,14 @@ void SetAlpha(const std::vector<Graphic*>& parts, float alpha) {
 void RewardEffects::Awake() {
   for (Image* spark : sparks) spark->gameObject()->SetActive(false);
   _flights.resize(sparks.size());
-  if (newBestCard) newBestCard->gameObject()->SetActive(false);
-  if (gameCompleteCard) gameCompleteCard->gameObject()->SetActive(false);
+  if (newBestCard) {
+    newBestCard->gameObject()->SetActive(false);
+    _newBestPlace = newBestCard->anchoredPosition;
+  }
+  if (gameCompleteCard) {
+    gameCompleteCard->gameObject()->SetActive(false);
+    _gameCompletePlace = gameCompleteCard->anchoredPosition;
+  }
   if (counterGlow) counterGlow->color.a = 0;
 }
 
@@ -128,21 +134,42 @@ void RewardEffects::HazelnutLanded() {
   _pulse = Tweens::DOPunchScale(counter->transform(), {0.12f, 0.12f, 0}, 0.28f, 4, 0.5f);
 }
 
+float RewardEffects::FollowPanel(RectTransform* card) const {
+  for (const RectTransform* panel : panelCards) {
+    if (!panel || !panel->gameObject()->activeInHierarchy()) continue;
+    const auto corners = panel->GetWorldCorners();
+    // Measured in the card's own parent: where the panel's top edge has its middle and its end.
+    card->transform()->position(corners[2]);
+    const float end = card->localPosition().x;
+    card->transform()->position((corners[1] + corners[2]) * 0.5f);
+    const float scale = std::max(0.0f, 2 * (end - card->localPosition().x) / panelCardWidth);
+    // Kept whole on the layer: a panel that reaches the top of the screen has the card just inside it.
+    if (layer) {
+      const Rect area = layer->rect();
+      const Vector3 at = card->localPosition();
+      const float half = card->rect().height * scale / 2;
+      card->transform()->localPosition({at.x, std::min(at.y, area.y + area.height - half), at.z});
+    }
+    return scale;
+  }
+  card->anchoredPosition = card == newBestCard ? _newBestPlace : _gameCompletePlace;
+  return 1;
+}
+
 void RewardEffects::ShowCard(RectTransform* card, const std::vector<Graphic*>& parts, float seconds, Tween& tween) {
   if (!card) return;
   tween.Kill();
   GameObject* object = card->gameObject();
   object->SetActive(true);
-  card->transform()->localScale({1, 1, 1});
+  card->transform()->localScale({FollowPanel(card), FollowPanel(card), 1});
   SetAlpha(parts, 0);
   const bool still = reducedMotion;
-  tween = Tweens::DOFloat(card, 0, seconds, seconds, [card, parts, seconds, still](float t) {
+  tween = Tweens::DOFloat(card, 0, seconds, seconds, [this, card, parts, seconds, still](float t) {
     const float in = Ramp(t, 0, 0.25f);
     SetAlpha(parts, in * (1 - Ramp(t, seconds - 0.45f, seconds)));
-    if (still) return;
-    // Pops in a little too large and settles.
-    const float pop = t < 0.35f ? Evaluate(Ease::OutBack, t / 0.35f) : 1.0f;
-    const float scale = 0.6f + 0.4f * pop;
+    // Pops in a little too large and settles; with reduced motion it only fades.
+    const float pop = still || t >= 0.35f ? 1.0f : 0.6f + 0.4f * Evaluate(Ease::OutBack, t / 0.35f);
+    const float scale = FollowPanel(card) * pop;
     card->transform()->localScale({scale, scale, 1});
   });
   tween.SetEase(Ease::Linear).OnComplete(card, [object] { object->SetActive(false); });

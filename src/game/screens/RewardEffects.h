@@ -36,6 +36,10 @@ class RewardEffects : public ZV::Singleton::Singleton<RewardEffects> {
   std::vector<Engine::Graphic*> newBestParts;
   Engine::RectTransform* gameCompleteCard = nullptr;
   std::vector<Engine::Graphic*> gameCompleteParts;
+  // The cards of the panels a moment shows with: its card sits across the top edge of the first
+  // of them on screen, at its scale, and where none is, where the scene put it.
+  std::vector<Engine::RectTransform*> panelCards;
+  float panelCardWidth = 940;
 
   // Set by the settings: bursts and swings become fades.
   bool reducedMotion = false;
@@ -78,6 +82,8 @@ class RewardEffects : public ZV::Singleton::Singleton<RewardEffects> {
   void Shower(int bursts, int sparksEach);
   void ShowCard(Engine::RectTransform* card, const std::vector<Engine::Graphic*>& parts, float seconds,
                 Engine::Tween& tween);
+  // Places the card over the panel shown; its scale there.
+  float FollowPanel(Engine::RectTransform* card) const;
 
   std::uint32_t _sequence = 0x2545F491u;
   std::size_t _nextSpark = 0;
@@ -86,4 +92,6 @@ class RewardEffects : public ZV::Singleton::Singleton<RewardEffects> {
   Engine::Tween _glow;
   Engine::Tween _newBest;
   Engine::Tween _gameComplete;
+  Engine::Vector2 _newBestPlace;
+  Engine::Vector2 _gameCompletePlace;
 };
