@@ -192,13 +192,18 @@ test('the help video plays in the browser\'s video element, a touch ends it, and
 
 // (Headless Chromium lets sound start without a gesture whatever its switches say, so only the
 // decoding ahead of the first tap shows here.)
-test('every sound is decoded before the first tap, and the first tap plays its sound', async () => {
+test('every sound is decoded before the first tap, and the first tap plays its sound beside the music', async () => {
   const { context, page } = await open(session.browser, session.url);
-  await page.waitForFunction(() => TolvuWeb.sounds.size === 7 && [...TolvuWeb.sounds.values()].every((sound) => sound.buffer));
-  assert.equal(await page.evaluate(() => TolvuWeb.channels.size), 0);
+  // Seven effects, eight pitched copies of the number blip and the two music loops.
+  await page.waitForFunction(() => TolvuWeb.sounds.size === 17 && [...TolvuWeb.sounds.values()].every((sound) => sound.buffer));
+  const sounding = () => page.evaluate(() => [...TolvuWeb.channels.values()]
+    .filter((channel) => channel.node !== null).map((channel) => (channel.loop ? 'loop' : 'effect')).sort());
+  // Only the menu's music may sound before the first tap: this browser lets a page play without a
+  // gesture, where a phone's waits for the tap and the music starts with it.
+  assert.deepEqual((await sounding()).filter((kind) => kind !== 'loop'), []);
   await tap(page, 'MenuController/Row_0_Col_0');
-  await page.waitForFunction(() => TolvuWeb.channels.size > 0);
-  assert.deepEqual(await page.evaluate(() => [...TolvuWeb.channels.values()].map((channel) => channel.node !== null)), [true]);
+  await page.waitForFunction(() => [...TolvuWeb.channels.values()].filter((channel) => channel.node !== null).length >= 2);
+  assert.deepEqual(await sounding(), ['effect', 'loop'], 'the tap plays its sound beside the music');
   await context.close();
 });
 
