@@ -55,6 +55,11 @@ Prefab TileTemplate(Scene& scene) {
     item->pa_textTime = LabelAt(scene, "pa_textTime", active->transform(), {160, 44}, 18, 251, Look::SMALL,
                                 Look::TEXT_ON_TILE_MUTED, FontStyle::Bold);
     item->pa_textTime->alignment = TextAnchor::MiddleLeft;
+    // The memorizing time is in seconds; the unit's symbol is the same in every language.
+    Text* unit = LabelAt(scene, "Unit", active->transform(), {44, 44}, 60, 251, Look::SMALL, Look::TEXT_ON_TILE_MUTED,
+                         FontStyle::Bold);
+    unit->alignment = TextAnchor::MiddleLeft;
+    unit->text = "s";
 
     GameObject* ready = Node(scene, "panelReadyForUnlock", at);
     ready->rectTransform()->Stretch();
