@@ -9,6 +9,10 @@ namespace Style {
 constexpr Engine::Color PANEL{0.2f, 0.2f, 0.2f, 1};
 constexpr Engine::Color ACCENT{0.3f, 0.3f, 0.7f, 1};
 constexpr Engine::Color ACCENT_LIGHT{0.4f, 0.4f, 0.8f, 1};
+// The rating panels' decline buttons and their captions; their picture ("Images/button_shaded")
+// darkens the grey enough for the caption to read.
+constexpr Engine::Color DECLINE_BACK{0.4f, 0.4f, 0.4f, 1};
+constexpr Engine::Color DECLINE_TEXT{0.8f, 0.8f, 0.8f, 1};
 // Around them, warm tones keyed to the hazelnut: the roasted brown behind everything, the shell's
 // brown, the cream of its cap for figures and frames.
 constexpr Engine::Color BACKGROUND{0.11f, 0.086f, 0.075f, 1};

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -64,6 +67,23 @@ TEST(StyleContrast, TextAndBoardElementsStandOutFromWhatIsBehindThem) {
   // The numbers stay the strongest thing on the board: stronger than the cells' rims.
   EXPECT_GT(Contrast(WHITE, slotFace), Contrast(Style::SLOT, Style::BACKGROUND));
   EXPECT_GT(Contrast(WHITE, Style::BACKGROUND), Contrast(Style::PROGRESS_OUTLINE_DONE, Style::BACKGROUND));
+}
+
+// The rating panels tint their buttons with fixed colours; the shaded picture they are drawn with
+// keeps the captions readable even where its face is brightest.
+TEST(StyleContrast, CaptionsReadOnTheShadedButtonsOfTheRatingPanels) {
+  const std::string file = (std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "Images/button_shaded.png").string();
+  int width = 0, height = 0, channels = 0;
+  stbi_uc* pixels = stbi_load(file.c_str(), &width, &height, &channels, 4);
+  ASSERT_NE(pixels, nullptr) << file;
+  int brightest = 0;
+  for (int i = 0; i < width * height; ++i)
+    if (pixels[i * 4 + 3] == 255) brightest = std::max(brightest, static_cast<int>(pixels[i * 4]));
+  stbi_image_free(pixels);
+  ASSERT_GT(brightest, 0);
+  const float face = static_cast<float>(brightest) / 255;
+  EXPECT_GE(Contrast(Style::DECLINE_TEXT, Scaled(Style::DECLINE_BACK, face)), 4.5f);
+  EXPECT_GE(Contrast(WHITE, Scaled(Style::ACCENT, face)), 4.5f);
 }
 
 // Labels are at least 12 sp on a phone 360 dp across, where the canvas is 1080 units along that side:
