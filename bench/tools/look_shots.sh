@@ -19,11 +19,11 @@ for locale in en zh; do
     cp "$work/screens/level_result.png" "$dir/level_won.png"
     cp "$work/screens/chapter_end_won.png" "$dir/chapter_complete.png"
     cp "$work/screens/chapter_end_complete.png" "$dir/game_end.png"
-    # A new player's menu, then the first level being memorised and being tapped.
+    # A new player's menu once the banner has come, then the first level being memorised and being tapped.
     rm -rf "$work/data" "$work/config"
     mkdir -p "$work/data" "$work/config"
     printf '{"Localization.selectedLocale":{"type":"string","value":"%s"}}\n' "$locale" >"$work/config/settings.json"
-    printf 'wait 0.6\nshot %s\nquit\n' "$dir/menu_new.png" >"$work/menu.script"
+    printf 'wait 3\nshot %s\nquit\n' "$dir/menu_new.png" >"$work/menu.script"
     "$bin/tolvu" --headless --window "$size" --seed 3 --ads fill --data-dir "$work/data" \
       --config-dir "$work/config" --script "$work/menu.script" >/dev/null 2>&1
     printf 'wait 1.2\nshot %s\nwait 3.2\nshot %s\nquit\n' "$dir/level_memorise.png" "$dir/level_tap.png" \

@@ -40,23 +40,23 @@ Prefab TileTemplate(Scene& scene) {
     GameObject* active = Node(scene, "panelActive", at);
     active->rectTransform()->Stretch();
     item->panelActive = active;
-    item->pa_imageChapter = Picture(scene, "pa_imageChapter", active->transform(), nullptr, {150, 150}, 0, 18);
-    Image* barBack = Picture(scene, "Bar", active->transform(), art.bar, {188, 18}, 0, 182, Look::BAR_BACK);
+    item->pa_imageChapter = Picture(scene, "pa_imageChapter", active->transform(), nullptr, {140, 140}, 0, 14);
+    Image* barBack = Picture(scene, "Bar", active->transform(), art.bar, {188, 18}, 0, 166, Look::BAR_BACK);
     barBack->preserveAspect = false;
     item->pa_imageFront =
         Picture(scene, "pa_imageFront", barBack->transform(), art.bar, {188, 18}, 0, 0, Style::ACCENT_LIGHT);
     item->pa_imageFront->preserveAspect = false;
     item->pa_imageFront->type = Image::Type::Filled;
-    Picture(scene, "Star", active->transform(), art.star, {36, 36}, -82, 212, Style::ACCENT);
-    item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {160, 46}, 18, 207, Look::LABEL,
+    Picture(scene, "Star", active->transform(), art.star, {36, 36}, -82, 197, Style::ACCENT);
+    item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {160, 46}, 18, 192, Look::LABEL,
                                      Look::TEXT_DARK, FontStyle::Bold);
     item->pa_textBestScore->alignment = TextAnchor::MiddleLeft;
-    Picture(scene, "Clock", active->transform(), art.time, {34, 34}, -82, 256, Look::TEXT_ON_TILE_MUTED);
-    item->pa_textTime = LabelAt(scene, "pa_textTime", active->transform(), {160, 44}, 18, 251, Look::SMALL,
+    Picture(scene, "Clock", active->transform(), art.time, {34, 34}, -82, 245, Look::TEXT_ON_TILE_MUTED);
+    item->pa_textTime = LabelAt(scene, "pa_textTime", active->transform(), {160, 44}, 18, 240, Look::SMALL,
                                 Look::TEXT_ON_TILE_MUTED, FontStyle::Bold);
     item->pa_textTime->alignment = TextAnchor::MiddleLeft;
     // The memorizing time is in seconds; the unit's symbol is the same in every language.
-    Text* unit = LabelAt(scene, "Unit", active->transform(), {44, 44}, 60, 251, Look::SMALL, Look::TEXT_ON_TILE_MUTED,
+    Text* unit = LabelAt(scene, "Unit", active->transform(), {44, 44}, 60, 240, Look::SMALL, Look::TEXT_ON_TILE_MUTED,
                          FontStyle::Bold);
     unit->alignment = TextAnchor::MiddleLeft;
     unit->text = "s";
@@ -64,7 +64,7 @@ Prefab TileTemplate(Scene& scene) {
     GameObject* ready = Node(scene, "panelReadyForUnlock", at);
     ready->rectTransform()->Stretch();
     item->panelReadyForUnlock = ready;
-    item->pr_imageChapter = Picture(scene, "pr_imageChapter", ready->transform(), nullptr, {140, 140}, 0, 14);
+    item->pr_imageChapter = Picture(scene, "pr_imageChapter", ready->transform(), nullptr, {150, 150}, 0, 8);
     // The tile is dimmed while closed: its price and the word to unlock it stand on a dark plate.
     Image* plate = Picture(scene, "Plate", ready->transform(), art.plate, {216, 126}, 0, 164, Style::LABEL_PLATE);
     plate->type = Image::Type::Sliced;

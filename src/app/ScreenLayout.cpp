@@ -38,10 +38,11 @@ void ScreenLayout::PlaceWordmark(const Rect& area, float s, float counterTop, fl
   float scale = std::min({1.0f, (room - 24) / size.y, (area.width - 2 * MARGIN) / size.x});
   float top = topBar + (room - size.y * scale) / 2;
   if (size.y * scale < WORDMARK_MIN_HEIGHT) {
-    // A short screen: in the bar, between the counter and the video button, level with them.
-    const float free = area.width - 2 * MARGIN * s - (COUNTER_WIDTH + TOP_RIGHT_WIDTH) * s - 2 * 24 * s;
-    scale = std::min({free / size.x, 150 * s / size.y, 1.0f});
-    top = counterTop - 15 * s;
+    // A short screen: in the bar, centred between the counter and the video button (the wider of the
+    // two sets how far it may reach), as high as the counter and level with it.
+    const float half = area.width / 2 - (MARGIN + std::max(COUNTER_WIDTH, TOP_RIGHT_WIDTH) + 24) * s;
+    scale = std::max(0.0f, std::min({2 * half / size.x, COUNTER_HEIGHT * s / size.y, 1.0f}));
+    top = counterTop;
   }
   const bool shown = size.y * scale >= WORDMARK_MIN_HEIGHT * std::min(s, 1.0f);
   wordmark->gameObject()->SetActive(shown);

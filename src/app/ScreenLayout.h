@@ -36,8 +36,9 @@ class ScreenLayout : public Engine::Component {
   // The counter's icon centre, from the counter's upper left corner.
   static constexpr float ICON_X = 68;
   static constexpr float ICON_Y = 60;
-  // The counter's and the video button's widths, and the least height the wordmark is shown at.
+  // The counter's size and the video button's width, and the least height the wordmark is shown at.
   static constexpr float COUNTER_WIDTH = 330;
+  static constexpr float COUNTER_HEIGHT = 120;
   static constexpr float TOP_RIGHT_WIDTH = 440;
   static constexpr float WORDMARK_MIN_HEIGHT = 96;
 
