@@ -15,9 +15,9 @@ Canvas Icon(int size, bool fullBleed) {
   const float half = fullBleed ? s : s / 2;
   const Shape plate = Sdf::RoundedBox({s / 2, s / 2}, half, half, fullBleed ? 0 : s * 0.18f);
   canvas.Paint(Mask::FromShape(size, size, plate),
-               RadialGradient(Palette::ROAST_LIGHT, Palette::ROAST, {s / 2, s * 0.4f}, s * 0.7f));
+               RadialGradient(Palette::CREAM, Palette::HAZELNUT_CAP_DARK, {s / 2, s * 0.42f}, s * 0.72f));
   // Tolvi's face inside the middle 60 %, the part every mask keeps.
-  MascotArt::PaintFace(canvas, {s / 2, s * 0.52f}, s * 0.6f, false);
+  MascotArt::PaintFace(canvas, {s / 2, s * 0.52f}, s * 0.62f, false);
   return canvas;
 }
 
