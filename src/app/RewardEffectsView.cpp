@@ -81,4 +81,5 @@ void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter, Rec
   for (const char* panel : {"PanelLevelStart", "PanelChapterEnd"})
     if (RectTransform* card = PanelCard(scene, panel)) effects->panelCards.push_back(card);
   effects->panelCardWidth = Look::CARD_WIDTH;
+  effects->topClearance = Style::PANEL_BANNER_CLEARANCE;
 }
