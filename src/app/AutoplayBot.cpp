@@ -12,6 +12,7 @@
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
@@ -176,6 +177,7 @@ void AutoplayBot::ReportLevel() {
   // A level reported is a level on disk: the writer keeps only the newest save waiting, so a run
   // killed after the report could otherwise have lost it. The bot alone waits here, not a player.
   if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
+  if (HistoryFile* history = HistoryManager::Instance()->file()) history->Flush();
   if (output)
     output(fmt::format(
         R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",

@@ -14,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "zv/events/EventManager.h"
@@ -26,6 +27,8 @@ ProgressObjects BuildProgress(Scene& scene) {
   // The model reads the store when it wakes, so the store is made, and loads its file, first.
   auto* store = scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
   auto* model = scene.CreateGameObject("ProgressManager")->AddComponent<ProgressManager>();
+  // Beside the progress file, and written only by the instance that holds its lock.
+  scene.CreateGameObject("HistoryManager")->AddComponent<HistoryManager>();
   return {store, model};
 }
 
