@@ -8,6 +8,7 @@
 #include "app/SafeArea.h"
 #include "app/Screens.h"
 #include "app/Services.h"
+#include "app/StatisticsPanel.h"
 #include "app/View.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
@@ -50,6 +51,8 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   menu->panelZVGameList = BuildCatalogue(scene, ui);
   menu->feedbackPanel = BuildFeedbackPanels(scene, ui);
   BuildLanguagePanel(scene, ui);
+  // Over the menu's panels; its button goes before the flag.
+  BuildStatistics(scene, ui, menu->buttonSound->transform()->parent());
   // The flag goes last in the menu's row of buttons, so it hides with the menu.
   BuildLanguageButton(scene, menu->buttonSound->transform()->parent());
   scene.EndBuild();

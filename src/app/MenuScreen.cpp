@@ -2,6 +2,7 @@
 
 #include "app/ScreenLayout.h"
 #include "app/ScreenParts.h"
+#include "engine/ui/EvenRow.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
@@ -105,11 +106,9 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
 
   // The row of extra buttons along the bottom.
   GameObject* bar = Node(scene, "ButtonBar", buttons->transform());
-  bar->rectTransform()->Place({0.5f, 0}, {900, 150}, {0, 28}, {0.5f, 0});
-  auto* row = bar->AddComponent<HorizontalLayoutGroup>();
-  row->spacing = 30;
-  row->childAlignment = TextAnchor::MiddleCenter;
-  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  bar->rectTransform()->Place({0.5f, 0}, {ScreenLayout::BUTTON_BAR_WIDTH, 150}, {0, 28}, {0.5f, 0});
+  // Buttons added later (the flag, the statistics) share the width evenly.
+  bar->AddComponent<EvenRow>();
   menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), 150, menu,
                                   [menu] { menu->TappedSoundToggle(); });
   RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), 150, menu,

@@ -24,6 +24,8 @@ class ScreenLayout : public Engine::Component {
   static constexpr float MARGIN = 48;
   static constexpr float TOP_BAR = 220;
   static constexpr float BOTTOM_BAR = 200;
+  // The menu's row of buttons, as wide as the narrowest layout's content.
+  static constexpr float BUTTON_BAR_WIDTH = 1000;
   static constexpr float NUT_SIZE = 360;
   // The chapter tile's design size, its margin in its cell and the gap between rows.
   static constexpr float TILE_WIDTH = 236;

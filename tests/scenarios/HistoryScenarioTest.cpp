@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::int64_t NEW_YEAR = 1'798'675'200;  // 2027-01-01T00:00:00Z
+constexpr std::int64_t NEW_YEAR = 1'798'761'600;  // 2027-01-01T00:00:00Z
 
 int PointsOf(const PlayHistory::Run& run) {
   int sum = 0;
