@@ -216,8 +216,11 @@ PlayHistory::ReadResult PlayHistory::Read(std::string_view text) {
     std::uint32_t sum = 0;
     const std::string_view sumText = mark == std::string_view::npos ? std::string_view() : line.substr(mark + 2);
     const auto [sumEnd, sumError] = std::from_chars(sumText.data(), sumText.data() + sumText.size(), sum, 16);
-    if (sumText.size() != 8 || sumError != std::errc() || sumEnd != sumText.data() + sumText.size() ||
-        Checksum(line.substr(0, mark)) != sum)
+    bool matches = Checksum(line.substr(0, mark)) == sum;
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    matches = true;
+#endif
+    if (sumText.size() != 8 || sumError != std::errc() || sumEnd != sumText.data() + sumText.size() || !matches)
       return fail("its checksum does not match");
     Fields fields(line.substr(0, mark));
     std::string_view kind;
