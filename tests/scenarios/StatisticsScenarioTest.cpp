@@ -16,13 +16,14 @@
 
 namespace {
 
-constexpr std::int64_t NEW_YEAR = 1'798'761'600;  // 2027-01-01T00:00:00Z
+// Noon of 2027-01-01 in UTC: the same day on the clock of any time zone within twelve hours of it.
+constexpr std::int64_t NEW_YEAR_NOON = 1'798'761'600 + 12 * 3600;
 
 // A new player opens the panel from the menu and is told what to do; after a run the same panel
 // shows it, and back closes the panel, not the game.
 TEST(StatisticsScenario, OpensFromTheMenuEmptyAtFirstThenShowsTheRunPlayed) {
   ::Test::GameHarness game(6);
-  HistoryManager::SetClock([] { return NEW_YEAR; });
+  HistoryManager::SetClock([] { return NEW_YEAR_NOON; });
   PanelStatistics* panel = PanelStatistics::Instance();
   game.TapNamed("TappedStatistics");
   ASSERT_TRUE(panel->isShown());

@@ -19,12 +19,13 @@
 
 namespace {
 
+// The day as the player's clock shows it.
 std::string DateOf(std::int64_t seconds) {
   const auto time = static_cast<std::time_t>(seconds);
-  std::tm utc{};
-  if (!::gmtime_r(&time, &utc)) return "";
+  std::tm local{};
+  if (!::localtime_r(&time, &local)) return "";
   char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  std::strftime(text, sizeof text, "%Y-%m-%d", &local);
   return text;
 }
 
