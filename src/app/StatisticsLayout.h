@@ -14,7 +14,7 @@ class StatisticsLayout : public Engine::Component {
  public:
   static constexpr float BLOCK_WIDTH = 920;
   static constexpr float HEADER = 250;  // title and chapter row
-  static constexpr float SUMMARY = 420;
+  static constexpr float SUMMARY = 450;
   static constexpr float CHART = 310;
   static constexpr float GAP = 20;
   static constexpr float FOOTER = 150;

@@ -13,8 +13,8 @@ namespace {
 constexpr Color LINE{0.96f, 0.78f, 0.52f, 1};  // the hazelnut's warm light, as the counter's
 constexpr Color BAR{0.62f, 0.62f, 0.98f, 1};   // the accent lifted for a dark card
 constexpr Color AXIS{1, 1, 1, 0.3f};
-constexpr float CHART_TEXT = 38;
-constexpr float AXIS_TEXT = 32;
+constexpr float CHART_TEXT = 40;
+constexpr float AXIS_TEXT = 36;  // 12 sp on a 360 dp phone: the smallest text
 
 struct ChartBlock {
   RectTransform* block = nullptr;
@@ -29,11 +29,11 @@ ChartBlock Block(Scene& scene, const char* name, Transform* parent, const char* 
   GameObject* block = Node(scene, name, parent);
   chart.block = block->rectTransform();
   constexpr float WIDTH = StatisticsLayout::BLOCK_WIDTH;
-  Text* title = LabelAt(scene, "Title", block->transform(), {WIDTH - 230, 56}, -115, 0, CHART_TEXT, Color::White(),
+  Text* title = LabelAt(scene, "Title", block->transform(), {WIDTH - 270, 56}, -135, 0, CHART_TEXT, Color::White(),
                         FontStyle::Bold);
   title->alignment = TextAnchor::MiddleLeft;
   Caption(title, titleKey);
-  chart.top = LabelAt(scene, "Top", block->transform(), {210, 56}, WIDTH / 2 - 105, 0, AXIS_TEXT, Look::NUT_TEXT);
+  chart.top = LabelAt(scene, "Top", block->transform(), {260, 56}, WIDTH / 2 - 130, 0, AXIS_TEXT, Look::NUT_TEXT);
   chart.top->alignment = TextAnchor::MiddleRight;
   GameObject* plot = Node(scene, "Plot", block->transform());
   FromTop(plot, {WIDTH, 190}, 0, 64);
@@ -114,8 +114,8 @@ void BuildStatistics(Scene& scene, RectTransform* ui, Transform* buttonRow) {
   lastTitle->alignment = TextAnchor::MiddleLeft;
   Caption(lastTitle, "STATS_LAST_RUNS");
   for (std::size_t i = 0; i < PanelStatistics::LAST_RUNS; ++i) {
-    Text* row = LabelAt(scene, "textLastRun", lastRuns->transform(), {WIDTH - 20, 38}, 10,
-                        236 + 36 * static_cast<float>(i), AXIS_TEXT + 2, Color::White());
+    Text* row = LabelAt(scene, "textLastRun", lastRuns->transform(), {WIDTH - 20, 46}, 10,
+                        232 + 42 * static_cast<float>(i), AXIS_TEXT, Color::White());
     row->alignment = TextAnchor::MiddleLeft;
     panel->textLastRuns[i] = row;
   }
