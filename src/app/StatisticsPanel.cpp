@@ -161,6 +161,6 @@ void BuildStatistics(Scene& scene, RectTransform* ui, Transform* buttonRow) {
                        [panel] { panel->TappedClose(); });
   layout->close = close->rectTransform();
 
-  RoundButton(scene, "TappedStatistics", buttonRow, Art("Images/button_stats"), 150, panel,
+  RoundButton(scene, "TappedStatistics", buttonRow, Art("Images/button_stats"), Style::BAR_BUTTON, panel,
               [panel] { panel->TappedStatistics(); });
 }

@@ -32,6 +32,10 @@ class AtomicFileWorker {
   void WriteProduced(bool keepBackup);
   // Waits until every write handed over so far is on disk or has failed.
   void Flush();
+  // The number of the last Write (0 before the first), and whether every write up to `number`
+  // is on disk, has failed or was dropped for a newer one; neither waits for the disk.
+  std::uint64_t handedOver() const;
+  bool IsDone(std::uint64_t number) const;
 
   // Fills the buffer (which holds an earlier write's bytes) for WriteProduced; false writes
   // nothing. Set before the first WriteProduced.
@@ -47,7 +51,7 @@ class AtomicFileWorker {
   void Run();
 
   const AtomicFile::Target _target;
-  std::mutex _mutex;
+  mutable std::mutex _mutex;
   std::condition_variable _wake;      // new bytes, or the end
   std::condition_variable _finished;  // a write ended
   std::vector<std::uint8_t> _waiting;
