@@ -76,6 +76,8 @@ const std::vector<CallSite> CALL_SITES = {
     {"BUTTON_CANCEL", {}},
     {"BUTTON_PLAY", {}},
     {"BUTTON_MENU", {}},
+    {"TITLE_PAUSED", {}},
+    {"BUTTON_RESUME", {}},
 };
 
 using Texts = std::map<std::string, std::string>;
