@@ -52,10 +52,6 @@ void ScreenLayout::LateUpdate() {
     counter->localScale(scale);
     counter->anchoredPosition = {MARGIN * s, -counterTop};
   }
-  if (pauseButton) {
-    pauseButton->localScale(scale);
-    pauseButton->anchoredPosition = {-MARGIN * s, -counterTop};
-  }
   if (containerLevels) {
     // Rows of tiles no taller than the tiles need, centred between the bars, so a tall screen
     // does not spread them apart.

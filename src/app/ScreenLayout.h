@@ -17,8 +17,6 @@ class ScreenLayout : public Engine::Component {
   Engine::RectTransform* topRight = nullptr;
   Engine::RectTransform* buttonBar = nullptr;
   Engine::RectTransform* counter = nullptr;
-  // The board's pause button, in the counter's row at the other side.
-  Engine::RectTransform* pauseButton = nullptr;
   Engine::RectTransform* flightStart = nullptr;
   PanelEarnedNuts* flight = nullptr;
 

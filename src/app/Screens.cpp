@@ -30,7 +30,7 @@ RectTransform* ParentRect(const Component* component) {
 
 MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   MenuController* menu = BuildMenu(scene, ui);
-  RectTransform* pauseButton = BuildPause(scene, ui);
+  BuildPause(scene, ui);
   BuildLevelStart(scene, ui);
   BuildChapterEnd(scene, ui);
   BuildRetry(scene, ui);
@@ -49,7 +49,6 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   layout->topRight = ParentRect(menu->buttonAddRewardedAds);
   layout->buttonBar = ParentRect(menu->buttonSound);
   layout->counter = ParentRect(menu->imageHazelnut);
-  layout->pauseButton = pauseButton;
   layout->flightStart = flight->pos1;
   layout->flight = flight;
   return menu;
