@@ -135,10 +135,15 @@ TEST(BackButton, DuringAnAdOrTheHelpVideoClosesItAndReachesNothingBeneath) {
   EXPECT_TRUE(retry->isShown());
   EXPECT_FALSE(PanelChapterEnd::Instance()->isShown());
 
-  // An interstitial over the menu: closed, and the game goes on.
-  game.TapNamed("PanelRetry/TappedCancel");
-  game.TapNamed("PanelChapterEnd/TappedCancel");
+  // The retry panel and then the chapter end answer as their cancel buttons.
+  Back(game);
+  EXPECT_FALSE(retry->isShown());
+  ASSERT_TRUE(PanelChapterEnd::Instance()->isShown());
+  Back(game);
+  EXPECT_FALSE(PanelChapterEnd::Instance()->isShown());
   ASSERT_TRUE(MenuController::Instance()->isShown());
+
+  // An interstitial over the menu: closed, and the game goes on.
   game.Seconds(1);
   AdsController::Instance()->CheckForInterstitial(1);
   game.Seconds(0.6);
