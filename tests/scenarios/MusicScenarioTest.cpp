@@ -76,5 +76,5 @@ TEST(Music, NothingPlaysWithSoundOffAndTheMusicSwitchWaitsForTheSound) {
   game.TapNamed("buttonSound");
   EXPECT_TRUE(musicPlays());
   EXPECT_FALSE(MusicButtonDimmed());
-  EXPECT_EQ(game.TakeSounds(), std::vector<std::string>{"Sounds/MusicMenu"});
+  EXPECT_EQ(game.TakeSounds(), (std::vector<std::string>{"Sounds/MusicMenu", "Sounds/ButtonBlip"}));
 }

@@ -19,18 +19,17 @@ namespace Test {
 
 GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config config,
                          std::optional<Engine::AdSimulation> ads)
-    : _seed(seed), _backend(config), _ads(ads) {
-  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
-  Launch();
+    : _seed(seed), _backend(config), _ads(std::move(ads)) {
+  Start();
 }
 
 void GameHarness::Restart() {
   _app.reset();
-  _audio.ClearRecord();
-  Launch();
+  Start();
 }
 
-void GameHarness::Launch() {
+void GameHarness::Start() {
+  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   // Settings and progress go to a folder of this test alone.
   _app = std::make_unique<Engine::Application>(_backend, RunConfig(_folder.path(), _seed));
   // Texts compare in English whatever the machine's language.

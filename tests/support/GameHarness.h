@@ -62,7 +62,7 @@ class GameHarness {
   NumberItem* CellShowing(int number) const;
 
  private:
-  void Launch();
+  void Start();
 
   std::uint64_t _seed = 1;
   TempDir _folder;
