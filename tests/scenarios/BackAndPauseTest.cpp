@@ -298,10 +298,10 @@ TEST(ButtonSounds, EveryMenuButtonSoundsWhenItActs) {
     std::vector<std::string> sounds;
   };
   // Off and on again: the blip is heard before the sound goes and after it comes back.
-  for (const Case& press : {Case{"buttonSound", false, blip}, Case{"buttonSound", false, withMusic},
-                            Case{"buttonMusic", false, blip}, Case{"buttonMusic", false, withMusic},
-                            Case{"TappedHelp", true, blip}, Case{"TappedRateGame", true, blip},
-                            Case{"buttonAddRewardedAds", false, blip}}) {
+  for (const Case& press :
+       {Case{"buttonSound", false, blip}, Case{"buttonSound", false, withMusic}, Case{"buttonMusic", false, blip},
+        Case{"buttonMusic", false, withMusic}, Case{"TappedHelp", true, blip}, Case{"TappedRateGame", true, blip},
+        Case{"buttonAddRewardedAds", false, blip}}) {
     game.TakeSounds();
     game.TapNamed(press.button);
     EXPECT_EQ(game.TakeSounds(), press.sounds) << press.button;
