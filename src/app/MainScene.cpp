@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "app/Ads.h"
+#include "app/BannerStrip.h"
 #include "app/Board.h"
 #include "app/Catalogue.h"
 #include "app/FeedbackPanels.h"
@@ -11,6 +12,7 @@
 #include "app/View.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
@@ -40,7 +42,7 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
   BuildProgress(scene);
   BuildServices(scene);
-  BuildAds(scene, view, ads);
+  ui->GetComponent<BannerStrip>()->network = BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
   MenuController* menu = BuildScreens(scene, ui);
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();

@@ -8,15 +8,17 @@ class RectTransform;
 }
 class PanelEarnedNuts;
 
-// Fits the menu's bars, the hazelnut counter and the flight's resting point to the safe area's
-// shape every frame, before the layout phase: on a short (landscape) screen they shrink together,
-// and the tiles get the room between the bars.
+// Fits the menu's bars, the hazelnut counter, the panels' room below it and the flight's resting
+// point to the safe area's shape every frame, before the layout phase: on a short (landscape) screen
+// they shrink together, and the tiles get the room between the bars.
 class ScreenLayout : public Engine::Component {
  public:
   Engine::RectTransform* containerLevels = nullptr;
   Engine::RectTransform* topRight = nullptr;
   Engine::RectTransform* buttonBar = nullptr;
   Engine::RectTransform* counter = nullptr;
+  // The rectangle of the modal panels, which starts below the counter.
+  Engine::RectTransform* panels = nullptr;
   Engine::RectTransform* flightStart = nullptr;
   PanelEarnedNuts* flight = nullptr;
 
@@ -25,6 +27,9 @@ class ScreenLayout : public Engine::Component {
   static constexpr float TOP_BAR = 220;
   static constexpr float BOTTOM_BAR = 200;
   static constexpr float NUT_SIZE = 360;
+  // The counter's height, and the gap between it and the panels below it.
+  static constexpr float COUNTER_HEIGHT = 120;
+  static constexpr float COUNTER_GAP = 12;
   // The chapter tile's design size, its margin in its cell and the gap between rows.
   static constexpr float TILE_WIDTH = 236;
   static constexpr float TILE_HEIGHT = 300;
@@ -34,17 +39,10 @@ class ScreenLayout : public Engine::Component {
   static constexpr float ICON_X = 68;
   static constexpr float ICON_Y = 60;
 
-  // How far the banner, when one is shown, reaches down into this area, in its units; 0 without one.
-  float BannerDepth();
-
   // The factor for a safe area of this size: 1 on a phone held upright, less on a short screen.
   static float ScaleFor(float width, float height);
 
  protected:
   // Runs every frame after the updates, so the layout phase that follows places the rest.
   void LateUpdate() override;
-
- private:
-  Engine::Ref<Engine::GameObject> _banner;
-  long _nextBannerLookup = 0;
 };

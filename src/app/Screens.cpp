@@ -30,13 +30,18 @@ RectTransform* ParentRect(const Component* component) {
 
 MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   MenuController* menu = BuildMenu(scene, ui);
-  BuildLevelStart(scene, ui);
-  BuildChapterEnd(scene, ui);
-  BuildRetry(scene, ui);
-  BuildNeedNuts(scene, ui);
-  BuildConfirm(scene, ui);
-  // After the panels so both draw over them: the flight first, then the counter it lands on.
+  // The flight draws over the board and the menu but under the panels, so it never hides a panel's
+  // title or answers; it lands in the counter, which draws over everything and lies above the panels.
   PanelEarnedNuts* flight = BuildHazelnutFlight(scene, ui);
+  // The panels share one rectangle below the counter, so the balance they speak of stays in view.
+  GameObject* panels = scene.CreateUIObject("Panels", ui);
+  panels->rectTransform()->Stretch();
+  BuildLevelStart(scene, panels->transform());
+  BuildChapterEnd(scene, panels->transform());
+  BuildRetry(scene, panels->transform());
+  BuildNeedNuts(scene, panels->transform());
+  BuildConfirm(scene, panels->transform());
+  // After the panels, so it draws over them.
   const HazelnutCounter counter = BuildHazelnutCounter(scene, ui);
   menu->imageHazelnut = counter.icon;
   menu->textHazelnuts = counter.balance;
@@ -48,6 +53,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   layout->topRight = ParentRect(menu->buttonAddRewardedAds);
   layout->buttonBar = ParentRect(menu->buttonSound);
   layout->counter = ParentRect(menu->imageHazelnut);
+  layout->panels = panels->rectTransform();
   layout->flightStart = flight->pos1;
   layout->flight = flight;
   scene.CreateGameObject("BackButton")->AddComponent<BackButton>();

@@ -31,6 +31,7 @@
 #include "engine/Time.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/video/VideoPlayer.h"
 
 #if TOLVU_HAS_SDL
@@ -84,6 +85,7 @@ ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtE
   player->quitAtEnd = quitAtEnd;
   player->screenshot = std::move(screenshot);
   player->report = [](const std::string& line) { std::fprintf(stderr, "tolvu: %s\n", line.c_str()); };
+  player->output = PrintLine;
   return player;
 }
 
@@ -253,6 +255,9 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
   }
   Engine::Application app(backend, run);
   BuildMainScene(app.scene(), options.ads);
+  // Game time runs far ahead of the wall clock here: the tables the loading thread reads are
+  // awaited now, so the first frame shows every text and two runs draw the same frames.
+  Engine::LocalizationSettings::StringDatabase().WaitForLoadingThread();
   AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   PlayVideo(app.scene(), options);
