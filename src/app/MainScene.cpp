@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
@@ -52,4 +53,9 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   // The flag goes last in the menu's row of buttons, so it hides with the menu.
   BuildLanguageButton(scene, menu->buttonSound->transform()->parent());
   scene.EndBuild();
+}
+
+void BuildHeadlessScene(Scene& scene, const std::optional<AdSimulation>& ads) {
+  BuildMainScene(scene, ads);
+  LocalizationSettings::StringDatabase().WaitForLoadingThread();
 }

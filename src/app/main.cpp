@@ -31,7 +31,6 @@
 #include "engine/Time.h"
 #include "engine/audio/HeadlessAudioDevice.h"
 #include "engine/backends/headless/HeadlessBackend.h"
-#include "engine/localization/LocalizationSettings.h"
 #include "engine/video/VideoPlayer.h"
 
 #if TOLVU_HAS_SDL
@@ -254,10 +253,7 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
     backend.renderer = [&recorder](const Engine::Scene& scene) { recorder->Record(scene); };
   }
   Engine::Application app(backend, run);
-  BuildMainScene(app.scene(), options.ads);
-  // Game time runs far ahead of the wall clock here: the tables the loading thread reads are
-  // awaited now, so the first frame shows every text and two runs draw the same frames.
-  Engine::LocalizationSettings::StringDatabase().WaitForLoadingThread();
+  BuildHeadlessScene(app.scene(), options.ads);
   AddScreenReporter(app.scene());
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
   PlayVideo(app.scene(), options);

@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
   Application app(backend, run);
   // The settings of this run: the language asked for, nothing of the player's.
   SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, argv[1]);
-  BuildMainScene(app.scene(), AdSimulation{});
   // Every text in its language from the first frame, and the banner on screen as a player sees it.
-  LocalizationSettings::StringDatabase().WaitForLoadingThread();
+  BuildHeadlessScene(app.scene(), AdSimulation{});
   app.RunFrame();
   for (int frame = 0; frame < 300; ++frame) {
     const GameObject* banner = app.scene().Find("AdBanner");
