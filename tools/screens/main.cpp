@@ -13,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/localization/LocalizationSettings.h"
@@ -76,6 +77,13 @@ int main(int argc, char** argv) {
   if (!canvas.ok()) return 1;
   const auto shot = [&](const char* name) {
     app.RunFrames(3);
+    // An interstitial asked for on the way (leaving a chapter end) is closed as a player would, so
+    // each picture is of the screen it names.
+    auto* ads = app.scene().FindObjectOfType<SimulatedAdNetwork>();
+    for (int frame = 0; ads && ads->isShowing() && frame < 10; ++frame) {
+      ads->CloseAd();
+      app.RunFrames(3);
+    }
     canvas.Render(app.scene());
     canvas.SavePng(out / (std::string(name) + ".png"));
   };
