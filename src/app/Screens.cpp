@@ -30,9 +30,6 @@ RectTransform* ParentRect(const Component* component) {
 
 MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   MenuController* menu = BuildMenu(scene, ui);
-  // The flight draws over the board and the menu but under the panels, so it never hides a panel's
-  // title or answers; it lands in the counter, which draws over everything and lies above the panels.
-  PanelEarnedNuts* flight = BuildHazelnutFlight(scene, ui);
   // The panels share one rectangle below the counter, so the balance they speak of stays in view.
   GameObject* panels = scene.CreateUIObject("Panels", ui);
   panels->rectTransform()->Stretch();
@@ -41,7 +38,8 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   BuildRetry(scene, panels->transform());
   BuildNeedNuts(scene, panels->transform());
   BuildConfirm(scene, panels->transform());
-  // After the panels, so it draws over them.
+  // After the panels so both draw over them: the flight first, then the counter it lands on.
+  PanelEarnedNuts* flight = BuildHazelnutFlight(scene, ui);
   const HazelnutCounter counter = BuildHazelnutCounter(scene, ui);
   menu->imageHazelnut = counter.icon;
   menu->textHazelnuts = counter.balance;
