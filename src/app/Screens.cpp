@@ -52,6 +52,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   layout->buttonBar = ParentRect(menu->buttonSound);
   layout->counter = ParentRect(menu->imageHazelnut);
   layout->panels = panels->rectTransform();
+  if (GameObject* brand = scene.Find("Wordmark")) layout->wordmark = brand->rectTransform();
   layout->flightStart = flight->pos1;
   layout->flight = flight;
   scene.CreateGameObject("BackButton")->AddComponent<BackButton>();
