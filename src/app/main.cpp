@@ -272,10 +272,9 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
   AddScreenReporter(app.scene(), lines);
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value(), lines);
   PlayVideo(app.scene(), options);
-  const Engine::Ref<ScriptPlayer> player =
-      AddScript(
-          app.scene(), script, true,
-          [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); }, lines);
+  const Engine::Ref<ScriptPlayer> player = AddScript(
+      app.scene(), script, true,
+      [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); }, lines);
   RunFrames(app, options, 3600);
   // The last frame is drawn once, in software, rather than every frame of the run.
   const int status = player ? player->status() : 0;
