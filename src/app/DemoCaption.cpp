@@ -55,19 +55,33 @@ void DemoCaption::LateUpdate() {
   const auto area = canvas->GetWorldCorners();
   const float unit = (area[2].y - area[0].y) / std::max(canvas->rect().height, 1.0f);
   const float low = area[0].y + BAND_BOTTOM * unit, high = low + BAND_HEIGHT * unit;
+  const float middle = (area[0].x + area[2].x) / 2;
+  // A button at a side of the foot (the board's pause) narrows the band; one across its middle,
+  // or sides that leave less than half the width, send it to the head of the screen.
+  float left = 0, right = 0;
   bool covers = false;
   for (const Button* button : scene().FindObjectsOfType<Button>()) {
     const RectTransform* rect = button->rectTransform();
     if (!rect || button->gameObject() == gameObject()) continue;
     const auto corners = rect->GetWorldCorners();
-    if (corners[0].y < high && corners[2].y > low) covers = true;
+    if (corners[0].y >= high || corners[2].y <= low) continue;
+    if (corners[0].x > middle) {
+      right = std::max(right, (area[2].x - corners[0].x) / unit + Style::SPACING);
+    } else if (corners[2].x < middle) {
+      left = std::max(left, (corners[2].x - area[0].x) / unit + Style::SPACING);
+    } else {
+      covers = true;
+    }
   }
+  if (left + right > canvas->rect().width / 2) covers = true;
+  if (covers) left = right = 0;
   RectTransform* own = rectTransform();
   const float y = covers ? 1.0f : 0.0f;
   own->anchorMin = {0, y};
   own->anchorMax = {1, y};
   own->pivot = {0.5f, y};
-  own->anchoredPosition = {0, covers ? -BAND_BOTTOM : BAND_BOTTOM};
+  own->sizeDelta = {-(left + right), BAND_HEIGHT};
+  own->anchoredPosition = {(left - right) / 2, covers ? -BAND_BOTTOM : BAND_BOTTOM};
 }
 
 void DemoCaption::Show(Scene& scene, std::string_view textKey) {

@@ -13,8 +13,8 @@ class Text;
 
 // A caption over the game for a scripted demonstration (the help video is made of one): a dark band
 // across the foot of the screen, below the board, with a localized text, drawn over everything else.
-// It takes no touches, and moves to the head of the screen while a button lies where it would be, so
-// it never hides what it explains.
+// It takes no touches, stops short of a button at a side of the foot, and moves to the head of the
+// screen while a button lies across the foot, so it never hides what it explains.
 class DemoCaption : public Engine::Component {
  public:
   // Shows the text of `textKey` in the player's language, or hides the caption for an empty key. The

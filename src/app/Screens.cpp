@@ -1,6 +1,5 @@
 #include "app/Screens.h"
 
-#include "app/BackButton.h"
 #include "app/ChapterEndPanel.h"
 #include "app/ConfirmPanel.h"
 #include "app/HazelnutCounter.h"
@@ -8,6 +7,7 @@
 #include "app/LevelStartPanel.h"
 #include "app/MenuScreen.h"
 #include "app/NeedNutsPanel.h"
+#include "app/PausePanel.h"
 #include "app/RetryPanel.h"
 #include "app/ScreenLayout.h"
 #include "engine/GameObject.h"
@@ -33,6 +33,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   // The panels share one rectangle below the counter, so the balance they speak of stays in view.
   GameObject* panels = scene.CreateUIObject("Panels", ui);
   panels->rectTransform()->Stretch();
+  BuildPause(scene, panels->transform());
   BuildLevelStart(scene, panels->transform());
   BuildChapterEnd(scene, panels->transform());
   BuildRetry(scene, panels->transform());
@@ -55,6 +56,5 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   if (GameObject* brand = scene.Find("Wordmark")) layout->wordmark = brand->rectTransform();
   layout->flightStart = flight->pos1;
   layout->flight = flight;
-  scene.CreateGameObject("BackButton")->AddComponent<BackButton>();
   return menu;
 }

@@ -197,7 +197,8 @@ std::string ScriptPlayer::RectLine(const Scene& scene, const GameObject& object,
 void ScriptPlayer::Start() { StartCoroutine(Play()); }
 
 void ScriptPlayer::Fail(const ScriptStep& step, const std::string& reason) {
-  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit", "caption", "locate"};
+  static constexpr const char* VERBS[] = {"tap",  "touch", "type",    "wait", "until",
+                                          "shot", "quit",  "caption", "back", "locate"};
   const char* verb = VERBS[static_cast<int>(step.kind)];
   const std::string subject = step.name.empty() ? verb : fmt::format("{} {}", verb, step.name);
   _status = FAILURE_STATUS;
@@ -301,6 +302,11 @@ Routine ScriptPlayer::Play() {
         if (output) output(RectLine(scene(), *target, step.name));
         break;
       }
+      case Kind::Back:
+        // Read in the next frame, which answers it before any component's update.
+        Input::PushBack();
+        co_await NextFrame{};
+        break;
       case Kind::Quit:
         _finished = true;
         Application::Quit();
