@@ -11,6 +11,8 @@ namespace {
 // Enough for the largest shower with the sparks of a burst still in the air.
 constexpr int SPARK_POOL = 112;
 constexpr Color GOLD{1, 0.8f, 0.36f, 1};
+// Where a moment's card shows when no panel is on screen to sit on.
+constexpr float MOMENT_FROM_TOP = 260;
 
 // A card of the moments: warm, with dark bold text, popping in over the top of the panels.
 RectTransform* MomentCard(Scene& scene, const char* name, Transform* layer, Vector2 size, float fromTop,
@@ -73,13 +75,12 @@ void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter, Rec
     effects->sparks.push_back(image);
   }
   effects->newBestCard =
-      MomentCard(scene, "NewBest", layer->transform(), {620, 140}, Style::PANEL_BANNER_CLEARANCE + 120, "NEW_BEST",
+      MomentCard(scene, "NewBest", layer->transform(), {620, 140}, MOMENT_FROM_TOP, "NEW_BEST",
                  Look::TITLE, star, effects->newBestParts);
   effects->gameCompleteCard =
-      MomentCard(scene, "GameComplete", layer->transform(), {860, 150}, Style::PANEL_BANNER_CLEARANCE + 120,
+      MomentCard(scene, "GameComplete", layer->transform(), {860, 150}, MOMENT_FROM_TOP,
                  "GAME_COMPLETE_CHEER", Look::BODY, star, effects->gameCompleteParts);
   for (const char* panel : {"PanelLevelStart", "PanelChapterEnd"})
     if (RectTransform* card = PanelCard(scene, panel)) effects->panelCards.push_back(card);
   effects->panelCardWidth = Look::CARD_WIDTH;
-  effects->topClearance = Style::PANEL_BANNER_CLEARANCE;
 }

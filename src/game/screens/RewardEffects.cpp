@@ -143,13 +143,13 @@ float RewardEffects::FollowPanel(RectTransform* card) const {
     const float end = card->localPosition().x;
     card->transform()->position((corners[1] + corners[2]) * 0.5f);
     const float scale = std::max(0.0f, 2 * (end - card->localPosition().x) / panelCardWidth);
-    // Kept whole on the layer and clear of the banner: a panel that reaches the top of the screen
-    // has the card just inside it.
+    // Kept whole on the layer, which leaves the banner's strip: a panel that reaches the top of the
+    // screen has the card just inside it.
     if (layer) {
       const Rect area = layer->rect();
       const Vector3 at = card->localPosition();
       const float half = card->rect().height * scale / 2;
-      card->transform()->localPosition({at.x, std::min(at.y, area.y + area.height - topClearance - half), at.z});
+      card->transform()->localPosition({at.x, std::min(at.y, area.y + area.height - half), at.z});
     }
     return scale;
   }

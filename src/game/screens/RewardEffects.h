@@ -40,8 +40,6 @@ class RewardEffects : public ZV::Singleton::Singleton<RewardEffects> {
   // of them on screen, at its scale, and where none is, where the scene put it.
   std::vector<Engine::RectTransform*> panelCards;
   float panelCardWidth = 940;
-  // Canvas units at the top of the layer a card keeps clear of: the banner's strip.
-  float topClearance = 0;
 
   // Set by the settings: bursts and swings become fades.
   bool reducedMotion = false;
