@@ -74,12 +74,10 @@ void BuildRewardEffects(Scene& scene, Transform* ui, RectTransform* counter, Rec
     image->preserveAspect = true;
     effects->sparks.push_back(image);
   }
-  effects->newBestCard =
-      MomentCard(scene, "NewBest", layer->transform(), {620, 140}, MOMENT_FROM_TOP, "NEW_BEST",
-                 Look::TITLE, star, effects->newBestParts);
-  effects->gameCompleteCard =
-      MomentCard(scene, "GameComplete", layer->transform(), {860, 150}, MOMENT_FROM_TOP,
-                 "GAME_COMPLETE_CHEER", Look::BODY, star, effects->gameCompleteParts);
+  effects->newBestCard = MomentCard(scene, "NewBest", layer->transform(), {620, 140}, MOMENT_FROM_TOP, "NEW_BEST",
+                                    Look::TITLE, star, effects->newBestParts);
+  effects->gameCompleteCard = MomentCard(scene, "GameComplete", layer->transform(), {860, 150}, MOMENT_FROM_TOP,
+                                         "GAME_COMPLETE_CHEER", Look::BODY, star, effects->gameCompleteParts);
   for (const char* panel : {"PanelLevelStart", "PanelChapterEnd"})
     if (RectTransform* card = PanelCard(scene, panel)) effects->panelCards.push_back(card);
   effects->panelCardWidth = Look::CARD_WIDTH;
