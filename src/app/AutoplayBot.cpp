@@ -12,11 +12,13 @@
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelPause.h"
 #include "game/screens/PanelRetry.h"
 #include "zv/events/EventManager.h"
 #include "zv/gameprogress/GameProgress.h"
@@ -96,6 +98,11 @@ void AutoplayBot::LateUpdate() {
     // A press goes out one frame, its release the next: one tap.
     Engine::Input::Push(0, Engine::TouchAction::Up, _fingerAt);
     _fingerDown = false;
+    return;
+  }
+  // A window that lost its focus paused the level: the bot comes back to it, as a player would.
+  if (PanelPause::Instance()->isShown()) {
+    Tap("PanelPause/TappedResume");
     return;
   }
   if (game->currentLevel > _levelsCompleted) ReportLevel();
@@ -183,6 +190,7 @@ void AutoplayBot::ReportLevel() {
     outputOnceSaved(line);
   } else {
     if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
+    if (HistoryFile* history = HistoryManager::Instance()->file()) history->Flush();
     if (output) output(line);
   }
   if (PanelChapterEnd::Instance()->isShown() && plan.end != AutoplayPlan::End::Stop) {
