@@ -293,12 +293,18 @@ var TolvuWeb = {
   },
 
   // The latest frames' times in milliseconds, the game's whole frame (drawing included).
+  // frameLog holds each frame's start, length and whether it drew, for bench/web_phone.mjs.
   frameTimes: [],
+  frameLog: [],
   framesRun: 0,
+  drawnBefore: 0,
   noteFrameTime: function (milliseconds) {
     ++TolvuWeb.framesRun;
     if (TolvuWeb.frameTimes.length >= 600) TolvuWeb.frameTimes.shift();
     TolvuWeb.frameTimes.push(milliseconds);
+    if (TolvuWeb.frameLog.length >= 3000) TolvuWeb.frameLog.shift();
+    TolvuWeb.frameLog.push([performance.now() - milliseconds, milliseconds, TolvuWeb.framesDrawn !== TolvuWeb.drawnBefore]);
+    TolvuWeb.drawnBefore = TolvuWeb.framesDrawn;
     TolvuWeb.afterFrame();
   },
 
