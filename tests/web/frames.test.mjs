@@ -1,9 +1,10 @@
 // What the page draws: pictures from copies at their drawn size look as pictures scaled at every
 // draw do, a frame that draws only where the screen changed leaves the canvas as a whole redraw
-// would, and a tap on the board draws again around the cell, not the whole screen.
+// would, a tap on the board draws again around the cell, not the whole screen, and no frame is
+// shown before the browser has decoded its pictures.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, open, start, startChapter0 } from './browser.mjs';
+import { board, open, PHONE, start, startChapter0 } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -81,5 +82,22 @@ test('pictures drawn from their copies look as scaled ones, and a partly drawn f
   await keep(page, 'tapped');
   // Translucent edges blended inside a clip may round one level apart.
   assert.equal(await redrawnDiffers(page, 'tapped', true, 1), 0);
+  await context.close();
+});
+
+test('the first frame waits for the browser to decode the pictures it shows', async () => {
+  const context = await session.browser.newContext(PHONE);
+  // The browser's decoder holds every picture until the test lets them go.
+  await context.addInitScript(() => {
+    const decode = window.createImageBitmap.bind(window);
+    window.heldPictures = [];
+    window.createImageBitmap = (...args) => new Promise((done) => heldPictures.push(() => done(decode(...args))));
+  });
+  const page = await context.newPage();
+  await page.goto(session.url);
+  await page.waitForFunction(() => window.TolvuWeb && TolvuWeb.framesRun > 10 && heldPictures.length > 5, null, { timeout: 30000 });
+  assert.deepEqual(await page.evaluate(() => [TolvuWeb.framesDrawn, document.getElementById('tolvu-screen').hidden]), [0, false]);
+  await page.evaluate(() => heldPictures.forEach((release) => release()));
+  await page.waitForFunction(() => TolvuWeb.framesDrawn > 0 && document.getElementById('tolvu-screen').hidden);
   await context.close();
 });

@@ -24,6 +24,9 @@ EM_JS(int, tolvu_take_whole_redraw, (), { return TolvuWeb.takeWholeRedraw(); });
 EM_JS(int, tolvu_take_redraw, (float* rectangles, int capacity), { return TolvuWeb.takeRedraw(rectangles, capacity); });
 EM_JS(void, tolvu_add_picture, (int id, const std::uint8_t* pixels, int width, int height),
       { TolvuWeb.addPicture(id, pixels, width, height); });
+EM_JS(void, tolvu_add_picture_file, (int id, const char* path, int width, int height),
+      { TolvuWeb.addPictureFile(id, path, width, height); });
+EM_JS(int, tolvu_pictures_decoding, (), { return TolvuWeb.decodingPictures; });
 EM_JS(void, tolvu_remove_picture, (int id), { TolvuWeb.removePicture(id); });
 EM_JS(void, tolvu_add_text, (int id, const char* text, int pixelSize, int bold, int wrap, int align, float lineSpacing,
                              int* size),
@@ -53,10 +56,14 @@ int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value,
 
 int WebRenderer::PictureOf(const Texture& texture) {
   if (const auto found = _pictures.find(texture.identity()); found != _pictures.end()) return found->second.id;
-  // The page keeps its own copy; the decoded pixels go once it has it.
-  const Texture::Pixels pixels = texture.pixels();
   int id = 0;
-  if (!pixels->empty() && texture.width() > 0 && texture.height() > 0) {
+  if (!texture.path().empty() && texture.width() > 0 && texture.height() > 0) {
+    // A file of the packed assets: the browser decodes it, on threads of its own.
+    id = _nextId++;
+    tolvu_add_picture_file(id, texture.path().c_str(), texture.width(), texture.height());
+  } else if (const Texture::Pixels pixels = texture.pixels();
+             !pixels->empty() && texture.width() > 0 && texture.height() > 0) {
+    // The page keeps its own copy; the decoded pixels go once it has it.
     id = _nextId++;
     tolvu_add_picture(id, pixels->data(), texture.width(), texture.height());
   }
@@ -99,6 +106,9 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
   if (camera) Walk(scene, *camera);
   EndFrame();
+  // A frame waits for the pictures it shows (a few milliseconds once they are asked for), so that
+  // none is shown without them.
+  if (tolvu_pictures_decoding() > 0) return false;
   // The canvas is cleared by a new size, and the page may have lost what it showed. Where it drew
   // pictures with a rough filter until their copies were made, it draws them again.
   constexpr int MAX_REDRAWN = 32;

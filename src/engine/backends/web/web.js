@@ -361,6 +361,29 @@ var TolvuWeb = {
     TolvuWeb.pictures.set(id, TolvuWeb.pictureOf(id, surface, null));
   },
 
+  // A picture file of the packed assets, decoded by the browser away from the page's thread; until
+  // it is, frames are not drawn (picturesPending), and one it cannot decode is drawn as nothing.
+  decodingPictures: 0,
+  addPictureFile: function (id, pathPointer, width, height) {
+    var path = UTF8ToString(pathPointer);
+    var picture = TolvuWeb.pictureOf(id, null, null);
+    TolvuWeb.pictures.set(id, picture);
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the picture ' + path); return; }
+    ++TolvuWeb.decodingPictures;
+    createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'default', colorSpaceConversion: 'none' })
+      .then(function (bitmap) {
+        if (bitmap.width !== width || bitmap.height !== height) {
+          bitmap.close();
+          throw new Error('its size differs from its header');
+        }
+        if (TolvuWeb.pictures.get(id) === picture) picture.surface = bitmap;
+        else bitmap.close();
+      })
+      .catch(function (error) { console.warn('tolvu: the browser cannot decode ' + path + ': ' + (error && error.message || error)); })
+      .then(function () { --TolvuWeb.decodingPictures; });
+  },
+
   pictureOf: function (id, surface, text) {
     return { id: id, surface: surface, tinted: new Map(), text: text, copies: new Map(), asked: new Map() };
   },
@@ -549,7 +572,7 @@ var TolvuWeb = {
       return;
     }
     var picture = TolvuWeb.pictures.get(id);
-    if (!picture) return;
+    if (!picture || !picture.surface) return;
     if (picture.text !== null) TolvuWeb.textsDrawn.add(picture.text);
     // Upright (perhaps mirrored) on whole pixels: the screen's pixels map 1:1 onto a copy's.
     var upright = b === 0 && c === 0 && Math.abs(a) === 1 && Math.abs(d) === 1;
