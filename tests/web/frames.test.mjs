@@ -1,7 +1,7 @@
 // What the page draws: pictures from copies at their drawn size look as pictures scaled at every
 // draw do, a frame that draws only where the screen changed leaves the canvas as a whole redraw
-// would, a tap on the board draws again around the cell, not the whole screen, and no frame is
-// shown before the browser has decoded its pictures.
+// would, a tap on the board draws again around the cell, not the whole screen, no frame is shown
+// before the browser has decoded its pictures, and a screen at rest runs no game frame.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { board, open, PHONE, start, startChapter0 } from './browser.mjs';
@@ -99,5 +99,33 @@ test('the first frame waits for the browser to decode the pictures it shows', as
   assert.deepEqual(await page.evaluate(() => [TolvuWeb.framesDrawn, document.getElementById('tolvu-screen').hidden]), [0, false]);
   await page.evaluate(() => heldPictures.forEach((release) => release()));
   await page.waitForFunction(() => TolvuWeb.framesDrawn > 0 && document.getElementById('tolvu-screen').hidden);
+  await context.close();
+});
+
+test('an idle screen runs no game frame until a touch or what is due next, which comes in its time', async () => {
+  const { context, page } = await open(session.browser, session.url);
+  await quiet(page);
+  // The menu at rest: the browser's animation frames go on, the game's do not.
+  const ran = () => page.evaluate(() => TolvuWeb.framesRun);
+  const before = await ran();
+  await page.waitForTimeout(1500);
+  assert.ok(await ran() - before <= 2, `${await ran() - before} frames run by the idle menu`);
+
+  // A touch wakes it: the level panel comes up at once.
+  await startChapter0(page);
+  // While the numbers show nothing changes: the game idles until they are due to turn white.
+  const shown = await page.evaluate(() => TolvuWeb.framesRun);
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.every((cell) => cell.white),
+    null, { timeout: 10000, polling: 50 });
+  const white = await page.evaluate(() => TolvuWeb.framesRun);
+  // The half second of quiet frames before idling, and a few more: a clock that did not move on
+  // while idle would bring the squares many idle spells later, each after its quiet frames.
+  assert.ok(white - shown < 60, `${white - shown} game frames while the numbers showed`);
+  // The board at rest idles again, and the first square tapped is taken.
+  await quiet(page);
+  const squares = await page.evaluate(() => UTF8ToString(_tolvu_board()));
+  const first = [...JSON.parse(squares).cells].sort((a, b) => a.number - b.number)[0];
+  await page.touchscreen.tap(first.x, first.y);
+  await page.waitForFunction((before) => UTF8ToString(_tolvu_board()) !== before, squares);
   await context.close();
 });

@@ -35,6 +35,28 @@ var TolvuWeb = {
     window.addEventListener('mouseup', TolvuWeb.onMouse);
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
     canvas.addEventListener('contextrestored', function () { TolvuWeb.wholeRedraw = true; });
+    // What may need a frame while the game idles (see takeWake).
+    var wake = function () { TolvuWeb.woken = true; };
+    ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchend', 'keydown', 'keyup', 'input', 'paste', 'wheel',
+     'resize', 'orientationchange', 'popstate', 'focus', 'blur', 'pageshow'].forEach(function (name) {
+      window.addEventListener(name, wake, { capture: true, passive: true });
+    });
+    document.addEventListener('visibilitychange', wake);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', wake);
+  },
+
+  // Whether a frame must run although the game said nothing is due: an event came since the last
+  // frame, or the page has work a frame takes up (input, pictures, copies, answers, history).
+  woken: false,
+  takeWake: function () {
+    var woken = TolvuWeb.woken;
+    TolvuWeb.woken = false;
+    var canvas = TolvuWeb.canvas, ratio = window.devicePixelRatio || 1;
+    return woken || TolvuWeb.events.length > 0 || TolvuWeb.typed.length > 0 || TolvuWeb.keys !== 0 ||
+      TolvuWeb.compositionChanged || TolvuWeb.redraw.length > 0 || TolvuWeb.wanted.length > 0 ||
+      TolvuWeb.decodingPictures > 0 || TolvuWeb.finished.length > 0 || TolvuWeb.rearmAt >= 0 || TolvuWeb.wholeRedraw ||
+      canvas.width !== Math.max(1, Math.round(canvas.clientWidth * ratio)) ||
+      canvas.height !== Math.max(1, Math.round(canvas.clientHeight * ratio)) ? 1 : 0;
   },
 
   // The canvas has as many pixels as the window shows at its device pixel ratio.
