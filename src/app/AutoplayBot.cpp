@@ -12,11 +12,13 @@
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelPause.h"
 #include "game/screens/PanelRetry.h"
 #include "zv/events/EventManager.h"
 #include "zv/gameprogress/GameProgress.h"
@@ -98,6 +100,11 @@ void AutoplayBot::LateUpdate() {
     _fingerDown = false;
     return;
   }
+  // A window that lost its focus paused the level: the bot comes back to it, as a player would.
+  if (PanelPause::Instance()->isShown()) {
+    Tap("PanelPause/TappedResume");
+    return;
+  }
   if (game->currentLevel > _levelsCompleted) ReportLevel();
   if (_finished) return;
   const double waited = Engine::Time::timeAsDouble() - _phaseStart;
@@ -173,14 +180,19 @@ void AutoplayBot::ReportLevel() {
   std::string points;
   for (const float time : game->tapDurations)
     points += fmt::format("{}{}", points.empty() ? "" : ",", GameController::CalculatePoint(time));
+  const std::string line = fmt::format(
+      R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
+      plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","), fmt::join(game->tapDurations, ","), points,
+      game->chapterScore);
   // A level reported is a level on disk: the writer keeps only the newest save waiting, so a run
-  // killed after the report could otherwise have lost it. The bot alone waits here, not a player.
-  if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
-  if (output)
-    output(fmt::format(
-        R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
-        plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","), fmt::join(game->tapDurations, ","),
-        points, game->chapterScore));
+  // killed after the report could otherwise have lost it.
+  if (outputOnceSaved) {
+    outputOnceSaved(line);
+  } else {
+    if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
+    if (HistoryFile* history = HistoryManager::Instance()->file()) history->Flush();
+    if (output) output(line);
+  }
   if (PanelChapterEnd::Instance()->isShown() && plan.end != AutoplayPlan::End::Stop) {
     Tap(plan.end == AutoplayPlan::End::Menu ? "PanelChapterEnd/TappedCancel" : "buttonRight");
     Enter(Phase::Ending);

@@ -313,7 +313,9 @@ double Scene::IdleFor() const {
   for (const RoutineEntry& entry : _routines) {
     if (!entry.handle || entry.running || entry.stopRequested || !entry.owner) continue;
     const RoutineWait& wait = entry.handle.promise().wait;
-    if (wait.kind != RoutineWait::Kind::Seconds) return 0;
+    const bool timed =
+        wait.kind == RoutineWait::Kind::Seconds || (wait.kind == RoutineWait::Kind::Until && wait.wakeTime > 0);
+    if (!timed) return 0;
     idle = std::min(idle, wait.wakeTime - now);
   }
   for (const Component* component : _stepping)

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/BackHandler.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -39,7 +40,7 @@ constexpr std::array<Creative, 4> CREATIVES{{
 constexpr Color OVERLAY_COLOR{0.05f, 0.05f, 0.07f, 1};
 // A placeholder, not an advertisement: a quiet strip a shade above the game's darkest greys.
 constexpr Color BANNER_COLOR{0.17f, 0.17f, 0.18f, 1};
-constexpr Color BANNER_TEXT_COLOR{1, 1, 1, 0.4f};
+constexpr Color BANNER_TEXT_COLOR{1, 1, 1, 0.62f};
 constexpr Color DIM_TEXT_COLOR{1, 1, 1, 0.75f};
 constexpr Color CLOSE_BACK_COLOR{0.3f, 0.3f, 0.32f, 1};
 // The record of requests is for looking at a session, not a history; it keeps the latest ones.
@@ -294,7 +295,7 @@ void SimulatedAdNetwork::BuildBanner() {
   image->sprite = cardSprite;
   image->type = cardSprite ? Image::Type::Sliced : Image::Type::Simple;
   banner->AddComponent<Button>()->AddListener(this, [this] { ClickBanner(); });
-  Text* text = MakeText(owner, banner->transform(), "AdBannerText", 32);
+  Text* text = MakeText(owner, banner->transform(), "AdBannerText", 38);
   text->rectTransform()->Stretch(24, 0, 24, 0);
   text->color = BANNER_TEXT_COLOR;
   _bannerText = text;
@@ -309,6 +310,9 @@ void SimulatedAdNetwork::BuildOverlay() {
   overlay->AddComponent<Image>()->color = OVERLAY_COLOR;
   // The whole ad is the advertiser's link, as on a phone; only the close button is not.
   overlay->AddComponent<Button>()->AddListener(this, [this] { ClickAd(); });
+  // A phone's back button closes the ad as its close button does, and reaches nothing beneath.
+  BackHandler::Attach(
+      overlay, this, [this] { CloseAd(); }, BackHandler::Layer::Overlay);
 
   GameObject* content = owner.CreateUIObject("AdContent", overlay->transform());
   content->rectTransform()->Stretch();

@@ -17,6 +17,7 @@
 #include "game/gameplay/GameParams.h"
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelChapterEnd.h"
@@ -42,13 +43,34 @@ void GameController::Start() {
 
 void GameController::Update() { RefreshTapTimer(); }
 
-void GameController::RefreshTapTimer() {
-  tapTimeDuration = static_cast<float>(Engine::Time::timeAsDouble() - _tapTimerStart);
-}
+void GameController::RefreshTapTimer() { tapTimeDuration = static_cast<float>(levelTime() - _tapTimerStart); }
 
 void GameController::ResetTapTimer() {
-  _tapTimerStart = Engine::Time::timeAsDouble();
+  _tapTimerStart = levelTime();
   tapTimeDuration = 0;
+}
+
+double GameController::levelTime() const {
+  return (paused() ? _pausedAt : Engine::Time::timeAsDouble()) - _pausedTotal;
+}
+
+void GameController::PauseLevel(bool pause) {
+  if (pause == paused()) return;
+  if (pause) {
+    _pausedAt = Engine::Time::timeAsDouble();
+  } else {
+    _pausedTotal += Engine::Time::timeAsDouble() - _pausedAt;
+    _pausedAt = -1;
+  }
+  for (auto& column : numberGrid)
+    for (NumberItem* cell : column) cell->gameObject()->SetActive(!pause);
+}
+
+void GameController::QuitLevel() {
+  StopAllCoroutines();
+  _levelRunning = false;
+  PauseLevel(false);
+  EndChapter(false);
 }
 
 namespace {
@@ -160,12 +182,14 @@ void GameController::StartChapter(int /*chapter*/) {
   chapterScore = 0;
   currentLevel = 0;
   for (Engine::Image* square : levelProgressSprites) square->color = PROGRESS_DARK;
+  HistoryManager::Instance()->RunStarted(ProgressManager::Instance()->lastSelectedChapter());
   ZV::Events::EventManager::TriggerEvent(GameEvent::SELECTED_CHAPTER_STARTED);
 }
 
 void GameController::StartLevel() { StartCoroutine(InitLevel()); }
 
 Engine::Routine GameController::InitLevel() {
+  _levelRunning = true;
   _freePositions.clear();
   for (int i = 0; i < col; ++i) {
     for (int j = 0; j < row; ++j) {
@@ -188,7 +212,10 @@ Engine::Routine GameController::InitLevel() {
   }
 
   const auto chapter = static_cast<std::size_t>(ProgressManager::Instance()->lastSelectedChapter());
-  co_await Engine::WaitForSeconds{ProgressManager::chapterMemorizeTimeList[chapter]};
+  // On the level's clock, which stands still while the game is paused; as WaitForSeconds otherwise.
+  const double whiten = levelTime() + ProgressManager::chapterMemorizeTimeList[chapter];
+  // The level's clock runs no faster than the game's: nothing is due before then.
+  co_await Engine::WaitUntil{[this, whiten] { return levelTime() + 1e-9 >= whiten; }, whiten - levelTime()};
 
   tapDurations.clear();
   ResetTapTimer();
@@ -217,6 +244,8 @@ void GameController::TappedNumberItem(NumberItem* item) {
   switch (item->state) {
     case NumberItem::State::whiteRect: {
       if (item->number != selectedNumbers.front()) {
+        HistoryManager::Instance()->LevelEnded(true, tappedNumbers, tapDurations, currentLevel, chapterScore);
+        _levelRunning = false;
         StartCoroutine(FailChapter(item->number));
         return;
       }
@@ -229,6 +258,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
       ResetTapTimer();
       if (!selectedNumbers.empty()) return;
 
+      _levelRunning = false;
       AudioManager::Instance()->playWon();
       levelProgressSprites[static_cast<std::size_t>(currentLevel)]->color = PROGRESS_DONE;
       currentLevel += 1;
@@ -248,6 +278,7 @@ int GameController::CalculatePoint(float time) { return static_cast<int>(500.0f 
 
 void GameController::UpdatePoint() {
   for (const float duration : tapDurations) chapterScore += CalculatePoint(duration);
+  HistoryManager::Instance()->LevelEnded(false, tappedNumbers, tapDurations, currentLevel, chapterScore);
   UpdateHighscores();
 }
 
@@ -309,4 +340,7 @@ void GameController::EndChapter(bool needRetry) {
   }
 }
 
-void GameController::RetryLastLevel() { PanelLevelStart::Instance()->Show(); }
+void GameController::RetryLastLevel() {
+  HistoryManager::Instance()->RunRetried();
+  PanelLevelStart::Instance()->Show();
+}

@@ -1,5 +1,6 @@
 #include "game/screens/PanelChapterEnd.h"
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
@@ -21,6 +22,7 @@
 
 void PanelChapterEnd::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { TappedCancel(); });
   ZV::Events::EventManager::StartListening(GameEvent::SELECTED_CHAPTER_STARTED,
                                            {this, &PanelChapterEnd::RememberChapterPlayed});
 }
@@ -58,6 +60,8 @@ void PanelChapterEnd::Show() {
       ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, progress->lastSelectedChapter());
   imageChapterLeft->sprite = icon;
   imageChapterRight->sprite = icon;
+  if (imageMascot)
+    imageMascot->sprite = Engine::Resources::Load<Engine::Sprite>(won ? "Images/mascot_cheer" : "Images/mascot");
   SetPanelShown(mainContainer, "PanelChapterEnd", true);
 }
 
