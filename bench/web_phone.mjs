@@ -10,6 +10,7 @@
 //     (a touch to the paint of the first frame drawn after it).
 //   node bench/web_phone.mjs [--rates 4,6] [--shot FILE]   (after scripts/web --build-only)
 // --shot keeps a screenshot of the language panel part-way through its slide at the first rate.
+import { writeFileSync } from 'node:fs';
 import { board, objectAt, PHONE, start, tap } from '../tests/web/browser.mjs';
 
 const argument = (name, otherwise) => {
@@ -117,7 +118,7 @@ for (const rate of rates) {
     row[`cold ${link}`] = (await load(page, session.url)).first;
     await context.close();
   }
-  const { context, page } = await phone(rate);
+  const { context, page, devtools } = await phone(rate);
   const cold = await load(page, session.url);
   const warm = await load(page, session.url, true);
   Object.assign(row, { cold: cold.first, warm: warm.first, paint: warm.paint, task: Math.max(cold.task, warm.task),
@@ -146,10 +147,16 @@ for (const rate of rates) {
   await load(page, session.url, true);
   await page.waitForTimeout(1000);
   since = await now(page);
-  await tap(page, 'ButtonChangeLanguage');
   if (shot && rate === rates[0]) {
-    await page.waitForTimeout(400);
-    await page.screenshot({ path: shot });
+    // Straight from the browser's compositor, a quarter of a second into the slide (Playwright's
+    // own screenshot waits for frames, and at 4x the panel is at rest by then).
+    const button = await objectAt(page, 'ButtonChangeLanguage');
+    await page.touchscreen.tap(button.x, button.y);
+    await page.waitForTimeout(250);
+    const picture = await devtools.send('Page.captureScreenshot', { format: 'png' });
+    writeFileSync(shot, Buffer.from(picture.data, 'base64'));
+  } else {
+    await tap(page, 'ButtonChangeLanguage');
   }
   await rest(page, 'fr');
   row.slide = await frames(page, since);
