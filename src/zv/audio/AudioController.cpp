@@ -162,6 +162,14 @@ void AudioController::Update() {
   audioSourceAmbient->volume(_level * _duck);
 }
 
+double AudioController::IdleFor() const {
+  if (!audioSourceAmbient || !audioSourceAmbient->isPlaying()) return Component::IdleFor();
+  if (_duck != 1) return 0;
+  for (const auto& source : audioSources)
+    if (source && source->isPlaying()) return 0;
+  return Component::IdleFor();
+}
+
 void AudioController::SetAllAudioSourceLevelsTo(float value) {
   if (audioSources.empty()) {
     Engine::Log::Error("Audio Controller Instance should be called to register game sounds");

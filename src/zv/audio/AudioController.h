@@ -67,6 +67,10 @@ class AudioController : public ZV::Singleton::Singleton<AudioController> {
   // Selects the first effect channel that is not playing into audioSourceSelected(), or none.
   void GetFreeAudioSource();
 
+  // The music is lowered and raised under the effects frame by frame; otherwise nothing is due (a
+  // loop waiting for a locked browser starts with the touch that unlocks it).
+  double IdleFor() const override;
+
  protected:
   // Runs when the component is created: makes the five channels on this object.
   void Awake() override;
