@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -255,6 +257,9 @@ TEST_F(SoundChannels, TheAmbientStepsBackWhileAnEffectPlaysAndComesUpAfterIt) {
   for (int frame = 0; frame < 16; ++frame) {
     app.RunFrame();
     volumes.push_back(controller->audioSourceAmbient->volume());
+    if (frame == 12) {
+      EXPECT_EQ(controller->IdleFor(), 0) << "frames keep coming while the music comes up";
+    }
   }
   const float low = AudioController::VOLUME_ON * AudioController::AMBIENT_DUCKED;
   EXPECT_FLOAT_EQ(volumes[0], low) << "down within a frame of 0.1 s";
@@ -263,6 +268,7 @@ TEST_F(SoundChannels, TheAmbientStepsBackWhileAnEffectPlaysAndComesUpAfterIt) {
   EXPECT_GT(volumes[11], low);
   EXPECT_LT(volumes[11], AudioController::VOLUME_ON) << "up gently, not in a step";
   EXPECT_FLOAT_EQ(volumes.back(), AudioController::VOLUME_ON);
+  EXPECT_TRUE(std::isinf(controller->IdleFor())) << "a page may idle once the music is back up";
   EXPECT_EQ(controller->audioSources[0]->volume(), AudioController::VOLUME_ON) << "the effects keep theirs";
 
   controller->PlaySoundEffect("long");
