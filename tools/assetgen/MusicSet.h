@@ -8,8 +8,8 @@ namespace AssetGen {
 // livelier one for play. Each is a whole number of bars whose last sample leads into its first.
 class MusicSet {
  public:
-  // Lower than the effects' rate: the music has little above 5 kHz, and the page carries it.
-  static constexpr int SAMPLE_RATE = 22050;
+  // The effects' rate, so every sound plays and decodes alike; the page carries the Ogg copies.
+  static constexpr int SAMPLE_RATE = AssetWriter::SAMPLE_RATE;
   // Well under the effects, which are heard over it.
   static constexpr float PEAK_DBFS = -9.0f;
 
