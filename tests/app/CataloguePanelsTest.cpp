@@ -262,9 +262,9 @@ TEST_F(CataloguePanels, EveryWindowShapeShowsItsFirstRowOfCardsWhole) {
 TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarning) {
   Launch({1080, 1920});
   panel->ShowGames("de", nullptr);
-  EXPECT_EQ(log.lines().front(),
-            (LogLine{LogLevel::Warning,
-                     "Language [de] is not registered. Language is set to \"en\". Registered Languages [en, tr]"}));
+  EXPECT_EQ(log.lines().front(), (LogLine{LogLevel::Warning,
+                                          "Language [de] is not registered. Language is set to \"en\". Registered "
+                                          "Languages [az, en, fr, it, tr, zh]"}));
   EXPECT_EQ(LanguageSupport::selectedLanguage(), "en");
   EXPECT_EQ(panel->textTitle->text, "OUR OTHER GAMES");
   EXPECT_EQ(panel->gameDetailList[0]->textButtonDownload->text, "DOWNLOAD");
