@@ -191,6 +191,7 @@ Engine::Routine GameController::InitLevel() {
   co_await Engine::WaitForSeconds{ProgressManager::chapterMemorizeTimeList[chapter]};
 
   tapDurations.clear();
+  tappedLevel = currentLevel;
   ResetTapTimer();
   for (const Vector2Int at : _chosenPositions) {
     NumberItem* cell = numberGrid[static_cast<std::size_t>(at.x)][static_cast<std::size_t>(at.y)];
