@@ -71,6 +71,12 @@ Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
   return {left, top};
 }
 
+Vector2 PlaceText(const Text& label, Rect area, float width, float height) {
+  Vector2 topLeft = PlaceBlock(label.alignment, area, width, height);
+  if (label.overflow == TextOverflow::KeepEnd && height > area.height) topLeft.y = area.yMin() + height;
+  return topLeft;
+}
+
 Rect FitAspect(Rect area, float aspect) {
   if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
   if (area.width / area.height > aspect) {
@@ -231,24 +237,84 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
   if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
 }
 
-void SceneWalk::DrawCaret(const InputField& field, float pixelsPerUnit) {
+void SceneWalk::DrawCaret(const InputField& field, float canvasPixelsPerUnit) {
   const Text* label = field.textComponent.get();
   const RectTransform* rect = label ? label->rectTransform() : nullptr;
-  if (!rect || pixelsPerUnit <= 0) return;
+  if (!rect) return;
+  // Measured as the label is laid out, so that it stands where the text ends.
+  const float pixelsPerUnit = TextPixelsPerUnit(*rect, canvasPixelsPerUnit);
+  if (pixelsPerUnit <= 0) return;
   const Rect area = rect->rect();
-  // The caret stands after the last character, one line high; in an empty field, where its text would start.
-  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
+  // The caret stands after the last character of the last line, one line high; in an empty field,
+  // where its text would start.
+  float width = 0, lastLine = 0, lineHeight = label->fontSize * 1.2f * label->lineSpacing;
+  float height = lineHeight;
   const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
   if (!label->text.empty() && pixelSize >= 1) {
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-    if (const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth); block.x > 0 && block.y > 0) {
+    const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth);
+    const TextEnd end = MeasureTextEnd(*label, pixelSize, wrapWidth);
+    if (block.x > 0 && block.y > 0 && end.lineCount > 0) {
       width = static_cast<float>(block.x) / pixelsPerUnit;
       height = static_cast<float>(block.y) / pixelsPerUnit;
+      lastLine = static_cast<float>(std::min(end.lastLineWidth, block.x)) / pixelsPerUnit;
+      lineHeight = height / static_cast<float>(end.lineCount);
     }
   }
-  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
-  DrawRect(_worldToScreen * rect->localToWorld(), {topLeft.x + width, topLeft.y - height, field.caretWidth, height},
+  const Vector2 topLeft = PlaceText(*label, area, width, height);
+  const int place = HorizontalPlace(label->alignment);
+  const float x = place == 0   ? topLeft.x + lastLine
+                  : place == 1 ? topLeft.x + (width + lastLine) / 2
+                               : topLeft.x + width;
+  DrawRect(_worldToScreen * rect->localToWorld(), {x, topLeft.y - height, field.caretWidth, lineHeight},
            field.caretColor);
+}
+
+Vector2Int SceneWalk::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
+  return MeasureString(label.text, label, pixelSize, wrapWidth);
+}
+
+const std::string& SceneWalk::ShownText(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight) {
+  if (label.overflow != TextOverflow::Ellipsis) return label.text;
+  const auto fits = [&](std::string_view text) {
+    const Vector2Int block = MeasureString(text, label, pixelSize, wrapWidth);
+    return block.y <= maxHeight && (wrapWidth > 0 || block.x <= maxWidth);
+  };
+  _cutKey.assign(label.text);
+  _cutKey += '\0';
+  for (const int number : {pixelSize, wrapWidth, maxWidth, maxHeight, static_cast<int>(label.fontStyle)}) {
+    _cutKey += std::to_string(number);
+    _cutKey += ',';
+  }
+  _cutKey += std::to_string(std::lround(label.lineSpacing * 100));
+  if (const auto found = _cutTexts.find(_cutKey); found != _cutTexts.end()) return found->second;
+  // Kept small: the texts cut are a screen's few, and a screen of new ones starts it again.
+  if (_cutTexts.size() >= 512) _cutTexts.clear();
+  std::string& shown = _cutTexts[_cutKey];
+  if (fits(label.text)) {
+    shown = label.text;
+    return shown;
+  }
+  // Where each character starts, so that a cut never splits one.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < label.text.size(); ++at)
+    if ((static_cast<unsigned char>(label.text[at]) & 0xC0) != 0x80) starts.push_back(at);
+  const auto cut = [&](std::size_t characters) {
+    std::string text = label.text.substr(0, characters < starts.size() ? starts[characters] : label.text.size());
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+    return text + "…";
+  };
+  // A longer start never takes less room: the longest that fits is searched by halves.
+  std::size_t low = 0, high = starts.size();
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (fits(cut(middle)))
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  shown = cut(low);
+  return shown;
 }
 
 }  // namespace Engine
