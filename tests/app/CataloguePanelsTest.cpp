@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/services/ShareSheet.h"
@@ -501,3 +503,51 @@ TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle on screen in pixels from the top left: left, top, right, bottom.
+std::array<int, 4> ScreenBox(const Engine::RectTransform* rect) {
+  const auto corners = rect->GetWorldCorners();
+  const Engine::Vector3 low = Engine::Camera::main()->WorldToScreenPoint(corners[0]);
+  const Engine::Vector3 high = Engine::Camera::main()->WorldToScreenPoint(corners[2]);
+  const int height = Engine::Screen::height();
+  return {static_cast<int>(std::lround(low.x)), height - static_cast<int>(std::lround(high.y)),
+          static_cast<int>(std::lround(high.x)), height - static_cast<int>(std::lround(low.y))};
+}
+
+// Pixels of text (bright on the card's colour) in a box of the canvas.
+int TextInk(const Engine::SoftwareCanvas& canvas, std::array<int, 4> box) {
+  int ink = 0;
+  for (int y = std::max(0, box[1]); y < std::min(canvas.height(), box[3]); ++y)
+    for (int x = std::max(0, box[0]); x < std::min(canvas.width(), box[2]); ++x)
+      if (const auto p = canvas.PixelAt(x, y); p[0] > 170 && p[1] > 170) ++ink;
+  return ink;
+}
+
+}  // namespace
+
+TEST_F(CataloguePanels, AStoresLongNameAndDescriptionStayInsideTheirCardInEveryShape) {
+  ZVGameData tide("tide", "market://details?id=com.example.tide", "itms-apps://apps.example.com/app/tide", 1, 1);
+  tide.addDetail("en", "Tide Cards: Solitaire by the Sea of Evening Stars",
+                 "A patience game that follows the tides: the sea deals the cards, the moon turns them over, and "
+                 "each harbour you clear opens a new shore for the fleet.");
+  for (const Engine::Vector2Int screen : {Engine::Vector2Int{1080, 1920}, Engine::Vector2Int{1920, 1080}}) {
+    SCOPED_TRACE(screen.x);
+    Launch(screen, true, std::vector{tide});
+    ShowAndSettle("en");
+    const PanelZVGameDetail* card = panel->gameDetailList.at(0);
+    ASSERT_EQ(card->textTitle->text, "Tide Cards: Solitaire by the Sea of Evening Stars");
+    Engine::SoftwareCanvas canvas(screen.x, screen.y);
+    canvas.Render(app->scene());
+    const auto whole = ScreenBox(card->rectTransform());
+    const auto title = ScreenBox(card->textTitle->rectTransform());
+    const auto detail = ScreenBox(card->textDetail->rectTransform());
+    const auto button = ScreenBox(card->buttonDownload->rectTransform());
+    EXPECT_GT(TextInk(canvas, title), 200);
+    EXPECT_GT(TextInk(canvas, detail), 200);
+    EXPECT_EQ(TextInk(canvas, {title[2] + 2, title[1], whole[2], title[3]}), 0) << "no name past its box";
+    EXPECT_EQ(TextInk(canvas, {detail[0], detail[3] + 2, detail[2], button[1] - 2}), 0)
+        << "no description under its box, above the buttons";
+  }
+}

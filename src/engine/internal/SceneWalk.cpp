@@ -270,6 +270,17 @@ void SceneWalk::DrawCaret(const InputField& field, float canvasPixelsPerUnit) {
            field.caretColor);
 }
 
+void SceneWalk::KeyOf(const Text& label, std::initializer_list<int> numbers) {
+  _cutKey.assign(label.text);
+  _cutKey += '\0';
+  for (const int number : numbers) {
+    _cutKey += std::to_string(number);
+    _cutKey += ',';
+  }
+  _cutKey += label.fontStyle == FontStyle::Bold ? 'b' : 'n';
+  _cutKey += std::to_string(std::lround(label.lineSpacing * 100));
+}
+
 Vector2Int SceneWalk::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
   return MeasureString(label.text, label, pixelSize, wrapWidth);
 }
@@ -278,15 +289,11 @@ const std::string& SceneWalk::ShownText(const Text& label, int pixelSize, int wr
   if (label.overflow != TextOverflow::Ellipsis) return label.text;
   const auto fits = [&](std::string_view text) {
     const Vector2Int block = MeasureString(text, label, pixelSize, wrapWidth);
+    // Nothing measured is a text of spaces, or one too large for a renderer to lay out at all.
+    if (block.x <= 0 || block.y <= 0) return text.find_first_not_of(" \n") == std::string_view::npos;
     return block.y <= maxHeight && (wrapWidth > 0 || block.x <= maxWidth);
   };
-  _cutKey.assign(label.text);
-  _cutKey += '\0';
-  for (const int number : {pixelSize, wrapWidth, maxWidth, maxHeight, static_cast<int>(label.fontStyle)}) {
-    _cutKey += std::to_string(number);
-    _cutKey += ',';
-  }
-  _cutKey += std::to_string(std::lround(label.lineSpacing * 100));
+  KeyOf(label, {pixelSize, wrapWidth, maxWidth, maxHeight, 0});
   if (const auto found = _cutTexts.find(_cutKey); found != _cutTexts.end()) return found->second;
   // Kept small: the texts cut are a screen's few, and a screen of new ones starts it again.
   if (_cutTexts.size() >= 512) _cutTexts.clear();
@@ -313,8 +320,34 @@ const std::string& SceneWalk::ShownText(const Text& label, int pixelSize, int wr
     else
       high = middle - 1;
   }
-  shown = cut(low);
+  // A word cut short is left out whole where the line keeps most of its width without it.
+  std::size_t end = low;
+  if (end < starts.size() && label.text[starts[end]] != ' ' && end > 0 && label.text[starts[end - 1]] != ' ') {
+    std::size_t space = end;
+    while (space > 0 && end - space < 8 && label.text[starts[space - 1]] != ' ') --space;
+    if (space > 1 && label.text[starts[space - 1]] == ' ') end = space - 1;
+  }
+  shown = cut(end);
   return shown;
+}
+
+int SceneWalk::FitPixelSize(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight) {
+  if (!label.resizeTextForBestFit) return pixelSize;
+  const int smallest = std::max(1, static_cast<int>(std::lround(label.minFontSize * static_cast<float>(pixelSize) /
+                                                                std::max(label.fontSize, 1e-3f))));
+  const auto fits = [&](int size) {
+    const Vector2Int block = MeasureString(label.text, label, size, wrapWidth);
+    return block.x <= maxWidth && block.y <= maxHeight;
+  };
+  if (fits(pixelSize)) return pixelSize;
+  KeyOf(label, {pixelSize, wrapWidth, maxWidth, maxHeight, smallest});
+  if (const auto found = _fitSizes.find(_cutKey); found != _fitSizes.end()) return found->second;
+  if (_fitSizes.size() >= 512) _fitSizes.clear();
+  // The sizes tried shrink by a sixteenth each, as the desktop's text cache tries them.
+  int size = pixelSize;
+  while (size > smallest && !fits(size)) size = std::max(smallest, size * 15 / 16);
+  _fitSizes[_cutKey] = size;
+  return size;
 }
 
 }  // namespace Engine

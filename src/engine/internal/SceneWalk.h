@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -60,6 +61,12 @@ class SceneWalk {
  public:
   virtual ~SceneWalk() = default;
 
+  // What the label shows at this size in a rectangle of `maxWidth` by `maxHeight` pixels: its text,
+  // or for a label that cuts with an ellipsis and does not fit, the longest start of it that fits
+  // with "…" after it, a word of a spaced script left out whole rather than cut. The same in every
+  // renderer, as each measures with its own layout; worked out once for each text and size.
+  const std::string& ShownText(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight);
+
  protected:
   static const Camera* MainCamera(const Scene& scene);
   // Sets the camera's view over `_width` by `_height` pixels and walks the scene.
@@ -84,11 +91,9 @@ class SceneWalk {
   // The pixels per unit a label in this rectangle is laid out at: the canvas's, unless a renderer
   // lays text out at the size a scaled rectangle shows it.
   virtual float TextPixelsPerUnit(const RectTransform&, float canvasPixelsPerUnit) { return canvasPixelsPerUnit; }
-  // What the label shows at this size in a rectangle of `maxWidth` by `maxHeight` pixels: its text,
-  // or for a label that cuts with an ellipsis and does not fit, the longest start of it that fits
-  // with "…" after it. The same in every renderer, as each measures with its own layout; worked
-  // out once for each text and size.
-  const std::string& ShownText(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight);
+  // The size a label that shrinks to fit is laid out at in a rectangle of `maxWidth` by `maxHeight`
+  // pixels: the largest of the sizes tried, never below its smallest, at which it fits.
+  int FitPixelSize(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight);
   // A plain rectangle of the colour, `local` in the object's units.
   virtual void DrawRect(const Affine& toScreen, Rect local, Color color) = 0;
   // Keeps later drawing inside the mask's rectangle; false when nothing of it is left to draw
@@ -123,7 +128,11 @@ class SceneWalk {
   void DrawCaret(const InputField& field, float pixelsPerUnit);
 
   std::vector<WorldItem> _world;
+  // Sets _cutKey to the label's text and style with the numbers.
+  void KeyOf(const Text& label, std::initializer_list<int> numbers);
+
   std::unordered_map<std::string, std::string> _cutTexts;
+  std::unordered_map<std::string, int> _fitSizes;
   std::string _cutKey;
 };
 

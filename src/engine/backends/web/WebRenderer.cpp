@@ -212,11 +212,12 @@ void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pi
   const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-  const std::string& shown =
-      ShownText(text, pixelSize, wrapWidth, static_cast<int>(std::floor(area.width * pixelsPerUnit)),
-                static_cast<int>(std::floor(area.height * pixelsPerUnit)));
+  const int maxWidth = static_cast<int>(std::floor(area.width * pixelsPerUnit));
+  const int maxHeight = static_cast<int>(std::floor(area.height * pixelsPerUnit));
+  const int fitted = FitPixelSize(text, pixelSize, wrapWidth, maxWidth, maxHeight);
+  const std::string& shown = ShownText(text, fitted, wrapWidth, maxWidth, maxHeight);
   const TextBlock* block =
-      TextOf(shown, pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, text.alignment, text.lineSpacing);
+      TextOf(shown, fitted, text.fontStyle == FontStyle::Bold, wrapWidth, text.alignment, text.lineSpacing);
   if (!block) return;
   const float unitsPerPixel = 1 / pixelsPerUnit;
   const float width = static_cast<float>(block->width) * unitsPerPixel;
