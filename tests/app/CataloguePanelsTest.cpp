@@ -527,15 +527,17 @@ int TextInk(const Engine::SoftwareCanvas& canvas, std::array<int, 4> box) {
 
 }  // namespace
 
-TEST_F(CataloguePanels, AStoresLongNameAndDescriptionStayInsideTheirCardInEveryShape) {
+TEST_F(CataloguePanels, AStoresLongNameAndDescriptionStayInsideTheirCardAsTheWindowTurns) {
   ZVGameData tide("tide", "market://details?id=com.example.tide", "itms-apps://apps.example.com/app/tide", 1, 1);
   tide.addDetail("en", "Tide Cards: Solitaire by the Sea of Evening Stars",
                  "A patience game that follows the tides: the sea deals the cards, the moon turns them over, and "
                  "each harbour you clear opens a new shore for the fleet.");
+  Launch({1080, 1920}, true, std::vector{tide});
+  ShowAndSettle("en");
   for (const Engine::Vector2Int screen : {Engine::Vector2Int{1080, 1920}, Engine::Vector2Int{1920, 1080}}) {
     SCOPED_TRACE(screen.x);
-    Launch(screen, true, std::vector{tide});
-    ShowAndSettle("en");
+    backend.config().screenSize = screen;
+    app->RunFrames(3);
     const PanelZVGameDetail* card = panel->gameDetailList.at(0);
     ASSERT_EQ(card->textTitle->text, "Tide Cards: Solitaire by the Sea of Evening Stars");
     Engine::SoftwareCanvas canvas(screen.x, screen.y);
