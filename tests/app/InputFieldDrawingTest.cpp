@@ -149,6 +149,9 @@ TEST(InputFieldDrawing, TheCaretOfAMultiLineFieldStandsAfterItsLastLineNotItsWid
   EXPECT_GT(top, 380 + 20) << "on the second line, not the first";
   EXPECT_LT(bottom, 380 + 70);
 
+  const int afterOk = shown.leftmostCaret;
+  EXPECT_GT(box.Draw("A first line that is long\nok  ").leftmostCaret, afterOk + 6) << "past the spaces typed last";
+
   box.Draw("A first line\n");
   const auto [newTop, newBottom] = box.CaretRows();
   EXPECT_GT(newTop, 380 + 20) << "a line break typed last puts the caret on the new line";

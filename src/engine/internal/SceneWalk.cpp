@@ -259,13 +259,21 @@ void SceneWalk::DrawCaret(const InputField& field, float canvasPixelsPerUnit) {
       height = static_cast<float>(block.y) / pixelsPerUnit;
       lastLine = static_cast<float>(std::min(end.lastLineWidth, block.x)) / pixelsPerUnit;
       lineHeight = height / static_cast<float>(end.lineCount);
+      // A line is measured without the spaces it ends with, but the caret goes past those just typed.
+      const std::size_t kept = label->text.find_last_not_of(' ');
+      const std::size_t spaces = label->text.size() - (kept == std::string::npos ? 0 : kept + 1);
+      if (spaces > 0 && kept != std::string::npos && label->text[kept] != '\n') {
+        const int space = MeasureString("x x", *label, pixelSize, 0).x - MeasureString("xx", *label, pixelSize, 0).x;
+        lastLine += static_cast<float>(std::max(space, 0)) * static_cast<float>(spaces) / pixelsPerUnit;
+      }
     }
   }
   const Vector2 topLeft = PlaceText(*label, area, width, height);
   const int place = HorizontalPlace(label->alignment);
-  const float x = place == 0   ? topLeft.x + lastLine
-                  : place == 1 ? topLeft.x + (width + lastLine) / 2
-                               : topLeft.x + width;
+  const float x = std::min(place == 0   ? topLeft.x + lastLine
+                           : place == 1 ? topLeft.x + (width + lastLine) / 2
+                                        : topLeft.x + width,
+                           area.xMax() - field.caretWidth);
   DrawRect(_worldToScreen * rect->localToWorld(), {x, topLeft.y - height, field.caretWidth, lineHeight},
            field.caretColor);
 }
