@@ -345,6 +345,7 @@ int SceneWalk::FitPixelSize(const Text& label, int pixelSize, int wrapWidth, int
                                                                 std::max(label.fontSize, 1e-3f))));
   const auto fits = [&](int size) {
     const Vector2Int block = MeasureString(label.text, label, size, wrapWidth);
+    if (block.x <= 0 || block.y <= 0) return label.text.find_first_not_of(" \n") == std::string::npos;
     return block.x <= maxWidth && block.y <= maxHeight;
   };
   if (fits(pixelSize)) return pixelSize;
