@@ -50,6 +50,11 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   AccentButton(writer, "Images/button_video", Glyphs::Video(c, s));
   AccentButton(writer, "Images/button_rate", Glyphs::Star(c, s));
   AccentButton(writer, "Images/button_games", Glyphs::Grid(c, s * 1.1f));
+  // Statistics: three rising bars on a base line.
+  AccentButton(writer, "Images/button_stats",
+               Sdf::Union({Sdf::RoundedBox({c.x - 36, c.y + 22}, 13, 24, 5), Sdf::RoundedBox({c.x, c.y + 4}, 13, 42, 5),
+                           Sdf::RoundedBox({c.x + 36, c.y - 14}, 13, 60, 5),
+                           Sdf::Capsule({c.x - 58, c.y + 56}, {c.x + 58, c.y + 56}, 5)}));
   {
     Canvas canvas = RoundButton(Palette::INDIGO_LIGHT, Palette::INDIGO);
     canvas.Paint(font.RenderCentred('?', 118.0f, c, canvas.width(), canvas.height()), Palette::WHITE);
