@@ -32,6 +32,7 @@
 #include "game/screens/PanelLevelStart.h"
 #include "game/screens/PanelNeedNuts.h"
 #include "game/screens/PanelRetry.h"
+#include "game/screens/PanelStatistics.h"
 #include "support/ScopedAppFolders.h"
 #include "zv/language/PanelLanguageSelection.h"
 #include "zv/rating/Feedback.h"
@@ -173,6 +174,11 @@ TEST(ScreensDrawing, EveryTextOfEveryPanelFitsItsBoxInEachLanguage) {
     MenuController::Instance()->menuLevelItems[1]->UserTapped();
     game.CheckTextsFit("confirm panel");
     PanelConfirm::Instance()->UserTappedCancel();
+    PanelStatistics::Instance()->Show();
+    game.app->RunSeconds(1);
+    game.CheckTextsFit("statistics panel");
+    PanelStatistics::Instance()->TappedClose();
+    game.app->RunSeconds(1);
     ZV::Multilanguage::PanelLanguageSelection::Instance()->Show();
     game.app->RunSeconds(1);
     game.CheckTextsFit("language panel");
