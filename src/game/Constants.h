@@ -15,4 +15,6 @@ struct GameEvent {
   static constexpr std::string_view PANEL_SHOWN = "PANEL_SHOWN";
   static constexpr std::string_view PANEL_HIDDEN = "PANEL_HIDDEN";
   static constexpr std::string_view HAZELNUTS_CHANGED = "HAZELNUTS_CHANGED";
+  // The rewarded video stopped being ready (its load or show failed), for the buttons that offer it.
+  static constexpr std::string_view REWARD_VIDEO_UNAVAILABLE = "REWARD_VIDEO_UNAVAILABLE";
 };

@@ -56,6 +56,14 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
                            Sdf::RoundedBox({c.x + 36, c.y - 14}, 13, 60, 5),
                            Sdf::Capsule({c.x - 58, c.y + 56}, {c.x + 58, c.y + 56}, 5)}));
   {
+    // Grey, so that on the board it stands back from the numbers.
+    Canvas canvas = RoundButton(Palette::MID_GREY.Scaled(1.2f), Palette::MID_GREY);
+    canvas.Paint(Sdf::Union(Sdf::Capsule({c.x - 22.0f, c.y - 38.0f}, {c.x - 22.0f, c.y + 38.0f}, 12.0f),
+                            Sdf::Capsule({c.x + 22.0f, c.y - 38.0f}, {c.x + 22.0f, c.y + 38.0f}, 12.0f)),
+                 Palette::WHITE);
+    writer.Image("Images/button_pause", canvas);
+  }
+  {
     Canvas canvas = RoundButton(Palette::INDIGO_LIGHT, Palette::INDIGO);
     canvas.Paint(font.RenderCentred('?', 118.0f, c, canvas.width(), canvas.height()), Palette::WHITE);
     writer.Image("Images/button_help", canvas);
