@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "app/Ads.h"
+#include "app/BannerStrip.h"
 #include "app/Board.h"
 #include "app/Catalogue.h"
 #include "app/FeedbackPanels.h"
@@ -12,6 +13,8 @@
 #include "app/View.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
@@ -44,7 +47,7 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
   BuildProgress(scene);
   BuildServices(scene);
-  BuildAds(scene, view, ads);
+  ui->GetComponent<BannerStrip>()->network = BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
   MenuController* menu = BuildScreens(scene, ui);
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
@@ -56,4 +59,9 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   // The flag goes last in the menu's row of buttons, so it hides with the menu.
   BuildLanguageButton(scene, menu->buttonSound->transform()->parent());
   scene.EndBuild();
+}
+
+void BuildHeadlessScene(Scene& scene, const std::optional<AdSimulation>& ads) {
+  BuildMainScene(scene, ads);
+  LocalizationSettings::StringDatabase().WaitForLoadingThread();
 }
