@@ -105,7 +105,7 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
 
   // The row of extra buttons along the bottom.
   GameObject* bar = Node(scene, "ButtonBar", buttons->transform());
-  bar->rectTransform()->Place({0.5f, 0}, {900, 150}, {0, 28}, {0.5f, 0});
+  bar->rectTransform()->Place({0.5f, 0}, {960, 150}, {0, 28}, {0.5f, 0});
   auto* row = bar->AddComponent<HorizontalLayoutGroup>();
   row->spacing = 30;
   row->childAlignment = TextAnchor::MiddleCenter;
@@ -118,5 +118,7 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
               [menu] { menu->TappedRateGame(); });
   menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), 150, menu,
                                     [menu] { menu->TappedShowGames(); });
+  RoundButton(scene, "TappedSettings", bar->transform(), Art("Images/button_settings"), 150, menu,
+              [menu] { menu->TappedSettings(); });
   return menu;
 }

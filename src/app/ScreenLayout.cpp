@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "game/screens/PanelEarnedNuts.h"
 
 using namespace Engine;
@@ -31,6 +32,20 @@ float ScreenLayout::BannerDepth() {
   return std::max(0.0f, (area[2].y - ad[0].y) / worldHeight * rectTransform()->rect().height);
 }
 
+void ScreenLayout::SpreadButtons() {
+  // However many buttons the bar shows, they share its width evenly, none larger than a full button.
+  int shown = 0;
+  for (const Transform* child : buttonBar->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
+  if (shown == 0) return;
+  const float width = buttonBar->sizeDelta.x;
+  const float size =
+      std::min(BAR_BUTTON, (width - BAR_GAP * static_cast<float>(shown - 1)) / static_cast<float>(shown));
+  for (Transform* child : buttonBar->children())
+    if (auto* rect = dynamic_cast<RectTransform*>(child); rect && child->gameObject()->activeSelf())
+      rect->sizeDelta = {size, size};
+  if (auto* row = buttonBar->gameObject()->GetComponent<HorizontalLayoutGroup>()) row->spacing = BAR_GAP;
+}
+
 void ScreenLayout::LateUpdate() {
   const Rect area = rectTransform()->rect();
   const float s = ScaleFor(area.width, area.height);
@@ -38,6 +53,7 @@ void ScreenLayout::LateUpdate() {
   if (buttonBar) {
     buttonBar->localScale(scale);
     buttonBar->anchoredPosition = {0, 28 * s};
+    SpreadButtons();
   }
   // In the menu the counter sits under the banner, and the tiles under the counter; in play the
   // board's bar keeps that room for its progress squares.

@@ -33,6 +33,9 @@ class ScreenLayout : public Engine::Component {
   // The counter's icon centre, from the counter's upper left corner.
   static constexpr float ICON_X = 68;
   static constexpr float ICON_Y = 60;
+  // The bottom bar's buttons at their largest, and the gap between two.
+  static constexpr float BAR_BUTTON = 150;
+  static constexpr float BAR_GAP = 24;
 
   // How far the banner, when one is shown, reaches down into this area, in its units; 0 without one.
   float BannerDepth();
@@ -45,6 +48,8 @@ class ScreenLayout : public Engine::Component {
   void LateUpdate() override;
 
  private:
+  void SpreadButtons();
+
   Engine::Ref<Engine::GameObject> _banner;
   long _nextBannerLookup = 0;
 };

@@ -15,4 +15,6 @@ struct GameEvent {
   static constexpr std::string_view PANEL_SHOWN = "PANEL_SHOWN";
   static constexpr std::string_view PANEL_HIDDEN = "PANEL_HIDDEN";
   static constexpr std::string_view HAZELNUTS_CHANGED = "HAZELNUTS_CHANGED";
+  // A player setting changed (PlayerSettings); screens that look different under it refresh.
+  static constexpr std::string_view SETTINGS_CHANGED = "SETTINGS_CHANGED";
 };

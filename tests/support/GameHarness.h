@@ -36,6 +36,8 @@ class GameHarness {
   void Frames(long count) { _app->RunFrames(count); }
   // Ends the game as closing it does; only the files in folder() remain.
   void Quit() { _app.reset(); }
+  // Quits and starts the game again on the same folder, as a player who reopens it.
+  void Restart();
   void Seconds(double seconds) { _app->RunSeconds(seconds); }
   // Presses a finger on the cell's centre; the press is handled in the first of the two frames this
   // runs, the release in the second.
@@ -65,6 +67,10 @@ class GameHarness {
   Engine::HeadlessAudioDevice _audio;
   Engine::HeadlessBackend _backend;
   std::unique_ptr<Engine::Application> _app;
+  std::uint64_t _seed = 1;
+  std::optional<Engine::AdSimulation> _ads;
+
+  void Start();
 };
 
 }  // namespace Test

@@ -237,8 +237,8 @@ void SceneWalk::DrawCaret(const InputField& field, float pixelsPerUnit) {
   if (!rect || pixelsPerUnit <= 0) return;
   const Rect area = rect->rect();
   // The caret stands after the last character, one line high; in an empty field, where its text would start.
-  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
-  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
+  float width = 0, height = label->drawnFontSize() * 1.2f * label->lineSpacing;
+  const int pixelSize = static_cast<int>(std::lround(label->drawnFontSize() * pixelsPerUnit));
   if (!label->text.empty() && pixelSize >= 1) {
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
     if (const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth); block.x > 0 && block.y > 0) {

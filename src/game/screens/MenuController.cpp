@@ -22,6 +22,7 @@
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelEarnedNuts.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelSettings.h"
 #include "game/screens/PanelVisibility.h"
 #include "zv/events/EventManager.h"
 #include "zv/gamelist/GameListParams.h"
@@ -154,6 +155,11 @@ void MenuController::TappedHelp() { HelpVideo::Play(this); }
 
 void MenuController::TappedRateGame() {
   if (feedbackPanel) feedbackPanel->Show();
+}
+
+void MenuController::TappedSettings() {
+  AudioManager::Instance()->playButtonBlip();
+  if (panelSettings) panelSettings->Show();
 }
 
 void MenuController::TappedShowGames() {

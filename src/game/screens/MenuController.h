@@ -15,6 +15,7 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 class MenuLevelItem;
+class PanelSettings;
 namespace ZV::Rate {
 class Feedback;
 }
@@ -40,6 +41,7 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
   Engine::Button* buttonZVGames = nullptr;
   ZV::Rate::Feedback* feedbackPanel = nullptr;
   ZV::GameList::PanelZVGameList* panelZVGameList = nullptr;
+  PanelSettings* panelSettings = nullptr;
   std::vector<MenuLevelItem*> menuLevelItems;
 
   void ShowMenu();
@@ -53,6 +55,7 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
   void TappedSoundToggle();
   void TappedShowGames();
   void TappedRateGame();
+  void TappedSettings();
   void UserTappedRewardedVideo();
 
  protected:

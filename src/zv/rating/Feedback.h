@@ -80,6 +80,8 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   const FeedbackData& feedbackData() const { return _feedbackData; }
 
   void Show();
+  // Colours the panels from the colour table, as they are at the start; again after the table changed.
+  void UpdateColors();
 
   void UserTappedLikeOK();
   void UserTappedLikeCancel();
@@ -102,7 +104,6 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   static constexpr float ANIMATION_TIME_UNIT = 0.25f;
 
   void CheckMissingInputs();
-  void UpdateColors();
   void ShowLikePanel();
   void HideLikePanel();
   void ShowRatePanel();

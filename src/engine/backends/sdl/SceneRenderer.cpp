@@ -338,13 +338,13 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float 
   const Affine toScreen = _worldToScreen * rect.localToWorld();
   const float pixelsPerUnit =
       IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  const int pixelSize = static_cast<int>(std::lround(text.drawnFontSize() * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
   TextCache::Style style{pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment),
                          text.lineSpacing};
   if (text.resizeTextForBestFit) {
-    const int smallest = std::max(1, static_cast<int>(std::lround(text.minFontSize * pixelsPerUnit)));
+    const int smallest = std::max(1, static_cast<int>(std::lround(text.drawnMinFontSize() * pixelsPerUnit)));
     style.pixelSize = _texts.FitSize(text.text, style, static_cast<int>(std::floor(area.width * pixelsPerUnit)),
                                      static_cast<int>(std::floor(area.height * pixelsPerUnit)), smallest);
   }
