@@ -10,7 +10,7 @@ set(libraries
     "freetype|FreeType|FreeType License (FTL)|libfreetype6"
     "fontconfig|Fontconfig|MIT|libfontconfig1"
     "curl|libcurl|curl (MIT/X)|libcurl4"
-    "ffmpeg|FFmpeg|LGPL-2.1+ (libavcodec, libavformat, libavutil, libswscale, libswresample)|libavcodec[0-9]*"
+    "ffmpeg|FFmpeg|LGPL-2.1 or later|libavcodec[0-9]*"
     "nlohmann-json|JSON for Modern C++ (nlohmann-json)|MIT|nlohmann-json3-dev"
     "stb|stb|MIT or public domain|libstb-dev"
     "fmt|{fmt}|MIT|libfmt-dev"
