@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -30,6 +32,7 @@
 #include "zv/language/GAME_EVENT.h"
 #include "zv/language/PanelLanguageSelection.h"
 #include "zv/language/RowChangeLanguage.h"
+#include "zv/rating/Feedback.h"
 
 using namespace Engine;
 using ZV::Multilanguage::PanelLanguageSelection;
@@ -79,6 +82,16 @@ const std::vector<SettingCase>& Cases() {
 }
 
 bool KnobOn(const PanelSettings::Switch& view) { return view.knob->anchoredPosition.x > 0; }
+
+float Luminance(Color c) {
+  const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float Contrast(Color a, Color b) {
+  const float la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 }  // namespace
 
@@ -247,4 +260,54 @@ TEST(SettingsScenario, AboutListsEveryLibraryOfTheBuildAndShowsItsWholeLicence) 
   game.TapNamed("PanelAbout/TappedBack");
   EXPECT_FALSE(about->isShown());
   EXPECT_TRUE(PanelSettings::Instance()->isShown());
+}
+
+TEST(SettingsScenario, HighContrastLiftsTheLanguageRowsAndTheSecondButtonsToAtLeast4Point5) {
+  using ZV::Multilanguage::ColorType;
+  using ZV::Rate::Feedback;
+  ::Test::GameHarness game(1);
+  const auto pairs = [] {
+    return std::array{
+        Contrast(PanelLanguageSelection::GetColor(ColorType::TextLanguageInactive),
+                 PanelLanguageSelection::GetColor(ColorType::ButtonBackInactive)),
+        Contrast(Feedback::GetColor(ColorType::ButtonTextNo), Feedback::GetColor(ColorType::ButtonBackNo)),
+    };
+  };
+  for (const float ratio : pairs()) EXPECT_LT(ratio, 4.5f) << "the panels' own colours";
+  PlayerSettings::Instance()->highContrast(true);
+  for (const float ratio : pairs()) EXPECT_GE(ratio, 4.5f);
+  EXPECT_EQ(Feedback::Instance()->textLikeNo->color, Feedback::GetColor(ColorType::ButtonTextNo))
+      << "the panel took the lifted colour at once";
+  PlayerSettings::Instance()->highContrast(false);
+  for (const float ratio : pairs()) EXPECT_LT(ratio, 4.5f) << "and gives it back";
+}
+
+TEST(SettingsScenario, TheMenuBarSpreadsItsButtonsEvenlyInsideTheScreenWhateverTheirCount) {
+  for (const Vector2Int screen : {Vector2Int{1080, 1920}, Vector2Int{1280, 720}, Vector2Int{180, 320}}) {
+    SCOPED_TRACE(std::to_string(screen.x) + "x" + std::to_string(screen.y));
+    Engine::HeadlessBackend::Config config;
+    config.screenSize = screen;
+    ::Test::GameHarness game(1, config);
+    const GameObject* gear = game.FindActive("TappedSettings");
+    ASSERT_NE(gear, nullptr);
+    // Two more, as the bar is to get (music, statistics): eight in all with the flag.
+    for (const char* name : {"Extra1", "Extra2"})
+      game.scene().CreateUIObject(name, gear->transform()->parent())->rectTransform()->sizeDelta = {150, 150};
+    game.Frames(1);
+    std::vector<std::array<Vector3, 4>> shown;
+    for (const Transform* child : gear->transform()->parent()->children())
+      if (child->gameObject()->activeInHierarchy())
+        shown.push_back(child->gameObject()->rectTransform()->GetWorldCorners());
+    ASSERT_GE(shown.size(), 7u);
+    const auto width = [](const std::array<Vector3, 4>& c) { return c[2].x - c[0].x; };
+    const auto screenArea = game.FindActive("ScreenLayout")->rectTransform()->GetWorldCorners();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_NEAR(width(shown[i]), width(shown[0]), 1e-3f) << "button " << i;
+      EXPECT_GE(shown[i][0].x, screenArea[0].x - 1e-3f) << "button " << i;
+      EXPECT_LE(shown[i][2].x, screenArea[2].x + 1e-3f) << "button " << i;
+      if (i > 0) {
+        EXPECT_GT(shown[i][0].x, shown[i - 1][2].x) << "button " << i << " overlaps the one before";
+      }
+    }
+  }
 }
