@@ -38,6 +38,8 @@ void PlayerSettings::TapFeedback(bool correct) {
 
 void PlayerSettings::Awake() { Apply(); }
 
+void PlayerSettings::Start() { canVibrate(); }
+
 void PlayerSettings::Apply() {
   Engine::Tweens::reducedMotion() = reducedMotion();
   Engine::Text::sizeFactor() = largerText() ? LARGER_TEXT_FACTOR : 1.0f;

@@ -38,6 +38,9 @@ class PlayerSettings : public ZV::Singleton::Singleton<PlayerSettings> {
  protected:
   // Runs at creation: applies what the store holds, before any screen draws.
   void Awake() override;
+  // Runs before the first frame: asks the device about its motor now, so that no tap in play waits
+  // for the answer.
+  void Start() override;
 
  private:
   static bool Get(const char* key, bool absent);
