@@ -43,6 +43,23 @@ void BM_GameFrameDrawnInSoftware540x960(benchmark::State& state) {
 }
 BENCHMARK(BM_GameFrameDrawnInSoftware540x960)->Unit(benchmark::kMicrosecond);
 
+// A phone-sized screen: the board, and the level panel open over its full-window dim.
+void BM_SoftwareFrame1080x1920(benchmark::State& state) {
+  const bool panel = state.range(0) == 1;
+  BenchGame game({1080, 1920});
+  Engine::SoftwareCanvas canvas{1080, 1920};
+  if (panel)
+    PanelLevelStart::Instance()->Show();
+  else
+    BenchGame::PressOk();
+  game.app->RunSeconds(panel ? 3.0 : 2.5);
+  canvas.Render(game.app->scene());
+  canvas.Render(game.app->scene());
+  for (auto _ : state) canvas.Render(game.app->scene());
+  state.SetLabel(panel ? "panel_over_dim" : "white_squares");
+}
+BENCHMARK(BM_SoftwareFrame1080x1920)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 // A string seen for the first time: layout, rendering of each run and the texture upload.
 void BM_NewStringRendered(benchmark::State& state) {
   Board board(0.5);

@@ -128,6 +128,9 @@ double OurNsPerOperation(Operation operation, int iterations) {
 }
 
 // The game's own record and a record of about 1 MB, with the iterations each side times.
+// Run as a test, each comparison is made once, as briefly as it goes: its figure is not looked at.
+int Iterations(int wanted) { return std::getenv("TOLVU_BENCH_ONCE") ? 1 : wanted; }
+
 struct Subject {
   ZV::Progress::ProgressRecord (*record)();
   const std::vector<std::uint8_t>& (*bytes)();
@@ -161,7 +164,7 @@ template <class Operation>
 void CompareWithFormatter(benchmark::State& state, const Subject& subject, double FormatterTimes::*formatterNs,
                           Operation ours) {
   std::string error;
-  const auto times = RunFormatter(subject.bytes(), subject.formatterIterations, error);
+  const auto times = RunFormatter(subject.bytes(), Iterations(subject.formatterIterations), error);
   for (auto _ : state) {
     if (!times) {
       state.SkipWithError(error.c_str());
@@ -169,7 +172,7 @@ void CompareWithFormatter(benchmark::State& state, const Subject& subject, doubl
     }
     state.SetIterationTime((*times).*formatterNs * 1e-9);
   }
-  if (times) state.counters["times_faster"] = (*times).*formatterNs / OurNsPerOperation(ours, subject.ourIterations);
+  if (times) state.counters["times_faster"] = (*times).*formatterNs / OurNsPerOperation(ours, Iterations(subject.ourIterations));
   state.counters["bytes"] = static_cast<double>(subject.bytes().size());
 }
 

@@ -10,7 +10,14 @@
 #                player sees), as the game logs them at its end
 #   idle         the share of one core the game takes while its first screen, the chapter menu,
 #                waits for a tap, over IDLE_SECONDS (nothing moves and nothing is touched)
-#   draw         one frame of the board drawn by SDL's software renderer at 540x960 (bench_Desktop)
+#   two cores    the first frame again, game and bare window both started under `taskset -c 0,1`
+#   switches     windowed runs through the language panel and twelve language switches, then the
+#                level panel (PLAYS runs): median, 99th percentile and worst frame time
+#   draw         one frame of the board drawn by SDL's software renderer at 540x960, and at
+#                1080x1920 the board and the level panel over its dim (bench_Desktop)
+#   progress     a 0.9 MB progress record read by our reader against Mono's BinaryFormatter
+#                (bench_Progress), how many times faster
+#   load         the machine's load average (/proc/loadavg) at the start and the end of each part
 #   memory       peak resident memory of the windowed run of chapter 0; then bench/memory_figures.sh
 #                gives peak RSS and PSS of a minute's run beside the bare window's
 #
@@ -33,7 +40,8 @@ fi
 if [ "$build" = build/release ]; then
   cmake --preset release >/dev/null
 fi
-cmake --build "$build" --target tolvu bench_Desktop bench_BareWindow first_present first_present_probe >/dev/null
+cmake --build "$build" --target tolvu bench_Desktop bench_Progress bench_BareWindow first_present first_present_probe \
+  >/dev/null
 bin=$build/bin
 tolvu=$bin/tolvu
 
@@ -73,23 +81,36 @@ median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 # whole start being X's).
 probe=$bin/first_present_probe.so
 pause=${PAUSE:-0.3}
-run_game --frames 1 >/dev/null 2>&1
-"$bin/bench_BareWindow"
-for _ in $(seq "$runs"); do
-  sleep "$pause"
-  "$bin/first_present" "$probe" "$bin/bench_BareWindow" >>"$work/bare"
-  dir=$(mktemp -d -p "$work")
-  sleep "$pause"
-  "$bin/first_present" "$probe" "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 --frames 1 \
-    >>"$work/first" 2>"$work/log"
-  if [ -n "${COMPARE:-}" ]; then
+load() { cut -d' ' -f1 /proc/loadavg; }
+# first_frames SUFFIX [COMMAND PREFIX...]: RUNS rounds of the bare window and the game in turn.
+first_frames() {
+  local suffix=$1 dir
+  shift
+  "$@" "$bin/bench_BareWindow"
+  run_game --frames 1 >/dev/null 2>&1
+  for _ in $(seq "$runs"); do
     sleep "$pause"
-    "$bin/first_present" "$probe" "$COMPARE/bin/tolvu" --data-dir "$dir/other/data" --config-dir "$dir/other/config" \
-      --seed 1 --frames 1 >>"$work/other" 2>/dev/null
-  fi
-done
+    "$@" "$bin/first_present" "$probe" "$bin/bench_BareWindow" >>"$work/bare$suffix"
+    dir=$(mktemp -d -p "$work")
+    sleep "$pause"
+    "$@" "$bin/first_present" "$probe" "$tolvu" --data-dir "$dir/data" --config-dir "$dir/config" --seed 1 --frames 1 \
+      >>"$work/first$suffix" 2>"$work/log"
+    if [ -n "${COMPARE:-}" ]; then
+      sleep "$pause"
+      "$@" "$bin/first_present" "$probe" "$COMPARE/bin/tolvu" --data-dir "$dir/other/data" \
+        --config-dir "$dir/other/config" --seed 1 --frames 1 >>"$work/other$suffix" 2>/dev/null
+    fi
+  done
+}
+ratio_of() { awk -v g="$(median <"$work/first$1")" -v b="$(median <"$work/bare$1")" 'BEGIN {printf "%.2f", g / b}'; }
+load_first="$(load) to"
+first_frames ""
+load_first="$load_first $(load)"
+load_two="$(load) to"
+first_frames _two taskset -c 0,1
+load_two="$load_two $(load)"
 renderer=$(sed -n 's/.*SDL: \(.* renderer.*\)$/\1/p' "$work/log" | head -1)
-ratio=$(awk -v g="$(median <"$work/first")" -v b="$(median <"$work/bare")" 'BEGIN {printf "%.2f", g / b}')
+ratio=$(ratio_of "")
 
 # Frame times of whole windowed runs played by the bot; the game logs them when it ends.
 frames() {
@@ -108,8 +129,24 @@ frames() {
        "99th percentile $(cut -d' ' -f2 "$out" | stats) ms, worst $(cut -d' ' -f3 "$out" | stats) ms" \
        "($plays runs of $levels levels)"
 }
+load_frames="$(load) to"
 frames_0=$(frames 0)
 frames_11=$(frames 11)
+
+# The language panel opened and a language chosen, twelve times, then the level panel.
+{
+  echo "wait 2"
+  for language in fr tr az it zh en fr tr az it zh en; do
+    printf 'tap ButtonChangeLanguage\nwait 1.1\ntap rectScrollContent/%s\nwait 1.6\n' "$language"
+  done
+  printf 'tap MenuLevelItem\nwait 3\nquit\n'
+} >"$work/switches.script"
+for _ in $(seq "$plays"); do
+  run_game --script "$work/switches.script" >/dev/null 2>"$work/log"
+  sed -n 's/.*SDL: .* frame time median \([0-9.]*\) ms, 99th percentile \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \2 \3/p' \
+    "$work/log" >>"$work/switches"
+done
+load_frames="$load_frames $(load)"
 peak=$(sed -n 's/.*Maximum resident set size (kbytes): \([0-9]*\).*/\1/p' "$work/time")
 
 # Idle: the menu waits for a tap. The first seconds (the start, the ads loading) are left out; utime
@@ -130,20 +167,33 @@ for _ in $(seq "$plays"); do
     >>"$work/idle"
 done
 
-draw=$("$bin/bench_Desktop" --benchmark_filter='BM_SoftwareFrame540x960' --benchmark_repetitions=5 \
-         --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ {printf "%s %s (%s) ", $2, $3, $NF}')
+load_bench="$(load) to"
+draw=$("$bin/bench_Desktop" --benchmark_filter='BM_SoftwareFrame' --benchmark_repetitions=5 \
+         --benchmark_report_aggregates_only=true 2>/dev/null | awk '/_median/ {printf "%s %s %s (%s)\n               ", $1, $2, $3, $NF}')
+# Mono's side of the large record takes most of a minute.
+progress=$("$bin/bench_Progress" --benchmark_filter='Large' 2>/dev/null |
+             awk '/ProgressLoad\/Large/ {ours = $2 " " $3} /BinaryFormatterLoad\/Large/ {
+                    for (i = 1; i <= NF; i++) if ($i ~ /^times_faster=/) {sub("times_faster=", "", $i); faster = $i}
+                  } END {printf "read in %s, %s times faster than BinaryFormatter", ours, faster}')
+load_bench="$load_bench $(load)"
 
 echo "renderer:      $renderer"
 echo "first frame:   game $(stats <"$work/first") ms, bare window $(stats <"$work/bare") ms from process start;" \
-     "ratio of the medians $ratio ($runs runs each, in turn)"
+     "ratio of the medians $ratio ($runs runs each, in turn; load $load_first)"
+echo "two cores:     game $(stats <"$work/first_two") ms, bare window $(stats <"$work/bare_two") ms;" \
+     "ratio $(ratio_of _two) (taskset -c 0,1; load $load_two)"
 if [ -n "${COMPARE:-}" ]; then
   echo "               $COMPARE: $(stats <"$work/other") ms, ratio" \
        "$(awk -v g="$(median <"$work/other")" -v b="$(median <"$work/bare")" 'BEGIN {printf "%.2f", g / b}')"
 fi
 echo "$frames_0"
 echo "$frames_11"
+echo "switches:      frame time median $(cut -d' ' -f1 "$work/switches" | stats) ms," \
+     "99th percentile $(cut -d' ' -f2 "$work/switches" | stats) ms, worst $(cut -d' ' -f3 "$work/switches" | stats) ms" \
+     "($plays runs of twelve language switches and the level panel; load over the frame runs $load_frames)"
 echo "idle:          $(stats <"$work/idle") % of a core while the menu waits for a tap ($plays runs of ${idle} s)"
-echo "draw:          $draw(median of 5, software renderer, 540x960)"
+echo "draw:          ${draw}(medians of 5, software renderer; load $load_bench)"
+echo "progress:      $progress"
 echo "memory:        $((peak / 1024)) MB peak resident over the windowed run of chapter 0"
 # Peak RSS and PSS of a minute's windowed run beside the bare window's, on a display of their own.
 bench/memory_figures.sh "$build"

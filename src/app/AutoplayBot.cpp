@@ -173,14 +173,18 @@ void AutoplayBot::ReportLevel() {
   std::string points;
   for (const float time : game->tapDurations)
     points += fmt::format("{}{}", points.empty() ? "" : ",", GameController::CalculatePoint(time));
+  const std::string line = fmt::format(
+      R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
+      plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","), fmt::join(game->tapDurations, ","), points,
+      game->chapterScore);
   // A level reported is a level on disk: the writer keeps only the newest save waiting, so a run
-  // killed after the report could otherwise have lost it. The bot alone waits here, not a player.
-  if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
-  if (output)
-    output(fmt::format(
-        R"({{"event":"level","chapter":{},"level":{},"numbers":[{}],"tapTimes":[{}],"points":[{}],"chapterScore":{}}})",
-        plan.chapter, game->currentLevel, fmt::join(game->tappedNumbers, ","), fmt::join(game->tapDurations, ","),
-        points, game->chapterScore));
+  // killed after the report could otherwise have lost it.
+  if (outputOnceSaved) {
+    outputOnceSaved(line);
+  } else {
+    if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
+    if (output) output(line);
+  }
   if (PanelChapterEnd::Instance()->isShown() && plan.end != AutoplayPlan::End::Stop) {
     Tap(plan.end == AutoplayPlan::End::Menu ? "PanelChapterEnd/TappedCancel" : "buttonRight");
     Enter(Phase::Ending);

@@ -21,6 +21,9 @@ class AutoplayBot : public Engine::Component {
  public:
   AutoplayPlan plan;
   std::function<void(const std::string&)> output;
+  // A level's line, which says the level is on disk: printed once its save is written. Without it
+  // the bot waits for the disk itself before it prints the line through `output`.
+  std::function<void(const std::string&)> outputOnceSaved;
   // Whether the game ends with the run; a script played beside the bot may want to go on.
   bool quitAtEnd = true;
   // Game time the bot waits for a screen it expects before it gives the run up as failed.

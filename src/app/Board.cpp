@@ -29,8 +29,8 @@ Prefab NumberItemTemplate(Scene& scene) {
     cell->AddComponent<NumberItem>();
     // The empty tile under the cell, so the board reads as a board while the cell shows nothing.
     auto* slot = scene.CreateGameObject("Slot", cell->transform())->AddComponent<SpriteRenderer>();
-    slot->sprite = Resources::Load<Sprite>("Images/menu_back_white");
-    slot->color = Style::PANEL;
+    slot->sprite = Resources::Load<Sprite>("Images/slot_back");
+    slot->color = Style::SLOT;
     // What BoardFeedback shows over the cell: the burst of a correct tap, the ring of a wrong one.
     auto* flash = scene.CreateGameObject("Flash", cell->transform())->AddComponent<SpriteRenderer>();
     flash->sprite = Resources::Load<Sprite>("Images/menu_back_white");

@@ -11,6 +11,7 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
   panel->mainContainer = frame.mainContainer;
   panel->imageChapterLeft = Picture(scene, "imageChapterLeft", frame.card, nullptr, {170, 170}, -300, 60);
   panel->imageChapterRight = Picture(scene, "imageChapterRight", frame.card, nullptr, {170, 170}, 300, 60);
+  panel->imageMascot = Picture(scene, "imageMascot", frame.card, Art("Images/mascot"), {210, 210}, 0, 30);
   panel->textTitle =
       LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 250, Look::HEADLINE, Color::White(), FontStyle::Bold);
   panel->textGameComplete =

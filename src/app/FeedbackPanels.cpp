@@ -25,11 +25,11 @@ Feedback* BuildFeedbackPanels(Scene& scene, RectTransform* ui) {
   style.titleFontSize = Style::TITLE;
   style.feedbackLimit = 1000;
   style.cardSprite = Art("Images/panel_back");
-  style.buttonSprite = Art("Images/button_back");
+  style.buttonSprite = Art("Images/button_shaded");
   style.inputColor = Style::BACKGROUND;
-  style.placeholderColor = {0.55f, 0.55f, 0.6f, 1};
-  style.colors = {{ColorType::Background, Style::PANEL},    {ColorType::ButtonBackNo, {0.4f, 0.4f, 0.4f, 1}},
-                  {ColorType::ButtonBackOK, Style::ACCENT}, {ColorType::ButtonTextNo, {0.8f, 0.8f, 0.8f, 1}},
+  style.placeholderColor = Style::PLACEHOLDER;
+  style.colors = {{ColorType::Background, Style::PANEL},    {ColorType::ButtonBackNo, Style::DECLINE_BACK},
+                  {ColorType::ButtonBackOK, Style::ACCENT}, {ColorType::ButtonTextNo, Style::DECLINE_TEXT},
                   {ColorType::ButtonTextOK, {1, 1, 1, 1}},  {ColorType::TextDefault, {1, 1, 1, 1}}};
   style.caption = [](Text* text, const char* key) { Caption(text, key); };
   AudioManager* audio = AudioManager::Instance();

@@ -28,6 +28,7 @@ LanguageSelectionStyle LanguagePanelStyle() {
   for (const char* code : {"az", "zh", "en", "fr", "it", "tr"})
     style.flags[code] = Art((std::string("Flags/") + code).c_str());
   style.buttonFrameColor = {1, 1, 1, 0.9f};
+  style.buttonSize = Style::BAR_BUTTON;
   style.colors = {{ColorType::BackgroundDark, {0, 0, 0, 1}},
                   {ColorType::BackgroundLight, Style::PANEL},
                   {ColorType::ButtonBackInactive, {0.4f, 0.4f, 0.4f, 1}},

@@ -15,6 +15,8 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
   auto* panel = frame.root->AddComponent<PanelLevelStart>();
   panel->mainContainer = frame.mainContainer;
   panel->imageLevel = Picture(scene, "imageLevel", frame.card, nullptr, {190, 190}, 0, 56);
+  // Tolvi beside the chapter's emblem, there when a level starts and when one is won.
+  Picture(scene, "Mascot", frame.card, Art("Images/mascot"), {170, 170}, -320, 46);
   panel->textLevelName =
       LabelAt(scene, "textLevelName", frame.card, {820, 110}, 0, 258, Look::HEADLINE, Color::White(), FontStyle::Bold);
   Picture(scene, "Clock", frame.card, Art("Images/icon_time"), {44, 44}, -340, 388, Look::TEXT_MUTED);

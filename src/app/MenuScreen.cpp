@@ -10,8 +10,14 @@ using namespace ScreenParts;
 
 namespace {
 
-// Chapter tile: white card, icon, progress bar, best score and memorizing time when playable; light
-// icon and price when it can be bought; a lock when it cannot yet.
+// The wordmark's picture is 640 by 200; Tolvi's face stands at its left.
+constexpr Vector2 WORDMARK_SIZE{576, 180};
+constexpr float MASCOT_SIZE = 180;
+using Style::BAR_BUTTON;
+using Style::BAR_SPACING;
+
+// Chapter tile: white card, emblem, progress bar, best score and memorizing time when playable; light
+// emblem and price on a dark plate when it can be bought; the emblem with its lock when it cannot yet.
 Prefab TileTemplate(Scene& scene) {
   // Loaded with the scene, not with the first tile, so that they are decoded before the first frame.
   struct {
@@ -20,7 +26,7 @@ Prefab TileTemplate(Scene& scene) {
     const Sprite* star = Art("Images/icon_star");
     const Sprite* time = Art("Images/icon_time");
     const Sprite* hazelnut = Art("Images/hazelnut");
-    const Sprite* lock = Art("Images/icon_lock");
+    const Sprite* plate = Art("Images/button_back");
   } const art;
   return {[&scene, art](Transform* parent) {
     GameObject* tile = Node(scene, "MenuLevelItem", parent);
@@ -34,37 +40,46 @@ Prefab TileTemplate(Scene& scene) {
     GameObject* active = Node(scene, "panelActive", at);
     active->rectTransform()->Stretch();
     item->panelActive = active;
-    item->pa_imageChapter = Picture(scene, "pa_imageChapter", active->transform(), nullptr, {150, 150}, 0, 18);
-    Image* barBack = Picture(scene, "Bar", active->transform(), art.bar, {188, 18}, 0, 182, Look::BAR_BACK);
+    item->pa_imageChapter = Picture(scene, "pa_imageChapter", active->transform(), nullptr, {140, 140}, 0, 14);
+    Image* barBack = Picture(scene, "Bar", active->transform(), art.bar, {188, 18}, 0, 166, Look::BAR_BACK);
     barBack->preserveAspect = false;
     item->pa_imageFront =
         Picture(scene, "pa_imageFront", barBack->transform(), art.bar, {188, 18}, 0, 0, Style::ACCENT_LIGHT);
     item->pa_imageFront->preserveAspect = false;
     item->pa_imageFront->type = Image::Type::Filled;
-    Picture(scene, "Star", active->transform(), art.star, {34, 34}, -78, 214, Style::ACCENT);
-    item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {150, 48}, 20, 207, Look::SMALL,
+    Picture(scene, "Star", active->transform(), art.star, {36, 36}, -82, 197, Style::ACCENT);
+    item->pa_textBestScore = LabelAt(scene, "pa_textBestScore", active->transform(), {160, 46}, 18, 192, Look::LABEL,
                                      Look::TEXT_DARK, FontStyle::Bold);
     item->pa_textBestScore->alignment = TextAnchor::MiddleLeft;
-    Picture(scene, "Clock", active->transform(), art.time, {30, 30}, -78, 256, Look::TEXT_ON_TILE_MUTED);
-    item->pa_textTime =
-        LabelAt(scene, "pa_textTime", active->transform(), {150, 42}, 20, 250, 30, Look::TEXT_ON_TILE_MUTED);
+    Picture(scene, "Clock", active->transform(), art.time, {34, 34}, -82, 245, Look::TEXT_ON_TILE_MUTED);
+    item->pa_textTime = LabelAt(scene, "pa_textTime", active->transform(), {160, 44}, 18, 240, Look::SMALL,
+                                Look::TEXT_ON_TILE_MUTED, FontStyle::Bold);
     item->pa_textTime->alignment = TextAnchor::MiddleLeft;
+    // The memorizing time is in seconds; the unit's symbol is the same in every language.
+    Text* unit = LabelAt(scene, "Unit", active->transform(), {44, 44}, 60, 240, Look::SMALL, Look::TEXT_ON_TILE_MUTED,
+                         FontStyle::Bold);
+    unit->alignment = TextAnchor::MiddleLeft;
+    unit->text = "s";
 
     GameObject* ready = Node(scene, "panelReadyForUnlock", at);
     ready->rectTransform()->Stretch();
     item->panelReadyForUnlock = ready;
-    item->pr_imageChapter = Picture(scene, "pr_imageChapter", ready->transform(), nullptr, {140, 140}, 0, 24);
-    Picture(scene, "Hazelnut", ready->transform(), art.hazelnut, {54, 54}, -56, 188);
-    item->pr_upgradeCost = LabelAt(scene, "pr_upgradeCost", ready->transform(), {130, 54}, 34, 188, Look::BODY,
-                                   Color::White(), FontStyle::Bold);
+    item->pr_imageChapter = Picture(scene, "pr_imageChapter", ready->transform(), nullptr, {150, 150}, 0, 8);
+    // The tile is dimmed while closed: its price and the word to unlock it stand on a dark plate.
+    Image* plate = Picture(scene, "Plate", ready->transform(), art.plate, {216, 126}, 0, 164, Style::LABEL_PLATE);
+    plate->type = Image::Type::Sliced;
+    Picture(scene, "Hazelnut", ready->transform(), art.hazelnut, {52, 52}, -52, 176);
+    item->pr_upgradeCost = LabelAt(scene, "pr_upgradeCost", ready->transform(), {120, 52}, 32, 176, Look::BODY,
+                                   Look::NUT_TEXT, FontStyle::Bold);
     item->pr_upgradeCost->alignment = TextAnchor::MiddleLeft;
-    Text* unlock = LabelAt(scene, "Unlock", ready->transform(), {210, 42}, 0, 245, 30, Color::White());
+    Text* unlock =
+        LabelAt(scene, "Unlock", ready->transform(), {200, 46}, 0, 232, Look::SMALL, Color::White(), FontStyle::Bold);
     Caption(unlock, "MENU_UNLOCK");
 
     GameObject* locked = Node(scene, "panelLocked", at);
     locked->rectTransform()->Stretch();
     item->panelLocked = locked;
-    Picture(scene, "Lock", locked->transform(), art.lock, {96, 96}, 0, 102, Color{1, 1, 1, 0.85f});
+    item->pl_imageChapter = Picture(scene, "pl_imageChapter", locked->transform(), nullptr, {170, 170}, 0, 62);
     return tile;
   }};
 }
@@ -92,6 +107,15 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   menu->containerLevels = levels->rectTransform();
   menu->templateLevelItem = TileTemplate(scene);
 
+  // The game's name and Tolvi in the room above the tiles; ScreenLayout places and sizes them.
+  GameObject* brand = Node(scene, "Wordmark", buttons->transform());
+  brand->rectTransform()->Place({0.5f, 1}, {WORDMARK_SIZE.x + MASCOT_SIZE, WORDMARK_SIZE.y}, {0, -220}, {0.5f, 1});
+  Image* mascot = Picture(scene, "Mascot", brand->transform(), Art("Images/mascot"), {MASCOT_SIZE, MASCOT_SIZE},
+                          -WORDMARK_SIZE.x / 2, (WORDMARK_SIZE.y - MASCOT_SIZE) / 2);
+  mascot->preserveAspect = true;
+  Picture(scene, "Name", brand->transform(), Art("Images/wordmark"), WORDMARK_SIZE, MASCOT_SIZE / 2, 0)
+      ->preserveAspect = true;
+
   // The video button with the reward it brings, at the top right.
   GameObject* topRight = Node(scene, "TopRight", buttons->transform());
   topRight->rectTransform()->Place({1, 1}, {440, 150}, {-Style::MARGIN, -30}, {1, 1});
@@ -103,22 +127,22 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
                                FontStyle::Bold, TextAnchor::MiddleRight);
   menu->textRewardInfo->rectTransform()->Place({1, 1}, {260, 80}, {-170, -35}, {1, 1});
 
-  // The row of extra buttons along the bottom.
+  // The row of extra buttons along the bottom, sized so that seven fit the width side by side.
   GameObject* bar = Node(scene, "ButtonBar", buttons->transform());
-  bar->rectTransform()->Place({0.5f, 0}, {960, 150}, {0, 28}, {0.5f, 0});
+  bar->rectTransform()->Place({0.5f, 0}, {Style::REFERENCE_SIDE - 2 * Style::MARGIN, BAR_BUTTON}, {0, 28}, {0.5f, 0});
   auto* row = bar->AddComponent<HorizontalLayoutGroup>();
-  row->spacing = 30;
+  row->spacing = BAR_SPACING;
   row->childAlignment = TextAnchor::MiddleCenter;
   row->childForceExpandWidth = row->childForceExpandHeight = false;
-  menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), 150, menu,
-                                  [menu] { menu->TappedSoundToggle(); });
-  RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), 150, menu,
+  menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), BAR_BUTTON,
+                                  menu, [menu] { menu->TappedSoundToggle(); });
+  RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), BAR_BUTTON, menu,
               [menu] { menu->TappedHelp(); });
-  RoundButton(scene, "TappedRateGame", bar->transform(), Art("Images/button_rate"), 150, menu,
+  RoundButton(scene, "TappedRateGame", bar->transform(), Art("Images/button_rate"), BAR_BUTTON, menu,
               [menu] { menu->TappedRateGame(); });
-  menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), 150, menu,
-                                    [menu] { menu->TappedShowGames(); });
-  RoundButton(scene, "TappedSettings", bar->transform(), Art("Images/button_settings"), 150, menu,
+  menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), BAR_BUTTON,
+                                    menu, [menu] { menu->TappedShowGames(); });
+  RoundButton(scene, "TappedSettings", bar->transform(), Art("Images/button_settings"), BAR_BUTTON, menu,
               [menu] { menu->TappedSettings(); });
   return menu;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/Style.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
@@ -38,12 +39,31 @@ void ScreenLayout::SpreadButtons() {
   for (const Transform* child : buttonBar->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
   if (shown == 0) return;
   const float width = buttonBar->sizeDelta.x;
-  const float size =
-      std::min(BAR_BUTTON, (width - BAR_GAP * static_cast<float>(shown - 1)) / static_cast<float>(shown));
+  const float size = std::min(Style::BAR_BUTTON,
+                              (width - Style::BAR_SPACING * static_cast<float>(shown - 1)) / static_cast<float>(shown));
   for (Transform* child : buttonBar->children())
     if (auto* rect = dynamic_cast<RectTransform*>(child); rect && child->gameObject()->activeSelf())
       rect->sizeDelta = {size, size};
-  if (auto* row = buttonBar->gameObject()->GetComponent<HorizontalLayoutGroup>()) row->spacing = BAR_GAP;
+  if (auto* row = buttonBar->gameObject()->GetComponent<HorizontalLayoutGroup>()) row->spacing = Style::BAR_SPACING;
+}
+
+void ScreenLayout::PlaceWordmark(const Rect& area, float s, float counterTop, float topBar, float room) {
+  const Vector2 size = wordmark->sizeDelta;
+  if (size.x <= 0 || size.y <= 0) return;
+  // Above the tiles, at most its design size and a little of the room left free around it.
+  float scale = std::min({1.0f, (room - 24) / size.y, (area.width - 2 * MARGIN) / size.x});
+  float top = topBar + (room - size.y * scale) / 2;
+  if (size.y * scale < WORDMARK_MIN_HEIGHT) {
+    // A short screen: in the bar, centred between the counter and the video button (the wider of the
+    // two sets how far it may reach), as high as the counter and level with it.
+    const float half = area.width / 2 - (MARGIN + std::max(COUNTER_WIDTH, TOP_RIGHT_WIDTH) + 24) * s;
+    scale = std::max(0.0f, std::min({2 * half / size.x, COUNTER_HEIGHT * s / size.y, 1.0f}));
+    top = counterTop;
+  }
+  const bool shown = size.y * scale >= WORDMARK_MIN_HEIGHT * std::min(s, 1.0f);
+  wordmark->gameObject()->SetActive(shown);
+  wordmark->localScale({scale, scale, scale});
+  wordmark->anchoredPosition = {0, -top};
 }
 
 void ScreenLayout::LateUpdate() {
@@ -81,6 +101,7 @@ void ScreenLayout::LateUpdate() {
       extra = std::max(0.0f, (area.height - topBar - BOTTOM_BAR * s - needed) / 2);
     }
     containerLevels->Stretch(MARGIN - 12, BOTTOM_BAR * s + extra, MARGIN - 12, topBar + extra);
+    if (wordmark) PlaceWordmark(area, s, counterTop, topBar, extra);
   }
   if (flightStart) flightStart->anchoredPosition = {(MARGIN + ICON_X) * s, -(counterTop + ICON_Y * s)};
   if (flight) {

@@ -17,6 +17,9 @@ class ScreenLayout : public Engine::Component {
   Engine::RectTransform* topRight = nullptr;
   Engine::RectTransform* buttonBar = nullptr;
   Engine::RectTransform* counter = nullptr;
+  // The game's name with Tolvi: above the tiles where they leave room, else between the counter and
+  // the video button.
+  Engine::RectTransform* wordmark = nullptr;
   Engine::RectTransform* flightStart = nullptr;
   PanelEarnedNuts* flight = nullptr;
 
@@ -33,9 +36,11 @@ class ScreenLayout : public Engine::Component {
   // The counter's icon centre, from the counter's upper left corner.
   static constexpr float ICON_X = 68;
   static constexpr float ICON_Y = 60;
-  // The bottom bar's buttons at their largest, and the gap between two.
-  static constexpr float BAR_BUTTON = 150;
-  static constexpr float BAR_GAP = 24;
+  // The counter's size and the video button's width, and the least height the wordmark is shown at.
+  static constexpr float COUNTER_WIDTH = 330;
+  static constexpr float COUNTER_HEIGHT = 120;
+  static constexpr float TOP_RIGHT_WIDTH = 440;
+  static constexpr float WORDMARK_MIN_HEIGHT = 96;
 
   // How far the banner, when one is shown, reaches down into this area, in its units; 0 without one.
   float BannerDepth();
@@ -49,6 +54,7 @@ class ScreenLayout : public Engine::Component {
 
  private:
   void SpreadButtons();
+  void PlaceWordmark(const Engine::Rect& area, float s, float counterTop, float topBar, float room);
 
   Engine::Ref<Engine::GameObject> _banner;
   long _nextBannerLookup = 0;

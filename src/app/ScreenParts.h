@@ -21,18 +21,19 @@ using namespace Engine;
 using namespace UiParts;
 
 namespace Look {
-constexpr Color TEXT_DARK{0.16f, 0.16f, 0.2f, 1};
-constexpr Color TEXT_MUTED{0.72f, 0.72f, 0.78f, 1};
-constexpr Color TEXT_ON_TILE_MUTED{0.42f, 0.42f, 0.5f, 1};
-constexpr Color BAR_BACK{0.86f, 0.86f, 0.9f, 1};
+constexpr Color TEXT_DARK = Style::TEXT_DARK;
+constexpr Color TEXT_MUTED = Style::TEXT_MUTED;
+constexpr Color TEXT_ON_TILE_MUTED = Style::TEXT_ON_TILE_MUTED;
+constexpr Color BAR_BACK{0.88f, 0.84f, 0.8f, 1};
 constexpr Color RULE{1, 1, 1, 0.14f};
 constexpr Color DIM{0, 0, 0, 0.62f};
-constexpr Color CARD{0.2f, 0.2f, 0.2f, 1};
-constexpr Color NUT_TEXT{0.96f, 0.78f, 0.52f, 1};
-constexpr float SMALL = 36;
+constexpr Color CARD = Style::PANEL;
+constexpr Color NUT_TEXT = Style::NUT_TEXT;
+constexpr float SMALL = Style::SMALL;
+constexpr float LABEL = Style::LABEL;
 constexpr float BODY = Style::BODY;
 constexpr float TITLE = Style::TITLE;
-constexpr float HEADLINE = 96;
+constexpr float HEADLINE = Style::HEADLINE;
 constexpr float CARD_WIDTH = Style::CARD_WIDTH;
 }  // namespace Look
 

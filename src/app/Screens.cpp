@@ -48,6 +48,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   layout->topRight = ParentRect(menu->buttonAddRewardedAds);
   layout->buttonBar = ParentRect(menu->buttonSound);
   layout->counter = ParentRect(menu->imageHazelnut);
+  if (GameObject* brand = scene.Find("Wordmark")) layout->wordmark = brand->rectTransform();
   layout->flightStart = flight->pos1;
   layout->flight = flight;
   scene.CreateGameObject("BackButton")->AddComponent<BackButton>();

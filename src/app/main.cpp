@@ -21,6 +21,7 @@
 #include "app/AutoplayBot.h"
 #include "app/CommandLine.h"
 #include "app/MainScene.h"
+#include "app/OutputLines.h"
 #include "app/ScreenReporter.h"
 #include "app/ScriptPlayer.h"
 #include "app/Style.h"
@@ -54,17 +55,30 @@ std::filesystem::path FindAssets(const std::string& chosen, const char* argv0) {
 
 void PrintLine(const std::string& line) { std::cout << line << '\n' << std::flush; }
 
+// Standard output's lines of a bot or scripted run, in the order they are made; made before the
+// parts that print through it.
+Engine::Ref<OutputLines> AddOutputLines(Engine::Scene& scene, bool headless) {
+  auto* lines = scene.CreateGameObject("OutputLines")->AddComponent<OutputLines>();
+  lines->print = PrintLine;
+  lines->waitForDisk = headless;
+  return lines;
+}
+
 // With a script beside it, the game ends with the script rather than with the bot's run.
-void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan, bool withScript) {
+void AddAutoplay(Engine::Scene& scene, const AutoplayPlan& plan, bool withScript, Engine::Ref<OutputLines> lines) {
   auto* bot = scene.CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
   bot->plan = plan;
   bot->quitAtEnd = !withScript;
-  bot->output = PrintLine;
+  // Once the lines are gone, at the end, whatever they held has been printed.
+  bot->output = [lines](const std::string& line) { lines ? lines->Print(line) : PrintLine(line); };
+  bot->outputOnceSaved = [lines](const std::string& line) { lines ? lines->PrintOnceSaved(line) : PrintLine(line); };
 }
 
 // The screens' changes go to standard output as JSON lines in a scripted run.
-void AddScreenReporter(Engine::Scene& scene) {
-  scene.CreateGameObject("ScreenReporter")->AddComponent<ScreenReporter>()->output = PrintLine;
+void AddScreenReporter(Engine::Scene& scene, Engine::Ref<OutputLines> lines) {
+  scene.CreateGameObject("ScreenReporter")->AddComponent<ScreenReporter>()->output = [lines](const std::string& line) {
+    lines ? lines->Print(line) : PrintLine(line);
+  };
 }
 
 using Script = std::optional<std::vector<ScriptStep>>;
@@ -253,8 +267,9 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
   }
   Engine::Application app(backend, run);
   BuildMainScene(app.scene(), options.ads);
-  AddScreenReporter(app.scene());
-  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
+  const Engine::Ref<OutputLines> lines = AddOutputLines(app.scene(), true);
+  AddScreenReporter(app.scene(), lines);
+  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value(), lines);
   PlayVideo(app.scene(), options);
   const Engine::Ref<ScriptPlayer> player =
       AddScript(app.scene(), script, true,
@@ -285,8 +300,11 @@ void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const Comman
   game.app = std::make_unique<Engine::Application>(backend, run);
   Engine::Application& app = *game.app;
   BuildMainScene(app.scene(), options.ads);
-  if (options.autoplay || script) AddScreenReporter(app.scene());
-  if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value());
+  if (options.autoplay || script) {
+    const Engine::Ref<OutputLines> lines = AddOutputLines(app.scene(), false);
+    AddScreenReporter(app.scene(), lines);
+    if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value(), lines);
+  }
   // In a window the player takes over where the script ends.
   game.player = AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {
     if (!backend.SaveScreenshot(app.scene(), file)) return false;

@@ -1,6 +1,32 @@
 #include "engine/BackgroundWork.h"
 
+#include <cstdio>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 namespace Engine {
+
+unsigned FreeCores() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const int mine = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed) : 0;
+  const unsigned cores = mine > 0 ? static_cast<unsigned>(mine) : std::max(std::thread::hardware_concurrency(), 1u);
+  // The fourth field of /proc/loadavg is "running/total": the threads running or ready to run
+  // now, the one asking among them.
+  unsigned running = 0;
+  if (std::FILE* file = std::fopen("/proc/loadavg", "re")) {
+    if (std::fscanf(file, "%*s %*s %*s %u/", &running) != 1) running = 0;
+    std::fclose(file);
+  }
+  const unsigned others = running > 1 ? running - 1 : 0;
+  return others < cores ? cores - others : 1;
+#else
+  return std::max(std::thread::hardware_concurrency(), 1u);
+#endif
+}
 
 WorkerPool::WorkerPool(unsigned threads) {
   if constexpr (!HAS_THREADS) return;

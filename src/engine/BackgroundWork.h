@@ -24,6 +24,11 @@ inline constexpr bool HAS_THREADS = false;
 inline constexpr bool HAS_THREADS = true;
 #endif
 
+// The cores this process may run on (its affinity) that the rest of the machine is not running
+// anything on now, at least 1: how many threads are worth starting for a burst of work. On a busy
+// machine more threads than that only take turns with the thread that made them.
+unsigned FreeCores();
+
 // A few threads, made with the pool (the shared one at its first use), that run jobs in the order
 // they were given.
 class WorkerPool {
@@ -86,8 +91,8 @@ void ForEachInParallel(std::size_t count, unsigned maxThreads, Work&& work) {
   const auto run = [&] {
     for (std::size_t i = next++; i < count; i = next++) work(i);
   };
-  const unsigned cores = std::thread::hardware_concurrency();
-  const unsigned threads = HAS_THREADS ? std::clamp(cores > 1 ? cores - 1 : 1u, 1u, std::max(maxThreads, 1u)) : 1;
+  const unsigned cores = HAS_THREADS ? FreeCores() : 1;
+  const unsigned threads = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, std::max(maxThreads, 1u));
   std::vector<std::thread> helpers;
   if constexpr (HAS_THREADS)
     for (unsigned i = 1; i < threads && i < count; ++i) helpers.emplace_back(run);

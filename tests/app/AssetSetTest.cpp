@@ -49,9 +49,11 @@ std::vector<ImageCase> ExpectedImages() {
   for (int chapter = 0; chapter < 12; ++chapter) {
     images.push_back({"Icons/menu_icon_" + std::to_string(chapter), 256, 256});
     images.push_back({"Icons/menu_icon_" + std::to_string(chapter) + "_b", 256, 256});
+    images.push_back({"Icons/menu_icon_" + std::to_string(chapter) + "_locked", 256, 256});
   }
-  for (const char* name : {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "icon_forward",
-                           "icon_R", "button_video", "button_rate", "button_games", "button_help"}) {
+  for (const char* name :
+       {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "icon_forward", "icon_R", "button_video",
+        "button_rate", "button_games", "button_help", "slot_back", "mascot", "mascot_cheer"}) {
     images.push_back({std::string("Images/") + name, 256, 256});
   }
   for (const char* name : {"icon_lock", "icon_time", "icon_star", "icon_video", "icon_check", "button_close"}) {
@@ -63,6 +65,7 @@ std::vector<ImageCase> ExpectedImages() {
   images.push_back({"Images/frame_back", 96, 96});
   images.push_back({"Images/bar", 400, 40});
   images.push_back({"Images/pixel_white", 8, 8});
+  images.push_back({"Images/wordmark", 640, 200});
   for (const char* code : {"az", "en", "fr", "it", "tr", "zh"})
     images.push_back({std::string("Flags/") + code, 240, 160});
   return images;

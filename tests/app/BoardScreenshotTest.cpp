@@ -74,7 +74,8 @@ class BoardScreenshot : public testing::Test {
 TEST_F(BoardScreenshot, ShownNumbersWhiteSquaresAndProgressSquaresHaveTheirColours) {
   ASSERT_TRUE(canvas.ok());
   const Pixel white = Rgb(Engine::Color::White());
-  const Pixel slot = Rgb(Style::PANEL);
+  // The empty tile's face is its picture's half grey under the tile's tint.
+  const Pixel slot = Rgb({Style::SLOT.r * 0.5f, Style::SLOT.g * 0.5f, Style::SLOT.b * 0.5f, 1});
   game.StartChapter(0);
   game.Frames(1);
   // The first drawing scales and tints as it goes; the next one uses the copies made for the sizes

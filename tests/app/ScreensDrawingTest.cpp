@@ -210,3 +210,51 @@ TEST(ScreensDrawing, AFrameWorkedOutBeforeTheWindowIsDrawnFromCopiesMadeAheadAsA
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
 }
+
+TEST(ScreensDrawing, WhatLiesUnderAPanelsDimIsDrawnFromALayerThatLooksTheSameAndFollowsChanges) {
+  DrawnGame game("en");
+  const Scene& scene = game.app->scene();
+  // Drawn as a first frame is, straight onto the output, from copies made ahead.
+  const auto drawnDirectly = [&scene] {
+    SceneRenderer renderer(FontChain::Shared(), {540, 960}, true);
+    renderer.Prepare(scene);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* output = SDL_CreateSoftwareRenderer(surface);
+    renderer.Attach(output);
+    renderer.Draw(scene);
+    EXPECT_FALSE(renderer.drewLayer());
+    std::vector<std::uint8_t> rgb(540 * 960 * 3);
+    EXPECT_EQ(SDL_RenderReadPixels(output, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), 540 * 3), 0);
+    SDL_DestroyRenderer(output);
+    SDL_FreeSurface(surface);
+    return rgb;
+  };
+  const auto drawnOnCanvas = [&game] {
+    game.canvas.Render(game.app->scene());
+    std::vector<std::uint8_t> rgb;
+    game.canvas.CopyRgb(rgb);
+    return rgb;
+  };
+
+  ProgressManager::Instance()->hazelnuts(30);
+  MenuController::Instance()->StartChapter(0);
+  game.app->RunSeconds(3);
+  drawnOnCanvas();
+  drawnOnCanvas();
+  EXPECT_EQ(drawnOnCanvas(), drawnDirectly());
+  EXPECT_TRUE(game.canvas.renderer().drewLayer());
+
+  // What is under the dim changes: the layer is not drawn from until it is made again.
+  Camera::main()->backgroundColor = Color(0.2f, 0.1f, 0.1f, 1);
+  const auto changed = drawnOnCanvas();
+  EXPECT_FALSE(game.canvas.renderer().drewLayer());
+  EXPECT_EQ(changed, drawnDirectly());
+  drawnOnCanvas();
+  EXPECT_EQ(drawnOnCanvas(), changed);
+  EXPECT_TRUE(game.canvas.renderer().drewLayer());
+
+  PanelLevelStart::Instance()->Hide();
+  game.app->RunSeconds(3);
+  EXPECT_EQ(drawnOnCanvas(), drawnDirectly());
+  EXPECT_FALSE(game.canvas.renderer().drewLayer());
+}

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/AutoplayBot.h"
+#include "app/OutputLines.h"
+#include "app/ScreenReporter.h"
 #include "engine/GameObject.h"
 #include "support/GameHarness.h"
 #include "support/TempDir.h"
@@ -117,29 +119,50 @@ TEST(AutoplayScenario, RunsRecordBestValuesAndUnlockInTheProgressFile) {
 }
 
 // The writer keeps only the newest save waiting, so a run killed just after a report had lost
-// levels it had printed: each level is on disk when it is reported.
-TEST(AutoplayScenario, EachLevelReportedIsOnDiskAlready) {
-  ::Test::GameHarness game(5);
-  auto* bot = game.scene().CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
-  bot->plan.levels = 6;
-  bot->quitAtEnd = false;
-  std::vector<std::string> mismatches;
-  int reported = 0;
-  bot->output = [&](const std::string& line) {
-    const auto report = nlohmann::json::parse(line);
-    if (report.at("event") != "level") return;
-    ++reported;
-    const auto onDisk = ZV::Progress::ProgressFile::Read(game.folder() / "gamedata.dat");
-    const auto* arrays = onDisk.record.objectValues.Find("chapterBestLevels");
-    const auto* levels = arrays ? std::get_if<std::shared_ptr<std::vector<std::int32_t>>>(arrays) : nullptr;
-    const int best = levels && *levels && !(*levels)->empty() ? (**levels)[0] : -1;
-    if (best != report.at("level").get<int>())
-      mismatches.push_back("level " + report.at("level").dump() + " reported, " + std::to_string(best) + " on disk");
-  };
-  game.Seconds(120);
-  ASSERT_TRUE(bot->finished());
-  EXPECT_EQ(reported, 6);
-  EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+// levels it had printed: each level is on disk when it is reported, whether the bot waits for the
+// disk or the run's lines hold the report back while the frames go on, and the lines keep their
+// order either way.
+TEST(AutoplayScenario, EachLevelReportedIsOnDiskAlreadyAndTheLinesKeepTheirOrder) {
+  enum class Way { BotWaits, LinesWait, LinesHoldBack };
+  std::vector<std::vector<std::string>> printed;
+  for (const Way way : {Way::BotWaits, Way::LinesWait, Way::LinesHoldBack}) {
+    SCOPED_TRACE(static_cast<int>(way));
+    ::Test::GameHarness game(5);
+    std::vector<std::string> lines, mismatches;
+    int reported = 0;
+    const auto print = [&](const std::string& line) {
+      lines.push_back(line);
+      const auto report = nlohmann::json::parse(line);
+      if (report.at("event") != "level") return;
+      ++reported;
+      const auto onDisk = ZV::Progress::ProgressFile::Read(game.folder() / "gamedata.dat");
+      const auto* arrays = onDisk.record.objectValues.Find("chapterBestLevels");
+      const auto* levels = arrays ? std::get_if<std::shared_ptr<std::vector<std::int32_t>>>(arrays) : nullptr;
+      const int best = levels && *levels && !(*levels)->empty() ? (**levels)[0] : -1;
+      if (best != report.at("level").get<int>())
+        mismatches.push_back("level " + report.at("level").dump() + " reported, " + std::to_string(best) + " on disk");
+    };
+    OutputLines* output = nullptr;
+    if (way != Way::BotWaits) {
+      output = game.scene().CreateGameObject("OutputLines")->AddComponent<OutputLines>();
+      output->print = print;
+      output->waitForDisk = way == Way::LinesWait;
+    }
+    game.scene().CreateGameObject("ScreenReporter")->AddComponent<ScreenReporter>()->output =
+        [&](const std::string& line) { output ? output->Print(line) : print(line); };
+    auto* bot = game.scene().CreateGameObject("AutoplayBot")->AddComponent<AutoplayBot>();
+    bot->plan.levels = 6;
+    bot->quitAtEnd = false;
+    bot->output = [&](const std::string& line) { output ? output->Print(line) : print(line); };
+    if (output) bot->outputOnceSaved = [&](const std::string& line) { output->PrintOnceSaved(line); };
+    game.Seconds(120);
+    ASSERT_TRUE(bot->finished());
+    EXPECT_EQ(reported, 6);
+    EXPECT_TRUE(mismatches.empty()) << mismatches.front();
+    printed.push_back(lines);
+  }
+  EXPECT_EQ(printed[1], printed[0]);
+  EXPECT_EQ(printed[2], printed[0]);
 }
 
 TEST(AutoplayScenario, ChapterElevenShowsOneToNineEveryLevel) {

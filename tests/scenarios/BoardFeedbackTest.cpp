@@ -43,7 +43,7 @@ void ExpectAtRest() {
   for (auto& column : GameController::Instance()->numberGrid) {
     for (const NumberItem* cell : column) {
       EXPECT_EQ(SlotScale(cell), 1.0f);
-      EXPECT_EQ(SlotColor(cell), Style::PANEL);
+      EXPECT_EQ(SlotColor(cell), Style::SLOT);
       EXPECT_EQ(cell->transform()->localRotationZ(), 0.0f);
       EXPECT_FALSE(Part(cell, "Flash")->activeSelf());
     }
@@ -88,7 +88,7 @@ TEST(BoardFeedback, AWonLevelSendsAWaveOverTheBoardAndPopsItsFramedProgressSquar
     game.Frames(1);
     squareLargest = std::max(squareLargest, ProgressSquare(0)->transform()->localScale().x);
     for (auto& column : GameController::Instance()->numberGrid)
-      for (const NumberItem* cell : column) tinted += SlotColor(cell) != Style::PANEL ? 1 : 0;
+      for (const NumberItem* cell : column) tinted += SlotColor(cell) != Style::SLOT ? 1 : 0;
   }
   EXPECT_GT(tinted, 18 * 5);
   EXPECT_GT(squareLargest, 1.2f);
@@ -148,7 +148,7 @@ TEST(BoardFeedback, ARunOnTheGridOfANewWindowShapeGetsItsFeedbackOnEveryNewCell)
     game.Frames(1);
     for (auto& column : GameController::Instance()->numberGrid)
       for (const NumberItem* cell : column)
-        if (SlotColor(cell) != Style::PANEL) tinted.insert(cell);
+        if (SlotColor(cell) != Style::SLOT) tinted.insert(cell);
   }
   EXPECT_EQ(tinted.size(), 20u) << "the wave reaches every cell of the new grid";
   ExpectAtRest();

@@ -224,6 +224,7 @@ TEST(ChapterEndPanel, WinningTheLastChapterSaysTheGameIsCompleteAndOffersItAgain
     ASSERT_TRUE(panel->textGameComplete->gameObject()->activeSelf());
     EXPECT_EQ(panel->textGameComplete->text, "You have completed every chapter. Well done!");
     EXPECT_EQ(panel->buttonRight->GetComponent<Image>()->sprite, Art("Images/icon_R"));
+    EXPECT_EQ(panel->imageMascot->sprite, Art("Images/mascot_cheer"));
     game.TapNamed("buttonRight");
     EXPECT_EQ(ProgressManager::Instance()->lastSelectedChapter(), 11);
     EXPECT_EQ(ProgressManager::Instance()->lastUnlockedChapter(), 11);
@@ -251,6 +252,8 @@ TEST(ChapterEndPanel, LeavingItAsksForAnInterstitialByTheUnlockedChapter) {
     ProgressManager::Instance()->lastUnlockedChapter(c.unlocked);
     GameController::Instance()->currentLevel = 3;
     PanelChapterEnd::Instance()->Show();
+    // A run lost at level 3: Tolvi smiles rather than cheers.
+    EXPECT_EQ(PanelChapterEnd::Instance()->imageMascot->sprite, Art("Images/mascot"));
     game.TapNamed("PanelChapterEnd/TappedCancel");
     EXPECT_EQ(AdsController::Instance()->counterInterstitial, c.counterAfter);
     game.Seconds(0.6);

@@ -106,6 +106,7 @@ TEST(SettingsScenario, EachSwitchAppliesAtOnceAndIsKeptOverARestart) {
     game.TapNamed(path);
     // Applied and saved in the frame of the tap, before the panel is closed.
     EXPECT_EQ(setting.applied(), !setting.initially);
+    SettingsStore::Main().Flush();
     EXPECT_EQ(SettingsStore(SettingsStore::Main().path()).GetInt(setting.key, -1), setting.initially ? 0 : 1);
     const PanelSettings::Switch& view = PanelSettings::Instance()->*setting.view;
     EXPECT_EQ(KnobOn(view), !setting.initially) << "the switch shows the new state";

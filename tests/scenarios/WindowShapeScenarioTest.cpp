@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/AutoplayBot.h"
 #include "engine/GameObject.h"
@@ -125,4 +126,40 @@ TEST(WindowShapeScenario, TheHeadlessCommandLinePlaysInTheWindowSizeItIsGiven) {
         << output;
     EXPECT_EQ(PngSize(png), (std::array<int, 2>{shape.screen.x, shape.screen.y}));
   }
+}
+
+// The game's name on the menu, in each shape: where it is shown, it is on screen and clear of the
+// banner, the counter, the video button and every chapter tile; where there is no room, it is hidden.
+TEST(WindowShapeScenario, TheWordmarkKeepsClearOfTheMenuOrIsHidden) {
+  const auto apart = [](const Box& a, const Box& b) {
+    return a.right <= b.left || b.right <= a.left || a.top <= b.bottom || b.top <= a.bottom;
+  };
+  int shown = 0;
+  for (const Shape& shape : SHAPES) {
+    SCOPED_TRACE(shape.name);
+    ::Test::GameHarness game(3, {shape.screen, {}, 1.0 / 60});
+    // Long enough for the banner to come and the menu to make room for it.
+    game.Seconds(3);
+    const Engine::Scene& scene = game.scene();
+    // Only an active object is found: a hidden wordmark is not.
+    const Engine::GameObject* wordmark = scene.Find("Wordmark");
+    if (!wordmark) continue;
+    ++shown;
+    const Box mark = WorldBox(wordmark->rectTransform());
+    EXPECT_TRUE(WorldBox(Rect(scene, "Canvas")).Contains(mark)) << WorldBox(Rect(scene, "Canvas")) << " " << mark;
+    for (const char* name : {"AdBanner", "HazelnutCounter", "TopRight"}) {
+      ASSERT_NE(Rect(scene, name), nullptr) << name;
+      EXPECT_TRUE(apart(mark, WorldBox(Rect(scene, name))))
+          << name << " " << WorldBox(Rect(scene, name)) << " " << mark;
+    }
+    const Engine::GameObject* levels = scene.Find("containerLevels");
+    ASSERT_NE(levels, nullptr);
+    std::vector<Engine::RectTransform*> tiles;
+    levels->GetComponentsInChildren(tiles);
+    for (const Engine::RectTransform* tile : tiles) {
+      if (tile->gameObject()->name() != "MenuLevelItem") continue;
+      EXPECT_TRUE(apart(mark, WorldBox(tile))) << "tile " << WorldBox(tile) << " " << mark;
+    }
+  }
+  EXPECT_GE(shown, 3) << "portrait, square and landscape have room for it";
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "MascotArt.h"
+
 namespace AssetGen {
 
 namespace {
@@ -11,16 +13,11 @@ Canvas Icon(int size, bool fullBleed) {
   Canvas canvas(size, size);
   // Full bleed reaches past the edges, so that no edge pixel is blended with nothing.
   const float half = fullBleed ? s : s / 2;
-  canvas.Paint(Sdf::RoundedBox({s / 2, s / 2}, half, half, fullBleed ? 0 : s * 0.18f), Color::Rgb255(51, 51, 51));
-  // A 2x2 board inside the middle 60 %, the part every mask keeps.
-  const float cell = s * 0.26f, gap = s * 0.06f, corner = s * 0.04f;
-  const float first = s / 2 - gap / 2 - cell / 2, second = s / 2 + gap / 2 + cell / 2;
-  const Point centres[4] = {{first, first}, {second, first}, {first, second}, {second, second}};
-  for (int i = 0; i < 4; ++i) {
-    const Mask square = Mask::FromShape(size, size, Sdf::RoundedBox(centres[i], cell / 2, cell / 2, corner));
-    canvas.Shadow(square, 0, size / 64, s / 96, 0.35f);
-    canvas.Paint(square, i == 1 ? Palette::INDIGO_LIGHT : Palette::WHITE);
-  }
+  const Shape plate = Sdf::RoundedBox({s / 2, s / 2}, half, half, fullBleed ? 0 : s * 0.18f);
+  canvas.Paint(Mask::FromShape(size, size, plate),
+               RadialGradient(Palette::CREAM, Palette::HAZELNUT_CAP_DARK, {s / 2, s * 0.42f}, s * 0.72f));
+  // Tolvi's face inside the middle 60 %, the part every mask keeps.
+  MascotArt::PaintFace(canvas, {s / 2, s * 0.52f}, s * 0.62f, false);
   return canvas;
 }
 

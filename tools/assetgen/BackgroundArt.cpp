@@ -38,6 +38,10 @@ void BackgroundArt::Generate(AssetWriter& writer) {
       {"Images/panel_back", 160, 16.0f, 40.0f, 7.0f, 6, 64},
       {"Images/tile_back", 128, 12.0f, 28.0f, 5.0f, 5, 48},
       {"Images/button_back", 128, 10.0f, 30.0f, 4.0f, 4, 48},
+      // For buttons tinted by colours fixed elsewhere: shaded like the game's own buttons, and dark
+      // enough that light captions on them read at 4.5:1.
+      {"Images/button_shaded", 128, 10.0f, 30.0f, 4.0f, 4, 48, Palette::WHITE.Scaled(0.8f),
+       Palette::WHITE.Scaled(0.7f)},
       {"Images/frame_back", 96, 0.0f, 24.0f, 0.0f, 0, 32},
       // Buttons that carry their own colour, so that a tint of 0.5 dims them and a tint of 1 shows
       // them as they are.

@@ -14,11 +14,11 @@ void FeedbackArt::Generate(AssetWriter& writer) {
     writer.Image("Images/ring_mark", canvas);
   }
   {
-    // A frame 4 pixels wide with corners of 10: the slices keep both at one canvas unit a pixel.
+    // A frame 6 pixels wide with corners of 10: the slices keep both at one canvas unit a pixel.
     const float half = static_cast<float>(OUTLINE_SIZE) / 2.0f;
     Canvas canvas(OUTLINE_SIZE, OUTLINE_SIZE);
     const Shape outer = Sdf::RoundedBox({half, half}, half, half, 10.0f);
-    const Shape inner = Sdf::RoundedBox({half, half}, half - 4.0f, half - 4.0f, 6.0f);
+    const Shape inner = Sdf::RoundedBox({half, half}, half - 6.0f, half - 6.0f, 5.0f);
     canvas.Paint(Sdf::Subtract(outer, inner), Palette::WHITE);
     writer.Image("Images/outline", canvas);
     writer.SliceBorders("Images/outline", 16, 16, 16, 16);

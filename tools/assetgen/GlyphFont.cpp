@@ -70,6 +70,12 @@ GlyphFont::Box GlyphFont::Bounds(int codepoint, float emPixels) const {
           -static_cast<float>(y0) * scale};
 }
 
+float GlyphFont::Advance(int codepoint, float emPixels) const {
+  int advance = 0, leftBearing = 0;
+  stbtt_GetCodepointHMetrics(&_info, codepoint, &advance, &leftBearing);
+  return static_cast<float>(advance) * stbtt_ScaleForMappingEmToPixels(&_info, emPixels);
+}
+
 Mask GlyphFont::Render(int codepoint, float emPixels, float penX, float baselineY, int width, int height) const {
   const float scale = stbtt_ScaleForMappingEmToPixels(&_info, emPixels);
   const float originX = std::floor(penX);

@@ -33,6 +33,8 @@ class GlyphFont {
   // Glyph outline bounds in pixels for a face of `emPixels`, relative to the pen on the baseline.
   Box Bounds(int codepoint, float emPixels) const;
   bool Has(int codepoint) const;
+  // How far the pen moves after the glyph, in pixels for a face of `emPixels`.
+  float Advance(int codepoint, float emPixels) const;
   // Coverage of one glyph drawn with its pen at (penX, baselineY), at sub-pixel precision.
   Mask Render(int codepoint, float emPixels, float penX, float baselineY, int width, int height) const;
   // The glyph scaled so that its outline is `glyphHeight` pixels high, centred on `centre`.

@@ -74,11 +74,24 @@ void WhiteSquare(AssetWriter& writer) {
   writer.Image("Images/menu_back_white", canvas);
 }
 
+// The empty cell under a number: the white square's outline with a rim at full strength and a face
+// at half, so that one tint gives a rim that reads on the background and a face dark under the digit.
+void EmptyCell(AssetWriter& writer) {
+  const float half = static_cast<float>(NumberArt::SIZE) / 2.0f;
+  const float corner = CORNER_RATIO * static_cast<float>(NumberArt::SIZE);
+  const float rim = 0.045f * static_cast<float>(NumberArt::SIZE);
+  Canvas canvas(NumberArt::SIZE, NumberArt::SIZE);
+  canvas.Paint(Sdf::RoundedBox({half, half}, half, half, corner), Palette::WHITE);
+  canvas.Paint(Sdf::RoundedBox({half, half}, half - rim, half - rim, corner - rim), Palette::WHITE.Scaled(0.5f));
+  writer.Image("Images/slot_back", canvas);
+}
+
 }  // namespace
 
 void NumberArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   for (int digit = 1; digit <= 9; ++digit) Digit(writer, font, digit);
   WhiteSquare(writer);
+  EmptyCell(writer);
 }
 
 }  // namespace AssetGen

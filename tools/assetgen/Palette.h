@@ -23,7 +23,9 @@ struct Color {
   }
 };
 
-// The game's one palette: dark neutral greys, an indigo accent, a warm hazelnut brown and white.
+// The game's one palette: the system's neutral greys and indigo accent, and around them warm tones
+// keyed to the hazelnut: its shell, its cap and the roasted brown of the background. The app's
+// Style.h holds the same values for the interface.
 namespace Palette {
 inline constexpr Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color SHADOW{0.0f, 0.0f, 0.0f, 1.0f};
@@ -36,6 +38,14 @@ inline constexpr Color HAZELNUT_DARK{0.42f, 0.24f, 0.11f, 1.0f};
 inline constexpr Color HAZELNUT_LIGHT{0.76f, 0.52f, 0.30f, 1.0f};
 inline constexpr Color HAZELNUT_CAP{0.88f, 0.73f, 0.50f, 1.0f};
 inline constexpr Color HAZELNUT_CAP_DARK{0.74f, 0.57f, 0.35f, 1.0f};
+inline constexpr Color ROAST{0.11f, 0.086f, 0.075f, 1.0f};
+inline constexpr Color ROAST_LIGHT{0.2f, 0.16f, 0.14f, 1.0f};
+inline constexpr Color CREAM{0.99f, 0.93f, 0.82f, 1.0f};
+inline constexpr Color FUR{0.36f, 0.22f, 0.13f, 1.0f};
+inline constexpr Color FUR_DARK{0.24f, 0.14f, 0.08f, 1.0f};
+inline constexpr Color SKIN{0.93f, 0.77f, 0.6f, 1.0f};
+inline constexpr Color SKIN_SHADE{0.8f, 0.61f, 0.45f, 1.0f};
+inline constexpr Color INK{0.12f, 0.08f, 0.06f, 1.0f};
 }  // namespace Palette
 
 }  // namespace AssetGen

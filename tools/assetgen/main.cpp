@@ -17,6 +17,7 @@
 #include "FlagArt.h"
 #include "GlyphFont.h"
 #include "HazelnutArt.h"
+#include "MascotArt.h"
 #include "NumberArt.h"
 #include "SoundSet.h"
 
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   BackgroundArt::Generate(writer);
   FeedbackArt::Generate(writer);
   HazelnutArt::Generate(writer);
+  MascotArt::Generate(writer, *font);
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);
   CatalogueArt::Generate(writer);

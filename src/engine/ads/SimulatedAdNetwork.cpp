@@ -39,7 +39,7 @@ constexpr std::array<Creative, 4> CREATIVES{{
 constexpr Color OVERLAY_COLOR{0.05f, 0.05f, 0.07f, 1};
 // A placeholder, not an advertisement: a quiet strip a shade above the game's darkest greys.
 constexpr Color BANNER_COLOR{0.17f, 0.17f, 0.18f, 1};
-constexpr Color BANNER_TEXT_COLOR{1, 1, 1, 0.4f};
+constexpr Color BANNER_TEXT_COLOR{1, 1, 1, 0.62f};
 constexpr Color DIM_TEXT_COLOR{1, 1, 1, 0.75f};
 constexpr Color CLOSE_BACK_COLOR{0.3f, 0.3f, 0.32f, 1};
 // The record of requests is for looking at a session, not a history; it keeps the latest ones.
@@ -294,7 +294,7 @@ void SimulatedAdNetwork::BuildBanner() {
   image->sprite = cardSprite;
   image->type = cardSprite ? Image::Type::Sliced : Image::Type::Simple;
   banner->AddComponent<Button>()->AddListener(this, [this] { ClickBanner(); });
-  Text* text = MakeText(owner, banner->transform(), "AdBannerText", 32);
+  Text* text = MakeText(owner, banner->transform(), "AdBannerText", 38);
   text->rectTransform()->Stretch(24, 0, 24, 0);
   text->color = BANNER_TEXT_COLOR;
   _bannerText = text;

@@ -45,6 +45,16 @@ void AtomicFileWorker::Flush() {
   _finished.wait(lock, [&] { return _done >= awaited; });
 }
 
+std::uint64_t AtomicFileWorker::handedOver() const {
+  std::lock_guard lock(_mutex);
+  return _handedOver;
+}
+
+bool AtomicFileWorker::IsDone(std::uint64_t number) const {
+  std::lock_guard lock(_mutex);
+  return _done >= number;
+}
+
 void AtomicFileWorker::Run() {
   std::unique_lock lock(_mutex);
   for (;;) {

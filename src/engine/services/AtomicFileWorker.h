@@ -28,6 +28,10 @@ class AtomicFileWorker {
   void Write(std::vector<std::uint8_t>& bytes, bool keepBackup);
   // Waits until every write handed over so far is on disk or has failed.
   void Flush();
+  // The number of the last Write (0 before the first), and whether every write up to `number`
+  // is on disk, has failed or was dropped for a newer one; neither waits for the disk.
+  std::uint64_t handedOver() const;
+  bool IsDone(std::uint64_t number) const;
 
   // Called on the worker's thread after each write, with its number (counting from 1 in the
   // order Write was called) and whether it succeeded. Set before the first Write.
@@ -39,7 +43,7 @@ class AtomicFileWorker {
   void Run();
 
   const AtomicFile::Target _target;
-  std::mutex _mutex;
+  mutable std::mutex _mutex;
   std::condition_variable _wake;      // new bytes, or the end
   std::condition_variable _finished;  // a write ended
   std::vector<std::uint8_t> _waiting;

@@ -55,6 +55,8 @@ std::optional<int> IntFromJson(const json& value) {
 
 SettingsStore::SettingsStore(std::filesystem::path file) : _path(std::move(file)) { Load(); }
 
+SettingsStore::~SettingsStore() = default;
+
 SettingsStore& SettingsStore::Main() {
   auto& instance = internal::Runtime::Get().Service<MainStore>().store;
   if (!instance) instance = std::make_unique<SettingsStore>(AppFolders::ConfigFolder() / FILE_NAME);
@@ -112,7 +114,20 @@ bool SettingsStore::Save() {
     else
       document[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
   }
-  return AtomicFile::Write(_path, document.dump(2) + "\n");
+  const std::string text = document.dump(2) + "\n";
+  _buffer.assign(text.begin(), text.end());
+  if (!_worker) {
+    _worker = std::make_unique<AtomicFileWorker>(AtomicFile::Target(_path));
+    _worker->onWritten = [this](std::uint64_t, bool ok) { _lastWriteOk = ok; };
+  }
+  _worker->Write(_buffer, false);
+  return true;
+}
+
+bool SettingsStore::Flush() {
+  if (!_worker) return true;
+  _worker->Flush();
+  return _lastWriteOk;
 }
 
 bool SettingsStore::ReadEntry(const std::string& key, const nlohmann::json& entry) {

@@ -1,21 +1,27 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+#include "engine/services/AtomicFileWorker.h"
 
 namespace Engine {
 
 // The platform's key/value settings store, as a game engine's player prefs: integers, floats and
 // strings under string keys in one key space, kept in memory and written to one JSON file only when
-// Save is called. A read through the wrong type answers the default, as the engines' stores do.
-// An entry that is not a typed value is left out with a warning and the others are kept; the next
-// Save writes them without it. A file that is not a JSON object, or cannot be read, is moved aside
+// Save is called, by a thread of its own so the caller never waits for the disk. A read through the wrong type answers
+// the default, as the engines' stores do. An entry that is not a typed value is left out with a warning and the others
+// are kept; the next Save writes them without it. A file that is not a JSON object, or cannot be read, is moved aside
 // under a time-stamped name (an error line names it) and the store starts empty, keeping nothing
 // of it. Neither fails the program.
 class SettingsStore {
@@ -26,6 +32,8 @@ class SettingsStore {
 
   // Opens the store kept in the file, reading it at once.
   explicit SettingsStore(std::filesystem::path file);
+  // Writes what is still waiting before it returns.
+  ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
@@ -43,9 +51,13 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every entry to the file atomically. False (and logged) when it could not be written, or
-  // when a damaged file could not be moved aside and would be overwritten.
+  // Hands every entry to the writer thread, which replaces the file atomically and logs a write
+  // that fails; when saves come faster than the disk, only the newest is written. False (and
+  // logged) when a damaged file could not be moved aside and would be overwritten.
   bool Save();
+  // Waits until every save handed over so far is on disk or has failed; true when the last one
+  // was written.
+  bool Flush();
 
   const std::filesystem::path& path() const { return _path; }
 
@@ -58,6 +70,9 @@ class SettingsStore {
   std::filesystem::path _path;
   std::map<std::string, Value, std::less<>> _values;
   bool _writable = true;
+  std::vector<std::uint8_t> _buffer;
+  std::unique_ptr<AtomicFileWorker> _worker;
+  std::atomic<bool> _lastWriteOk{true};
 };
 
 }  // namespace Engine

@@ -10,6 +10,7 @@ void ImageOnMemory::Awake() {
   for (std::size_t i = 0; i < iconsDark.size(); ++i) {
     iconsDark[i] = Engine::Resources::Load<Engine::Sprite>(fmt::format("Icons/menu_icon_{}", i));
     iconsLight[i] = Engine::Resources::Load<Engine::Sprite>(fmt::format("Icons/menu_icon_{}_b", i));
+    iconsLocked[i] = Engine::Resources::Load<Engine::Sprite>(fmt::format("Icons/menu_icon_{}_locked", i));
   }
   for (std::size_t n = 1; n < numbers.size(); ++n)
     numbers[n] = Engine::Resources::Load<Engine::Sprite>(fmt::format("Numbers/{}", n));
@@ -33,6 +34,7 @@ const Engine::Sprite* ImageOnMemory::ChapterIcon(IconType type, int chapter) {
   switch (type) {
     case IconType::dark: return At(self->iconsDark, chapter, "chapter icon");
     case IconType::light: return At(self->iconsLight, chapter, "chapter icon");
+    case IconType::locked: return At(self->iconsLocked, chapter, "chapter icon");
   }
   return nullptr;
 }

@@ -11,10 +11,11 @@ struct Sprite;
 // Every picture the board and the chapter tiles draw, loaded once at creation and handed out by index.
 class ImageOnMemory : public ZV::Singleton::Singleton<ImageOnMemory> {
  public:
-  enum class IconType { dark = 0, light = 1 };
+  enum class IconType { dark = 0, light = 1, locked = 2 };
 
   std::array<const Engine::Sprite*, 12> iconsDark{};
   std::array<const Engine::Sprite*, 12> iconsLight{};
+  std::array<const Engine::Sprite*, 12> iconsLocked{};
   std::array<const Engine::Sprite*, 10> numbers{};
   const Engine::Sprite* whiteRect = nullptr;
 

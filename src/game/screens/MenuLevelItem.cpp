@@ -26,6 +26,8 @@ void MenuLevelItem::LoadChapterData() {
   const auto c = static_cast<std::size_t>(itemChapter);
   pa_imageChapter->sprite = ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::dark, itemChapter);
   pr_imageChapter->sprite = ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, itemChapter);
+  if (pl_imageChapter)
+    pl_imageChapter->sprite = ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::locked, itemChapter);
   pa_textBestScore->text = fmt::format("{0}", progress->chapterBestScores()[c]);
   pa_imageFront->fillAmount = FillAmount(progress->chapterBestLevels()[c]);
   pr_upgradeCost->text = fmt::format("{0}", ProgressManager::ChapterCost[c]);

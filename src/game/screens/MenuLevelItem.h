@@ -25,6 +25,8 @@ class MenuLevelItem : public Engine::Component {
   Engine::Text* pa_textTime = nullptr;
   Engine::Image* pr_imageChapter = nullptr;
   Engine::Text* pr_upgradeCost = nullptr;
+  // The chapter's emblem on its locked tile, so that a closed chapter still shows which it is.
+  Engine::Image* pl_imageChapter = nullptr;
 
   void SetChapterIndex(int chapter) { itemChapter = chapter; }
   void LoadChapterData();

@@ -58,6 +58,8 @@ void PanelChapterEnd::Show() {
       ImageOnMemory::ChapterIcon(ImageOnMemory::IconType::light, progress->lastSelectedChapter());
   imageChapterLeft->sprite = icon;
   imageChapterRight->sprite = icon;
+  if (imageMascot)
+    imageMascot->sprite = Engine::Resources::Load<Engine::Sprite>(won ? "Images/mascot_cheer" : "Images/mascot");
   SetPanelShown(mainContainer, "PanelChapterEnd", true);
 }
 

@@ -21,6 +21,8 @@ class PanelChapterEnd : public ZV::Singleton::Singleton<PanelChapterEnd> {
   Engine::Text* textGameComplete = nullptr;
   Engine::Image* imageChapterLeft = nullptr;
   Engine::Image* imageChapterRight = nullptr;
+  // Tolvi between the emblems: cheering when the chapter was won, smiling otherwise.
+  Engine::Image* imageMascot = nullptr;
   Engine::Button* buttonRight = nullptr;
 
   void Show();

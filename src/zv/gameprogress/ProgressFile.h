@@ -59,6 +59,10 @@ class ProgressFile {
   bool Save(const ProgressRecord& record, bool keepBackup);
   // Waits until every save handed over is on disk or has failed.
   void Flush();
+  // The number of the latest save handed to the writer (0 before the first), and whether it and
+  // every save before it are on disk or have failed, without waiting.
+  std::uint64_t lastSave() const { return _worker ? _worker->handedOver() : 0; }
+  bool IsDone(std::uint64_t save) const { return !_worker || _worker->IsDone(save); }
   // Removes the file and its backup, so that deleted progress does not come back from the backup.
   void Delete();
 

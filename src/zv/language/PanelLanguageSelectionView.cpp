@@ -148,7 +148,7 @@ PanelLanguageSelection* BuildPanelLanguageSelection(Scene& scene, RectTransform*
 
 ButtonChangeLanguage* BuildButtonChangeLanguage(Scene& scene, Transform* parent, const LanguageSelectionStyle& style) {
   GameObject* object = Node(scene, "ButtonChangeLanguage", parent);
-  object->rectTransform()->sizeDelta = {150, 150};
+  object->rectTransform()->sizeDelta = {style.buttonSize, style.buttonSize};
   AddSliced(object, style.frameSprite, style.buttonFrameColor);
   GameObject* flag = Node(scene, "imageFlag", object->transform());
   flag->rectTransform()->Stretch(10, 10, 10, 10);

@@ -33,8 +33,9 @@ struct LanguageSelectionStyle {
   const Engine::Sprite* closeSprite = nullptr;
   // Language code to flag picture.
   std::map<std::string, const Engine::Sprite*> flags;
-  // The frame of the flag button.
+  // The frame of the flag button, and its side.
   Engine::Color buttonFrameColor = Engine::Color::White();
+  float buttonSize = 150;
   // Every colour the panel requires.
   std::map<ColorType, Engine::Color> colors;
   // Played by every button of the panel when it acts.

@@ -89,6 +89,7 @@ TEST_F(LocaleSelection, ThePlayersChoiceIsStoredAtOnceAndOutlivesARestart) {
   LocalizationSettings::SelectedLocale(*LocalizationSettings::GetLocale("zh"));
   EXPECT_EQ(LocalizationSettings::SelectedLocale().code, "zh");
   const std::filesystem::path file = Engine::SettingsStore::Main().path();
+  ASSERT_TRUE(Engine::SettingsStore::Main().Flush());
   EXPECT_EQ(Engine::SettingsStore(file).GetString(LocalizationSettings::SELECTED_LOCALE_KEY), "zh");
 
   EXPECT_EQ(StartWithSystem("fr_FR.UTF-8"), "zh");

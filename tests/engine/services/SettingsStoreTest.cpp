@@ -53,9 +53,30 @@ TEST(SettingsStore, NothingReachesTheFileBeforeSave) {
   store.SetInt("soundOn", 0);
   EXPECT_FALSE(fs::exists(file));
   ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush());
   store.SetInt("soundOn", 1);
   store.DeleteKey("soundOn");
   EXPECT_EQ(SettingsStore(file).GetInt("soundOn", 7), 0) << "the file keeps what was saved";
+}
+
+TEST(SettingsStore, AWriteThatFailsIsLoggedAndReportedByFlushAndTheNextSaveTriesAgain) {
+  ::Test::TempDir dir;
+  const fs::path folder = dir / "config";
+  fs::create_directory(folder);
+  SettingsStore store(folder / "settings.json");
+  fs::remove(folder);
+  std::ofstream(folder) << "a file where the folder should be";
+  Engine::LogCapture log;
+  store.SetInt("soundOn", 0);
+  EXPECT_TRUE(store.Save()) << "handed over to the writer";
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(log.Count("Could not write"), 1);
+
+  fs::remove(folder);
+  fs::create_directory(folder);
+  ASSERT_TRUE(store.Save());
+  EXPECT_TRUE(store.Flush());
+  EXPECT_EQ(SettingsStore(folder / "settings.json").GetInt("soundOn", 7), 0);
 }
 
 TEST(SettingsStore, OneKeySpaceWhereAReadOfAnotherTypeAnswersTheDefault) {
@@ -112,6 +133,7 @@ TEST(SettingsStore, DamagedFileIsSetAsideAndLogged) {
     // The store goes on empty and saves a fresh file beside the kept one.
     store.SetInt("volume", 1);
     ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Flush());
     SettingsStore reopened(file);
     EXPECT_EQ(reopened.GetInt("volume"), 1);
     EXPECT_FALSE(reopened.HasKey("soundOn")) << content;
@@ -152,6 +174,7 @@ TEST(SettingsStore, ABadEntryIsLeftOutAndTheOthersAreKept) {
     // Saved again, the file holds what the store holds: the good entries, and not the bad one.
     store.SetInt("volume", 3);
     ASSERT_TRUE(store.Save());
+    ASSERT_TRUE(store.Flush());
     log.Clear();
     SettingsStore reopened(file);
     EXPECT_TRUE(log.lines().empty());
@@ -176,6 +199,7 @@ TEST(SettingsStore, AFifoInPlaceOfTheFileIsSetAsideWithoutWaiting) {
   EXPECT_EQ(::Test::DamagedCopies(dir.path(), "settings.json").size(), 1u);
   store.SetInt("soundOn", 1);
   ASSERT_TRUE(store.Save());
+  ASSERT_TRUE(store.Flush());
   EXPECT_EQ(SettingsStore(file).GetInt("soundOn"), 1);
 }
 

@@ -137,6 +137,7 @@ TEST(LegacyProgress, EarlierEntriesAreCarriedOverOnce) {
   settings.SetInt("ChapterBestLevel1", 13);
   settings.SetString("ChaptersUnlocked", TolviLegacyPrefs_::EncodeBoolArray({false, true, true}));
   ASSERT_TRUE(settings.Save());
+  ASSERT_TRUE(settings.Flush());
   {
     Start start(folder.path());
     ProgressManager& progress = start.progress();
@@ -198,6 +199,7 @@ TEST(LegacyProgress, ADamagedUnlockStringStillCompletesTheCarryOver) {
   settings.SetString("ChaptersUnlocked", "AgMAAA==");
   settings.SetInt("Hazelnuts", 5);
   ASSERT_TRUE(settings.Save());
+  ASSERT_TRUE(settings.Flush());
   Start start(folder.path());
   EXPECT_TRUE(start.Logged("Corrupt preference file for ChaptersUnlocked"));
   EXPECT_TRUE(start.Logged(" >>> DATA TRANSFER IS COMPLETED"));
@@ -319,6 +321,7 @@ TEST(LegacyProgress, HostileValuesAreBoundedToWhatTheGameCanHold) {
   settings.SetFloat("ChapterScore7", 3e38f);
   settings.SetFloat("ChapterScore8", 500.0f * 7 * 20 * 1000);
   ASSERT_TRUE(settings.Save());
+  ASSERT_TRUE(settings.Flush());
   {
     Start start(folder.path());
     const auto& data = ZV::Progress::GameProgress::Instance()->data;

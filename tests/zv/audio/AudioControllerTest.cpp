@@ -126,6 +126,7 @@ TEST_F(SoundChannels, ToggleTwiceSwitchesOffAndBackOnAndWritesTheSettingEachTime
 
   controller->ToggleSound();
   EXPECT_TRUE(controller->isMute());
+  ASSERT_TRUE(Engine::SettingsStore::Main().Flush());
   EXPECT_EQ(Engine::SettingsStore(file).GetInt("soundOn", -1), 0);
   EXPECT_EQ(Volumes(), std::vector<float>(5, 0.0f));
   EXPECT_TRUE(controller->audioSources[0]->isPlaying()) << "what plays is silenced, not stopped";
@@ -134,6 +135,7 @@ TEST_F(SoundChannels, ToggleTwiceSwitchesOffAndBackOnAndWritesTheSettingEachTime
 
   controller->ToggleSound();
   EXPECT_FALSE(controller->isMute());
+  ASSERT_TRUE(Engine::SettingsStore::Main().Flush());
   EXPECT_EQ(Engine::SettingsStore(file).GetInt("soundOn", -1), 1);
   EXPECT_EQ(Volumes(), std::vector<float>(5, 0.6f));
   EXPECT_TRUE(log.lines().empty());

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/BackgroundWork.h"
+
 #if defined(__linux__)
 #include <sys/mman.h>
 #endif
@@ -31,7 +33,7 @@ void Prefault::Start(void* memory, std::size_t size) {
   _next = 0;
   _failed = false;
   // One core stays with the thread that will need the memory.
-  const unsigned cores = std::thread::hardware_concurrency();
+  const unsigned cores = FreeCores();
   const unsigned helpers = std::clamp(cores > 1 ? cores - 1 : 1u, 1u, MAX_HELPERS);
   for (unsigned i = 0; i < helpers; ++i) _helpers.emplace_back([this] { TakeChunks(); });
 #else

@@ -78,6 +78,7 @@ TextureCache::Level SceneRenderer::Pick(const Texture& texture, const Affine& to
 
 SceneRenderer::~SceneRenderer() {
   if (_video) SDL_DestroyTexture(_video);
+  if (_layer) SDL_DestroyTexture(_layer);
 }
 
 bool SceneRenderer::PrepareVideo() {
@@ -175,15 +176,40 @@ bool SceneRenderer::Same(const Picture& a, const Picture& b) {
 
 void SceneRenderer::Submit() {
   if (!_renderer) return;
+  _unblended = 0;
+  const std::size_t layer = _exactCopies ? LayerEnd(_next) : 0;
+  std::size_t first = 0;
+  _drewLayer = layer > 0 && DrawLayer(layer);
+  if (_drewLayer) {
+    first = layer;
+  } else {
+    Clear(_next.background);
+    if (layer == 0 && _layer) {
+      SDL_DestroyTexture(_layer);
+      _layer = nullptr;
+      _layerDrawn.commands.clear();
+    }
+  }
+  DrawCommands(first, _next.commands.size());
+  SDL_RenderSetClipRect(_renderer, nullptr);
+  // The vector's storage is reused frame after frame.
+  std::swap(_shown, _next);
+  _submitted = true;
+}
+
+void SceneRenderer::Clear(SDL_Color background) {
   // Clearing keeps to a clip rectangle too.
   SDL_RenderSetClipRect(_renderer, nullptr);
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(_renderer, _next.background.r, _next.background.g, _next.background.b, 255);
+  SDL_SetRenderDrawColor(_renderer, background.r, background.g, background.b, 255);
   SDL_RenderClear(_renderer);
+}
+
+void SceneRenderer::DrawCommands(std::size_t begin, std::size_t end) {
   SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
-  _unblended = 0;
   static constexpr int INDICES[6] = {0, 1, 2, 2, 3, 0};
-  for (const Command& command : _next.commands) {
+  for (std::size_t index = begin; index < end; ++index) {
+    const Command& command = _next.commands[index];
     const SDL_Color& tint = command.tint;
     if (command.clip != 0) {
       SDL_RenderSetClipRect(_renderer, command.clip == CLIP_SET ? &command.target : nullptr);
@@ -205,10 +231,59 @@ void SceneRenderer::Submit() {
                          static_cast<SDL_RendererFlip>(command.flip));
     }
   }
+}
+
+std::size_t SceneRenderer::LayerEnd(const Picture& picture) {
+  std::size_t end = 0;
+  bool clipped = false;
+  for (std::size_t index = 0; index < picture.commands.size(); ++index) {
+    const Command& command = picture.commands[index];
+    if (command.clip != 0)
+      clipped = command.clip == CLIP_SET;
+    else if (!clipped && !command.geometry && !command.texture && command.tint.a > 0 && command.tint.a < 255 &&
+             command.target.x <= 0 && command.target.y <= 0 && command.target.x + command.target.w >= picture.width &&
+             command.target.y + command.target.h >= picture.height)
+      end = index + 1;
+  }
+  return end;
+}
+
+bool SceneRenderer::SameStart(const Picture& a, const Picture& b, std::size_t count) {
+  return a.commands.size() >= count && b.commands.size() >= count &&
+         std::memcmp(&a.background, &b.background, sizeof(SDL_Color)) == 0 && a.width == b.width &&
+         a.height == b.height && std::memcmp(a.commands.data(), b.commands.data(), count * sizeof(Command)) == 0;
+}
+
+bool SceneRenderer::DrawLayer(std::size_t count) {
+  if (!_layer || _layerDrawn.commands.size() != count || !SameStart(_next, _layerDrawn, count)) {
+    // Under a dim that fades in, the layer changes every frame: it is made once it holds still.
+    if (!_submitted || !SameStart(_next, _shown, count)) return false;
+    int width = 0, height = 0;
+    if (_layer) SDL_QueryTexture(_layer, nullptr, nullptr, &width, &height);
+    if (!_layer || width != _next.width || height != _next.height) {
+      if (_layer) SDL_DestroyTexture(_layer);
+      _layer =
+          SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _next.width, _next.height);
+      if (!_layer) return false;
+    }
+    if (SDL_SetRenderTarget(_renderer, _layer) != 0) {
+      SDL_DestroyTexture(_layer);
+      _layer = nullptr;
+      return false;
+    }
+    Clear(_next.background);
+    DrawCommands(0, count);
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderTarget(_renderer, nullptr);
+    _layerDrawn.background = _next.background;
+    _layerDrawn.width = _next.width;
+    _layerDrawn.height = _next.height;
+    _layerDrawn.commands.assign(_next.commands.begin(), _next.commands.begin() + static_cast<std::ptrdiff_t>(count));
+  }
   SDL_RenderSetClipRect(_renderer, nullptr);
-  // The vector's storage is reused frame after frame.
-  std::swap(_shown, _next);
-  _submitted = true;
+  SDL_SetTextureBlendMode(_layer, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(_renderer, _layer, nullptr, nullptr);
+  return true;
 }
 
 void SceneRenderer::CopyAroundOpaqueRows(const Command& command) {

@@ -48,6 +48,8 @@ class SceneRenderer final : public SceneWalk {
   // The pixels of the last Submit copied rather than blended.
   std::size_t unblendedPixels() const { return _unblended; }
   TextCache& texts() { return _texts; }
+  // Whether the last Submit drew what lies under a panel's dim from the layer kept of it.
+  bool drewLayer() const { return _drewLayer; }
 
  private:
   // The video's picture letterboxed on its background over the whole output; true when the picture
@@ -98,6 +100,16 @@ class SceneRenderer final : public SceneWalk {
   static bool Same(const Picture& a, const Picture& b);
   // A texture's opaque rows copied, the rows above and below them blended.
   void CopyAroundOpaqueRows(const Command& command);
+  void Clear(SDL_Color background);
+  void DrawCommands(std::size_t begin, std::size_t end);
+  // How many commands, from the first, end with a translucent fill over the whole output (the dim
+  // under a panel); 0 without one.
+  static std::size_t LayerEnd(const Picture& picture);
+  // Whether the two pictures start with the same `count` commands over the same background.
+  static bool SameStart(const Picture& a, const Picture& b, std::size_t count);
+  // Draws the first `count` commands from the layer kept of them, making it when they were drawn
+  // the same in the frame before too; false, with nothing drawn, when there is no layer to use.
+  bool DrawLayer(std::size_t count);
   // A panel over the whole screen hides what was drawn before it: its colour becomes the background
   // and the commands under it go.
   static void DropCovered(Picture& picture);
@@ -117,7 +129,12 @@ class SceneRenderer final : public SceneWalk {
   std::size_t _unblended = 0;
   TextureCache _textures;
   TextCache _texts;
-  bool _exactCopies = false;      // SDL's software renderer, which scales and blends slowly
+  bool _exactCopies = false;  // SDL's software renderer, which scales and blends slowly
+  // What lies under a panel's dim, drawn once while it stays the same: blending a whole screen in
+  // software costs more than the rest of the frame.
+  SDL_Texture* _layer = nullptr;
+  Picture _layerDrawn;  // the commands in it
+  bool _drewLayer = false;
   SDL_Texture* _video = nullptr;  // the video's picture, uploaded when a new one is shown
   int _videoWidth = 0;
   int _videoHeight = 0;
