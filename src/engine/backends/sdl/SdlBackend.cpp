@@ -233,7 +233,6 @@ SdlBackend::~SdlBackend() {
   }
 #endif
   _scene.reset();
-  if (_haptic) SDL_HapticClose(_haptic);
   if (_renderer) SDL_DestroyRenderer(_renderer);
   if (_window) SDL_DestroyWindow(_window);
 #if defined(SDL_VIDEO_DRIVER_X11)

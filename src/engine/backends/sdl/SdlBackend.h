@@ -68,9 +68,6 @@ class SdlBackend : public Backend {
   void OpenURL(const std::string& url) override;
   // The text to the clipboard and the picture's folder opened in the file manager.
   void Share(const ShareRequest& request) override;
-  // A rumble device where SDL finds one (a desktop seldom has any), opened at the first ask.
-  bool CanVibrate() const override;
-  void Vibrate(int milliseconds) override;
 
   // Takes the window off the screen at once, while what remains of the shutdown goes on.
   void Hide();
@@ -127,8 +124,6 @@ class SdlBackend : public Backend {
   bool _initialized = false;
   std::atomic<bool> _open{false};
   SDL_Window* _window = nullptr;
-  mutable SDL_Haptic* _haptic = nullptr;
-  mutable bool _hapticLooked = false;
   SDL_Renderer* _renderer = nullptr;
   // The software renderer's pixels, made resident while the first frame is put together.
   Prefault _pixels;
