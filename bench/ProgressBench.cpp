@@ -172,7 +172,8 @@ void CompareWithFormatter(benchmark::State& state, const Subject& subject, doubl
     }
     state.SetIterationTime((*times).*formatterNs * 1e-9);
   }
-  if (times) state.counters["times_faster"] = (*times).*formatterNs / OurNsPerOperation(ours, Iterations(subject.ourIterations));
+  if (times)
+    state.counters["times_faster"] = (*times).*formatterNs / OurNsPerOperation(ours, Iterations(subject.ourIterations));
   state.counters["bytes"] = static_cast<double>(subject.bytes().size());
 }
 

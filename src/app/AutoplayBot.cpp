@@ -12,6 +12,7 @@
 #include "game/Constants.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
@@ -183,6 +184,7 @@ void AutoplayBot::ReportLevel() {
     outputOnceSaved(line);
   } else {
     if (auto* store = ZV::Progress::GameProgress::Instance(); store && store->file()) store->file()->Flush();
+    if (HistoryFile* history = HistoryManager::Instance()->file()) history->Flush();
     if (output) output(line);
   }
   if (PanelChapterEnd::Instance()->isShown() && plan.end != AutoplayPlan::End::Stop) {

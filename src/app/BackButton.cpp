@@ -13,12 +13,15 @@
 #include "game/screens/PanelNeedNuts.h"
 #include "game/screens/PanelRetry.h"
 #include "game/screens/PanelSettings.h"
+#include "game/screens/PanelStatistics.h"
 #include "zv/language/PanelLanguageSelection.h"
 
 void BackButton::Update() {
   if (!Engine::Input::backPressed()) return;
   // Topmost first: the panels are drawn in the reverse of this order.
-  if (PanelConfirm* confirm = PanelConfirm::Instance(); confirm->isShown()) {
+  if (PanelStatistics* statistics = PanelStatistics::Instance(); statistics->isShown()) {
+    statistics->TappedClose();
+  } else if (PanelConfirm* confirm = PanelConfirm::Instance(); confirm->isShown()) {
     confirm->UserTappedCancel();
   } else if (PanelNeedNuts* need = PanelNeedNuts::Instance(); need->isShown()) {
     need->TappedCancel();

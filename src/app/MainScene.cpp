@@ -10,12 +10,14 @@
 #include "app/Screens.h"
 #include "app/Services.h"
 #include "app/SettingsPanel.h"
+#include "app/StatisticsPanel.h"
 #include "app/View.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/ScreenAnnouncer.h"
@@ -30,6 +32,8 @@ ProgressObjects BuildProgress(Scene& scene) {
   // The model reads the store when it wakes, so the store is made, and loads its file, first.
   auto* store = scene.CreateGameObject("GameProgress")->AddComponent<ZV::Progress::GameProgress>();
   auto* model = scene.CreateGameObject("ProgressManager")->AddComponent<ProgressManager>();
+  // Beside the progress file, and written only by the instance that holds its lock.
+  scene.CreateGameObject("HistoryManager")->AddComponent<HistoryManager>();
   return {store, model};
 }
 
@@ -54,6 +58,8 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   menu->feedbackPanel = BuildFeedbackPanels(scene, ui);
   menu->panelSettings = BuildSettings(scene, ui);
   BuildLanguagePanel(scene, ui);
+  // Over the menu's panels; its button goes before the flag.
+  BuildStatistics(scene, ui, menu->buttonSound->transform()->parent());
   scene.CreateGameObject("ContrastLook")->AddComponent<ContrastLook>();
   scene.CreateGameObject("ScreenAnnouncer")->AddComponent<ScreenAnnouncer>();
   // The flag goes last in the menu's row of buttons, so it hides with the menu.

@@ -2,6 +2,7 @@
 
 #include "app/ScreenLayout.h"
 #include "app/ScreenParts.h"
+#include "engine/ui/EvenRow.h"
 #include "engine/ui/LayoutGroup.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
@@ -130,10 +131,10 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   // The row of extra buttons along the bottom, sized so that seven fit the width side by side.
   GameObject* bar = Node(scene, "ButtonBar", buttons->transform());
   bar->rectTransform()->Place({0.5f, 0}, {Style::REFERENCE_SIDE - 2 * Style::MARGIN, BAR_BUTTON}, {0, 28}, {0.5f, 0});
-  auto* row = bar->AddComponent<HorizontalLayoutGroup>();
-  row->spacing = BAR_SPACING;
-  row->childAlignment = TextAnchor::MiddleCenter;
-  row->childForceExpandWidth = row->childForceExpandHeight = false;
+  // Buttons added later (the flag, the statistics, ...) share the width evenly.
+  auto* row = bar->AddComponent<EvenRow>();
+  row->itemSize = BAR_BUTTON;
+  row->minGap = BAR_SPACING;
   menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), BAR_BUTTON,
                                   menu, [menu] { menu->TappedSoundToggle(); });
   RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), BAR_BUTTON, menu,

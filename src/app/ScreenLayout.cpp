@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "app/Style.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LayoutGroup.h"
 #include "game/screens/PanelEarnedNuts.h"
 
 using namespace Engine;
@@ -31,20 +29,6 @@ float ScreenLayout::BannerDepth() {
   const float worldHeight = area[2].y - area[0].y;
   if (worldHeight <= 0) return 0;
   return std::max(0.0f, (area[2].y - ad[0].y) / worldHeight * rectTransform()->rect().height);
-}
-
-void ScreenLayout::SpreadButtons() {
-  // However many buttons the bar shows, they share its width evenly, none larger than a full button.
-  int shown = 0;
-  for (const Transform* child : buttonBar->children()) shown += child->gameObject()->activeSelf() ? 1 : 0;
-  if (shown == 0) return;
-  const float width = buttonBar->sizeDelta.x;
-  const float size = std::min(Style::BAR_BUTTON,
-                              (width - Style::BAR_SPACING * static_cast<float>(shown - 1)) / static_cast<float>(shown));
-  for (Transform* child : buttonBar->children())
-    if (auto* rect = dynamic_cast<RectTransform*>(child); rect && child->gameObject()->activeSelf())
-      rect->sizeDelta = {size, size};
-  if (auto* row = buttonBar->gameObject()->GetComponent<HorizontalLayoutGroup>()) row->spacing = Style::BAR_SPACING;
 }
 
 void ScreenLayout::PlaceWordmark(const Rect& area, float s, float counterTop, float topBar, float room) {
@@ -73,7 +57,6 @@ void ScreenLayout::LateUpdate() {
   if (buttonBar) {
     buttonBar->localScale(scale);
     buttonBar->anchoredPosition = {0, 28 * s};
-    SpreadButtons();
   }
   // In the menu the counter sits under the banner, and the tiles under the counter; in play the
   // board's bar keeps that room for its progress squares.

@@ -53,7 +53,6 @@ class ScreenLayout : public Engine::Component {
   void LateUpdate() override;
 
  private:
-  void SpreadButtons();
   void PlaceWordmark(const Engine::Rect& area, float s, float counterTop, float topBar, float room);
 
   Engine::Ref<Engine::GameObject> _banner;

@@ -53,7 +53,7 @@ std::vector<ImageCase> ExpectedImages() {
   }
   for (const char* name :
        {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "icon_forward", "icon_R", "button_video",
-        "button_rate", "button_games", "button_help", "slot_back", "mascot", "mascot_cheer"}) {
+        "button_rate", "button_games", "button_stats", "button_help", "slot_back", "mascot", "mascot_cheer"}) {
     images.push_back({std::string("Images/") + name, 256, 256});
   }
   for (const char* name : {"icon_lock", "icon_time", "icon_star", "icon_video", "icon_check", "button_close"}) {

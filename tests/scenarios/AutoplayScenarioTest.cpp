@@ -139,7 +139,8 @@ TEST(AutoplayScenario, EachLevelReportedIsOnDiskAlreadyAndTheLinesKeepTheirOrder
       const auto* arrays = onDisk.record.objectValues.Find("chapterBestLevels");
       const auto* levels = arrays ? std::get_if<std::shared_ptr<std::vector<std::int32_t>>>(arrays) : nullptr;
       const int best = levels && *levels && !(*levels)->empty() ? (**levels)[0] : -1;
-      if (best != report.at("level").get<int>())
+      // A line held back may come after the next level's save too.
+      if (best < report.at("level").get<int>())
         mismatches.push_back("level " + report.at("level").dump() + " reported, " + std::to_string(best) + " on disk");
     };
     OutputLines* output = nullptr;

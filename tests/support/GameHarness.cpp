@@ -19,8 +19,7 @@ namespace Test {
 
 GameHarness::GameHarness(std::uint64_t seed, Engine::HeadlessBackend::Config config,
                          std::optional<Engine::AdSimulation> ads)
-    : _backend(config), _seed(seed), _ads(ads) {
-  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
+    : _seed(seed), _backend(config), _ads(std::move(ads)) {
   Start();
 }
 
@@ -30,12 +29,11 @@ void GameHarness::Restart() {
 }
 
 void GameHarness::Start() {
+  Engine::Log::SetConsoleLevel(Engine::LogLevel::Warning);
   // Settings and progress go to a folder of this test alone.
   _app = std::make_unique<Engine::Application>(_backend, RunConfig(_folder.path(), _seed));
-  // Texts compare in English whatever the machine's language, unless a run before chose another.
-  Engine::SettingsStore& settings = Engine::SettingsStore::Main();
-  if (!settings.HasKey(Engine::LocalizationSettings::SELECTED_LOCALE_KEY))
-    settings.SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
+  // Texts compare in English whatever the machine's language.
+  Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
   Engine::AudioDevice::SetCurrent(&_audio);
   BuildMainScene(_app->scene(), _ads);
   // The string tables are read on a worker; waiting here hands them over in the first frame, so no

@@ -36,7 +36,7 @@ class GameHarness {
   void Frames(long count) { _app->RunFrames(count); }
   // Ends the game as closing it does; only the files in folder() remain.
   void Quit() { _app.reset(); }
-  // Quits and starts the game again on the same folder, as a player who reopens it.
+  // Quits and starts the game again on the same folder, as a player reopening it.
   void Restart();
   void Seconds(double seconds) { _app->RunSeconds(seconds); }
   // Presses a finger on the cell's centre; the press is handled in the first of the two frames this
@@ -62,15 +62,15 @@ class GameHarness {
   NumberItem* CellShowing(int number) const;
 
  private:
+  void Start();
+
+  std::uint64_t _seed = 1;
   TempDir _folder;
   Engine::LogCapture _log;
   Engine::HeadlessAudioDevice _audio;
   Engine::HeadlessBackend _backend;
-  std::unique_ptr<Engine::Application> _app;
-  std::uint64_t _seed = 1;
   std::optional<Engine::AdSimulation> _ads;
-
-  void Start();
+  std::unique_ptr<Engine::Application> _app;
 };
 
 }  // namespace Test

@@ -52,6 +52,11 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   AccentButton(writer, "Images/button_video", Glyphs::Video(c, s));
   AccentButton(writer, "Images/button_rate", Glyphs::Star(c, s));
   AccentButton(writer, "Images/button_games", Glyphs::Grid(c, s * 1.1f));
+  // Statistics: three rising bars on a base line.
+  AccentButton(writer, "Images/button_stats",
+               Sdf::Union({Sdf::RoundedBox({c.x - 36, c.y + 22}, 13, 24, 5), Sdf::RoundedBox({c.x, c.y + 4}, 13, 42, 5),
+                           Sdf::RoundedBox({c.x + 36, c.y - 14}, 13, 60, 5),
+                           Sdf::Capsule({c.x - 58, c.y + 56}, {c.x + 58, c.y + 56}, 5)}));
   {
     // A gear: a wheel of eight teeth with a hole in its middle.
     std::vector<Shape> gear{Sdf::Circle(c, s * 0.3f)};

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "engine/Log.h"
 #include "engine/internal/Runtime.h"
@@ -20,6 +21,7 @@ struct FolderState : internal::RuntimeService {
   // The folder last created for each, so a changed environment is created again.
   fs::path dataCreated;
   fs::path configCreated;
+  bool unnamedTold = false;
 };
 
 fs::path HomeFolder() {
@@ -43,7 +45,10 @@ fs::path Folder(const fs::path& configured, const char* variable, const fs::path
   if (!configured.empty()) return configured;
   if (config.appName.empty()) {
     // Never the XDG folder itself, shared by every app: a test or a tool without a name gets one.
-    Log::Error("The application has no name; its files go to {0}", (fs::current_path() / "unnamed-app").string());
+    // Said once a run; every file of the run asks again.
+    bool& told = internal::Runtime::Get().Service<FolderState>().unnamedTold;
+    if (!std::exchange(told, true))
+      Log::Error("The application has no name; its files go to {0}", (fs::current_path() / "unnamed-app").string());
     return fs::current_path() / "unnamed-app";
   }
   return XdgFolder(variable, fallbackUnderHome, config.appName);

@@ -32,10 +32,32 @@ void AtomicFileWorker::Write(std::vector<std::uint8_t>& bytes, bool keepBackup) 
     std::lock_guard lock(_mutex);
     _waiting.swap(bytes);
     _waitingKeepsBackup = keepBackup;
+    _waitingIsProduced = false;
     _hasWaiting = true;
     ++_handedOver;
   }
   bytes.clear();
+  _wake.notify_one();
+}
+
+void AtomicFileWorker::WriteProduced(bool keepBackup) {
+  if constexpr (!HAS_THREADS) {
+    const std::uint64_t number = ++_handedOver;
+    _writing.clear();
+    if (produce(_writing)) {
+      const bool ok = AtomicFile::Write(_target, _writing, keepBackup);
+      if (onWritten) onWritten(number, ok);
+    }
+    _done = number;
+    return;
+  }
+  {
+    std::lock_guard lock(_mutex);
+    _waitingKeepsBackup = keepBackup;
+    _waitingIsProduced = true;
+    _hasWaiting = true;
+    ++_handedOver;
+  }
   _wake.notify_one();
 }
 
@@ -60,14 +82,18 @@ void AtomicFileWorker::Run() {
   for (;;) {
     _wake.wait(lock, [&] { return _hasWaiting || _stopping; });
     if (!_hasWaiting) return;  // stopping, with nothing left to write
-    _writing.swap(_waiting);
+    const bool produced = _waitingIsProduced;
+    if (!produced) _writing.swap(_waiting);
     const bool keepBackup = _waitingKeepsBackup;
     const std::uint64_t number = _handedOver;
     _hasWaiting = false;
     lock.unlock();
 
-    const bool ok = AtomicFile::Write(_target, _writing, keepBackup);
-    if (onWritten) onWritten(number, ok);
+    if (produced) _writing.clear();
+    if (!produced || produce(_writing)) {
+      const bool ok = AtomicFile::Write(_target, _writing, keepBackup);
+      if (onWritten) onWritten(number, ok);
+    }
 
     lock.lock();
     _done = number;

@@ -26,12 +26,20 @@ class AtomicFileWorker {
   // Takes the bytes (the caller's buffer comes back empty, holding memory of an earlier write)
   // and wakes the thread. With keepBackup the file it replaces is kept as "<name>.bak".
   void Write(std::vector<std::uint8_t>& bytes, bool keepBackup);
+  // Asks for a write of the bytes `produce` makes, called on the worker's thread just before the
+  // write: for a caller whose bytes take longer to make than to hand over. Like Write, only the
+  // newest request matters.
+  void WriteProduced(bool keepBackup);
   // Waits until every write handed over so far is on disk or has failed.
   void Flush();
   // The number of the last Write (0 before the first), and whether every write up to `number`
   // is on disk, has failed or was dropped for a newer one; neither waits for the disk.
   std::uint64_t handedOver() const;
   bool IsDone(std::uint64_t number) const;
+
+  // Fills the buffer (which holds an earlier write's bytes) for WriteProduced; false writes
+  // nothing. Set before the first WriteProduced.
+  std::function<bool(std::vector<std::uint8_t>& bytes)> produce;
 
   // Called on the worker's thread after each write, with its number (counting from 1 in the
   // order Write was called) and whether it succeeded. Set before the first Write.
@@ -49,6 +57,7 @@ class AtomicFileWorker {
   std::vector<std::uint8_t> _waiting;
   std::vector<std::uint8_t> _writing;
   bool _waitingKeepsBackup = false;
+  bool _waitingIsProduced = false;
   bool _hasWaiting = false;
   bool _stopping = false;
   std::uint64_t _handedOver = 0;  // number of the last Write

@@ -17,6 +17,7 @@
 #include "game/gameplay/GameParams.h"
 #include "game/gameplay/ImageOnMemory.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelChapterEnd.h"
@@ -160,6 +161,7 @@ void GameController::StartChapter(int /*chapter*/) {
   chapterScore = 0;
   currentLevel = 0;
   for (Engine::Image* square : levelProgressSprites) square->color = PROGRESS_DARK;
+  HistoryManager::Instance()->RunStarted(ProgressManager::Instance()->lastSelectedChapter());
   ZV::Events::EventManager::TriggerEvent(GameEvent::SELECTED_CHAPTER_STARTED);
 }
 
@@ -217,6 +219,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
   switch (item->state) {
     case NumberItem::State::whiteRect: {
       if (item->number != selectedNumbers.front()) {
+        HistoryManager::Instance()->LevelEnded(true, tappedNumbers, tapDurations, currentLevel, chapterScore);
         StartCoroutine(FailChapter(item->number));
         return;
       }
@@ -248,6 +251,7 @@ int GameController::CalculatePoint(float time) { return static_cast<int>(500.0f 
 
 void GameController::UpdatePoint() {
   for (const float duration : tapDurations) chapterScore += CalculatePoint(duration);
+  HistoryManager::Instance()->LevelEnded(false, tappedNumbers, tapDurations, currentLevel, chapterScore);
   UpdateHighscores();
 }
 
@@ -309,4 +313,7 @@ void GameController::EndChapter(bool needRetry) {
   }
 }
 
-void GameController::RetryLastLevel() { PanelLevelStart::Instance()->Show(); }
+void GameController::RetryLastLevel() {
+  HistoryManager::Instance()->RunRetried();
+  PanelLevelStart::Instance()->Show();
+}

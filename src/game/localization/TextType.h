@@ -25,4 +25,9 @@ struct TextType {
   static constexpr const char* DESC_HOW_TO_PLAY = "DESC_HOW_TO_PLAY";
   static constexpr const char* WORD_LANG_KEY = "WORD_LANG_KEY";
   static constexpr const char* LANG_NAME = "LANG_NAME";
+  static constexpr const char* STATS_CHAPTER_X = "STATS_CHAPTER_X";
+  static constexpr const char* STATS_RUNS_X = "STATS_RUNS_X";
+  static constexpr const char* STATS_RUN_LINE = "STATS_RUN_LINE";
+  static constexpr const char* STATS_RUN_COMPLETE = "STATS_RUN_COMPLETE";
+  static constexpr const char* STATS_TAPS_X = "STATS_TAPS_X";
 };

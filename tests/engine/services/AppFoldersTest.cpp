@@ -127,9 +127,11 @@ TEST(AppFolders, ARunWithoutANameNeverUsesTheSharedXdgFolder) {
   Engine::Application app(backend);
   Engine::LogCapture log;
   EXPECT_EQ(AppFolders::DataFolder(), home / "unnamed-app");
+  EXPECT_EQ(AppFolders::ConfigFolder(), home / "unnamed-app");
   fs::current_path(started);
-  EXPECT_EQ(log.Texts(), std::vector<std::string>{"The application has no name; its files go to " +
-                                                  (home / "unnamed-app").string()});
+  EXPECT_EQ(log.Texts(),
+            std::vector<std::string>{"The application has no name; its files go to " + (home / "unnamed-app").string()})
+      << "said once a run";
 }
 
 }  // namespace

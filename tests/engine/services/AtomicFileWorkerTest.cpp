@@ -3,6 +3,8 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <thread>
 
 #include "engine/Log.h"
 #include "engine/services/AtomicFileWorker.h"
@@ -51,6 +53,63 @@ TEST(AtomicFileWorker, WritesTheNewestBytesAndDropsThoseOvertaken) {
   EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "one") << "the newest write's backup choice holds";
   std::lock_guard lock(mutex);
   EXPECT_EQ(written, (std::vector<std::pair<std::uint64_t, bool>>{{1, true}, {4, true}}));
+}
+
+// Bytes that take long to make are made on the worker's thread, once for all the requests that
+// waited, and a producer with nothing new writes nothing.
+TEST(AtomicFileWorker, ProducedBytesAreMadeOnTheWorkersThreadOnceForTheRequestsThatWaited) {
+  ::Test::TempDir dir;
+  const fs::path target = dir / "history.log";
+  AtomicFileWorker worker{AtomicFile::Target(target)};
+  std::promise<void> firstDone, goOn;
+  std::shared_future<void> mayGoOn = goOn.get_future().share();
+  std::mutex mutex;
+  std::vector<std::string> made;
+  std::vector<std::uint64_t> written;
+  std::string next = "one";
+  bool elsewhere = true;
+  const std::thread::id caller = std::this_thread::get_id();
+  worker.produce = [&](std::vector<std::uint8_t>& bytes) {
+    std::lock_guard lock(mutex);
+    elsewhere = elsewhere && std::this_thread::get_id() != caller;
+    made.push_back(next);
+    if (next.empty()) return false;
+    bytes.assign(next.begin(), next.end());
+    return true;
+  };
+  worker.onWritten = [&](std::uint64_t number, bool) {
+    {
+      std::lock_guard lock(mutex);
+      written.push_back(number);
+    }
+    if (number == 1) {
+      firstDone.set_value();
+      mayGoOn.wait();
+    }
+  };
+  worker.WriteProduced(false);
+  firstDone.get_future().wait();
+  {
+    std::lock_guard lock(mutex);
+    next = "three";
+  }
+  worker.WriteProduced(true);
+  worker.WriteProduced(true);
+  goOn.set_value();
+  worker.Flush();
+  EXPECT_EQ(::Test::ReadText(target), "three");
+  EXPECT_EQ(::Test::ReadText(AtomicFile::BackupPath(target)), "one");
+  {
+    std::lock_guard lock(mutex);
+    next.clear();
+  }
+  worker.WriteProduced(true);
+  worker.Flush();
+  EXPECT_EQ(::Test::ReadText(target), "three");
+  std::lock_guard lock(mutex);
+  EXPECT_TRUE(elsewhere);
+  EXPECT_EQ(made, (std::vector<std::string>{"one", "three", ""}));
+  EXPECT_EQ(written, (std::vector<std::uint64_t>{1, 3}));
 }
 
 TEST(AtomicFileWorker, WhatIsWaitingIsWrittenBeforeTheWorkerGoes) {

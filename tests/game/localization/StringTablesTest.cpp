@@ -21,7 +21,7 @@ namespace {
 
 const std::vector<std::string> LOCALES = {"az", "en", "fr", "it", "tr", "zh"};
 
-using Argument = std::variant<int, float>;
+using Argument = std::variant<int, float, std::string>;
 
 struct CallSite {
   std::string key;
@@ -76,6 +76,23 @@ const std::vector<CallSite> CALL_SITES = {
     {"BUTTON_CANCEL", {}},
     {"BUTTON_PLAY", {}},
     {"BUTTON_MENU", {}},
+    {"STATS_TITLE", {}},
+    {"STATS_CHAPTER_X", {12}},
+    {"STATS_BEST_SCORE", {}},
+    {"STATS_BEST_LEVEL", {}},
+    {"STATS_RUNS_X", {42}},
+    {"STATS_LAST_RUNS", {}},
+    {"STATS_RUN_LINE", {std::string("2027-01-31"), 7, 5250}},
+    {"STATS_RUN_COMPLETE", {std::string("2027-02-01"), 20, 15000}},
+    {"STATS_TAPS_X", {36}},
+    {"STATS_SCORE_PER_RUN", {}},
+    {"STATS_MEAN_TAP_TIME", {}},
+    {"STATS_TAP_TIMES", {}},
+    {"STATS_AXIS_RUNS", {}},
+    {"STATS_AXIS_LEVELS", {}},
+    {"STATS_AXIS_SECONDS", {}},
+    {"STATS_EMPTY", {}},
+    {"STATS_CLOSE", {}},
 };
 
 using Texts = std::map<std::string, std::string>;
