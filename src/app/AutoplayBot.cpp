@@ -18,6 +18,7 @@
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelPause.h"
 #include "game/screens/PanelRetry.h"
 #include "zv/events/EventManager.h"
 #include "zv/gameprogress/GameProgress.h"
@@ -97,6 +98,11 @@ void AutoplayBot::LateUpdate() {
     // A press goes out one frame, its release the next: one tap.
     Engine::Input::Push(0, Engine::TouchAction::Up, _fingerAt);
     _fingerDown = false;
+    return;
+  }
+  // A window that lost its focus paused the level: the bot comes back to it, as a player would.
+  if (PanelPause::Instance()->isShown()) {
+    Tap("PanelPause/TappedResume");
     return;
   }
   if (game->currentLevel > _levelsCompleted) ReportLevel();

@@ -2,6 +2,7 @@
 
 #include "app/Style.h"
 #include "app/UiParts.h"
+#include "game/audio/AudioManager.h"
 #include "zv/gamelist/PanelZVGameListView.h"
 
 using namespace Engine;
@@ -30,5 +31,7 @@ ZV::GameList::PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
   style.colorButtonShare = {0.33f, 0.33f, 0.37f, 1};
   style.colorTextButton = Color::White();
   style.colorTextDefault = {0.93f, 0.93f, 0.96f, 1};
+  AudioManager* audio = AudioManager::Instance();
+  style.buttonSound = {audio, [audio] { audio->playButtonBlip(); }};
   return ZV::GameList::BuildPanelZVGameList(scene, ui, style);
 }

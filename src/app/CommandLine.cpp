@@ -75,7 +75,8 @@ const char* Usage() {
          "                          stand-in, tools/services) instead of the addresses in the settings\n"
          "  --script FILE           play the steps of FILE (- for standard input), one a line:\n"
          "                          tap NAME, touch X Y, type NAME TEXT, wait S, until NAME [S],\n"
-         "                          shot FILE, quit; NAME may be PARENT/NAME; # starts a comment;\n"
+         "                          shot FILE, back (the phone's back button), quit;\n"
+         "                          NAME may be PARENT/NAME; # starts a comment;\n"
          "                          caption KEY shows the localized text KEY over the game\n"
          "                          (caption alone hides it);\n"
          "                          a step that cannot be done ends the game with status 3\n"
@@ -180,8 +181,9 @@ std::optional<Engine::Rect> ParseSafeArea(std::string_view text, std::string& er
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::string& error) {
   using Kind = ScriptStep::Kind;
   static constexpr std::pair<std::string_view, Kind> KINDS[] = {
-      {"tap", Kind::Tap},     {"touch", Kind::Touch}, {"type", Kind::Type}, {"wait", Kind::Wait},
-      {"until", Kind::Until}, {"shot", Kind::Shot},   {"quit", Kind::Quit}, {"caption", Kind::Caption}};
+      {"tap", Kind::Tap},   {"touch", Kind::Touch},     {"type", Kind::Type},
+      {"wait", Kind::Wait}, {"until", Kind::Until},     {"shot", Kind::Shot},
+      {"quit", Kind::Quit}, {"caption", Kind::Caption}, {"back", Kind::Back}};
   // A day of game time is more than any script waits for; beyond it a number is a typing error.
   constexpr double LONGEST_WAIT = 86400;
 
@@ -255,6 +257,9 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::s
         break;
       case Kind::Quit:
         if (!rest.empty()) return fail("quit takes nothing after it");
+        break;
+      case Kind::Back:
+        if (!rest.empty()) return fail("back takes nothing after it");
         break;
       case Kind::Caption:
         step.name = word();

@@ -23,7 +23,7 @@ struct AutoplayPlan {
 
 // One line of a script of play (--script).
 struct ScriptStep {
-  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit, Caption };
+  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit, Caption, Back };
   Kind kind = Kind::Quit;
   int line = 0;           // in the script, from 1
   std::string name;       // the object of tap, type and until; the file of shot; the text key of caption

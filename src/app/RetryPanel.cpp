@@ -17,7 +17,7 @@ void BuildRetry(Scene& scene, Transform* ui) {
       [panel] { panel->TappedRetryWithHazelnut(); }, &panel->textRetryInfo);
   Transform* nuts = panel->buttonRetryWithNuts->transform();
   panel->textRetryInfo->rectTransform()->Stretch(40, 100, 40, 14);
-  Picture(scene, "Hazelnut", nuts, Art("Images/hazelnut"), {80, 80}, -70, 112);
+  panel->imageRetryNut = Picture(scene, "Hazelnut", nuts, Art("Images/hazelnut"), {80, 80}, -70, 112);
   panel->textRetryPrice =
       LabelAt(scene, "textRetryPrice", nuts, {200, 86}, 70, 110, Look::TITLE, Look::NUT_TEXT, FontStyle::Bold);
   panel->textRetryPrice->alignment = TextAnchor::MiddleLeft;

@@ -1,6 +1,5 @@
 #include "app/Screens.h"
 
-#include "app/BackButton.h"
 #include "app/ChapterEndPanel.h"
 #include "app/ConfirmPanel.h"
 #include "app/HazelnutCounter.h"
@@ -8,6 +7,7 @@
 #include "app/LevelStartPanel.h"
 #include "app/MenuScreen.h"
 #include "app/NeedNutsPanel.h"
+#include "app/PausePanel.h"
 #include "app/RetryPanel.h"
 #include "app/ScreenLayout.h"
 #include "engine/GameObject.h"
@@ -30,6 +30,7 @@ RectTransform* ParentRect(const Component* component) {
 
 MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   MenuController* menu = BuildMenu(scene, ui);
+  BuildPause(scene, ui);
   BuildLevelStart(scene, ui);
   BuildChapterEnd(scene, ui);
   BuildRetry(scene, ui);
@@ -51,6 +52,5 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   if (GameObject* brand = scene.Find("Wordmark")) layout->wordmark = brand->rectTransform();
   layout->flightStart = flight->pos1;
   layout->flight = flight;
-  scene.CreateGameObject("BackButton")->AddComponent<BackButton>();
   return menu;
 }

@@ -138,7 +138,7 @@ bool ScriptPlayer::ScreenCentre(const GameObject& object, Vector2& centre) {
 void ScriptPlayer::Start() { StartCoroutine(Play()); }
 
 void ScriptPlayer::Fail(const ScriptStep& step, const std::string& reason) {
-  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit", "caption"};
+  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit", "caption", "back"};
   const char* verb = VERBS[static_cast<int>(step.kind)];
   const std::string subject = step.name.empty() ? verb : fmt::format("{} {}", verb, step.name);
   _status = FAILURE_STATUS;
@@ -228,6 +228,11 @@ Routine ScriptPlayer::Play() {
         }
         break;
       case Kind::Caption: DemoCaption::Show(scene(), step.name); break;
+      case Kind::Back:
+        // Read in the next frame, which answers it before any component's update.
+        Input::PushBack();
+        co_await NextFrame{};
+        break;
       case Kind::Quit:
         _finished = true;
         Application::Quit();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/BackHandler.h"
 #include "engine/internal/HttpInternal.h"
 #include "engine/internal/Runtime.h"
 #include "engine/internal/SceneAccess.h"
@@ -72,6 +73,8 @@ bool Application::RunFrame() {
   time.deltaTime = delta;
   // A video lies over the game and takes its touches before any component reads them.
   VideoPlayer::Update(delta);
+  // The back key reaches whatever is open on top, before any component reads this frame's input.
+  BackHandler::AnswerBack();
 
   SceneAccess::RunStarts(_scene);
   SceneAccess::RunUpdates(_scene);

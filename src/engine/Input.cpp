@@ -28,6 +28,8 @@ void Input::PushKey() { internal::Runtime::Get().input.PushKey(); }
 void Input::ForgetTouches() { internal::Runtime::Get().input.ForgetTouches(); }
 bool Input::backPressed() { return internal::Runtime::Get().input.backPressed(); }
 void Input::PushBack() { internal::Runtime::Get().input.PushBack(); }
+bool Input::focusLost() { return internal::Runtime::Get().input.focusLost(); }
+void Input::PushFocusLost() { internal::Runtime::Get().input.PushFocusLost(); }
 
 namespace internal {
 
@@ -53,6 +55,7 @@ void InputState::BeginFrame() {
   _anyKeyDown = _pendingKey;
   _pendingKey = false;
   _backPressed = std::exchange(_pendingBack, false);
+  _focusLost = std::exchange(_pendingFocusLost, false);
   // Touches that ended last frame are gone; the others rest until an event moves them.
   int kept = 0;
   for (int i = 0; i < _touchCount; ++i) {

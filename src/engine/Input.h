@@ -63,6 +63,11 @@ class Input {
   // A press pushed now is read in the next frame.
   static bool backPressed();
   static void PushBack();
+
+  // The player looked away this frame: the window lost its focus or was minimised, or the page came
+  // back after being hidden. A level in play pauses. Pushed now, read in the next frame.
+  static bool focusLost();
+  static void PushFocusLost();
 };
 
 }  // namespace Engine

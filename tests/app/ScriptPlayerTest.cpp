@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <sys/stat.h>
@@ -129,9 +130,10 @@ TEST(ScriptParsing, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
       "shot out/menu en.png\n"
       "caption HELP_VIDEO_TAP\n"
       "caption\n"
+      "back\n"
       "quit");
   using Kind = ScriptStep::Kind;
-  ASSERT_EQ(steps.size(), 10u);
+  ASSERT_EQ(steps.size(), 11u);
   const std::vector<std::tuple<Kind, int, std::string, std::string, double>> expected = {
       {Kind::Tap, 3, "PanelConfirm/UserTappedOK", "", 0},
       {Kind::Touch, 4, "", "", 0},
@@ -142,7 +144,8 @@ TEST(ScriptParsing, ReadsEveryStepAndSkipsCommentsAndBlankLines) {
       {Kind::Shot, 9, "out/menu en.png", "", 0},
       {Kind::Caption, 10, "HELP_VIDEO_TAP", "", 0},
       {Kind::Caption, 11, "", "", 0},
-      {Kind::Quit, 12, "", "", 0}};
+      {Kind::Back, 12, "", "", 0},
+      {Kind::Quit, 13, "", "", 0}};
   for (std::size_t i = 0; i < steps.size(); ++i)
     EXPECT_EQ(std::make_tuple(steps[i].kind, steps[i].line, steps[i].name, steps[i].text, steps[i].seconds),
               expected[i])
@@ -168,6 +171,7 @@ TEST(ScriptParsing, AMalformedLineIsNamedWithItsNumber) {
       {"# fine\nquit now", "script line 2: quit takes nothing after it"},
       {"Tap x", "script line 1: unknown step 'Tap'"},
       {"caption A B", "script line 1: caption takes one text key, or none to hide it: caption [KEY]"},
+      {"back twice", "script line 1: back takes nothing after it"},
   };
   for (const auto& [text, message] : cases) {
     std::string error;
@@ -299,6 +303,32 @@ TEST(ScriptRun, TheGameTakesShotsOnTheWayAndEndsWithStatusThreeAtAStepItCannotDo
   const ::Test::ChildProcess::Result written = ::Test::ChildProcess::Run(
       {"/bin/sh", "-c", "(sleep 0.2; printf 'wait 0.1\\nquit\\n') | " + game + " --script /dev/stdin"}, {}, 30);
   EXPECT_EQ(written.exitCode, 0) << written.err;
+}
+
+// The back button through a script: the level panel closes, the board pauses and resumes, the
+// pause panel leads to the menu, and the menu quits, which ends the script there.
+TEST(ScriptRun, BackAnswersWhatIsOnTopUntilTheMenuQuits) {
+  const ::Test::TempDir folder;
+  const std::string shot = (folder / "never.png").string();
+  std::ofstream(folder / "steps.txt") << "tap Row_0_Col_0\nback\ntap Row_0_Col_0\ntap PanelLevelStart/UserTappedOK\n"
+                                         "wait 0.5\nback\nuntil PanelPause/TappedResume\nback\nwait 0.1\nback\n"
+                                         "tap PanelPause/TappedMenu\nback\nwait 1\nshot "
+                                      << shot << "\n";
+  const std::string game = std::string(TOLVU_BIN_DIR) + "/tolvu --headless --ads nofill --assets " +
+                           TOLVU_TEST_ASSET_DIR + " --data-dir " + folder.path().string() + " --config-dir " +
+                           folder.path().string();
+  const ::Test::ChildProcess::Result run =
+      ::Test::ChildProcess::Run({"/bin/sh", "-c", game + " --script " + (folder / "steps.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const auto panel = [](const char* name, bool shown) {
+    return fmt::format("{{\"event\":\"panel\",\"name\":\"{}\",\"shown\":{}}}\n", name, shown);
+  };
+  EXPECT_EQ(run.out, panel("MenuController", true) + panel("PanelLevelStart", true) + panel("MenuController", false) +
+                         panel("PanelLevelStart", false) + panel("MenuController", true) +
+                         panel("PanelLevelStart", true) + panel("MenuController", false) +
+                         panel("PanelLevelStart", false) + panel("PanelPause", true) + panel("PanelPause", false) +
+                         panel("PanelPause", true) + panel("PanelPause", false) + panel("MenuController", true));
+  EXPECT_FALSE(std::filesystem::exists(shot)) << "the game quit before the script's last step";
 }
 
 // The README's example of the language panel, run as it is written there but by this build's game,

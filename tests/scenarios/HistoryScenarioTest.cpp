@@ -102,11 +102,15 @@ TEST(HistoryScenario, ADamagedHistoryIsSetAsideAndPlayGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ::Test::GameHarness game(4);
+    // Each write waited for, so that the previous generation is the one before the last level:
+    // the writer would otherwise drop writes that come faster than the disk.
     for (int run = 0; run < 2; ++run) {
       game.StartChapter(0);
       game.PlayLevel();
+      HistoryManager::Instance()->file()->Flush();
       game.PressOk();
       game.PlayLevel();
+      HistoryManager::Instance()->file()->Flush();
     }
     game.Quit();
     const fs::path file = game.folder() / PlayHistory::FILE_NAME;

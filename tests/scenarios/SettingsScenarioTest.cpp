@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/GameObject.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
 #include "engine/Resources.h"
 #include "engine/services/Haptics.h"
@@ -22,6 +23,7 @@
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
 #include "game/progress/ProgressManager.h"
+#include "game/screens/MenuController.h"
 #include "game/screens/PanelAbout.h"
 #include "game/screens/PanelEarnedNuts.h"
 #include "game/screens/PanelSettings.h"
@@ -254,13 +256,19 @@ TEST(SettingsScenario, AboutListsEveryLibraryOfTheBuildAndShowsItsWholeLicence) 
   EXPECT_EQ(squeeze(shown), squeeze(file.str()));
   EXPECT_GT(about->detailContent->children().size(), 2u) << "in blocks";
 
-  // Back goes from the licence to the list, then closes the panel.
+  // Back, the button or the phone's, goes from the licence to the list, then to the settings, then
+  // to the menu.
   game.TapNamed("PanelAbout/TappedBack");
   EXPECT_TRUE(about->isShown());
   EXPECT_FALSE(about->showsLicence());
-  game.TapNamed("PanelAbout/TappedBack");
+  Input::PushBack();
+  game.Frames(1);
   EXPECT_FALSE(about->isShown());
   EXPECT_TRUE(PanelSettings::Instance()->isShown());
+  Input::PushBack();
+  game.Frames(1);
+  EXPECT_FALSE(PanelSettings::Instance()->isShown());
+  EXPECT_TRUE(MenuController::Instance()->isShown());
 }
 
 TEST(SettingsScenario, HighContrastLiftsTheLanguageRowsAndTheSecondButtonsToAtLeast4Point5) {

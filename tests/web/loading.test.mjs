@@ -1,10 +1,10 @@
 // The page loading and failing as web apps do: a loading screen from the first paint until the
 // game's first frame, an error screen with a retry when a file fails or WebAssembly is missing, and
-// the game standing still while the tab is hidden and going on when it comes back from the
-// back-forward cache.
+// the game standing still while the tab is hidden (a level in play comes back paused) and going on
+// when it comes back from the back-forward cache.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { open, PHONE, start, waitForFrames } from './browser.mjs';
+import { board, objectAt, open, PHONE, start, startChapter0, tap, waitForFrames } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -80,12 +80,16 @@ test('a browser without WebAssembly is told so, in its language', async () => {
   await context.close();
 });
 
-test('the game stands still and its sound is suspended while the tab is hidden', async () => {
-  const { context, page } = await open(session.browser, session.url);
-  const setVisibility = (state) => page.evaluate((state) => {
+function visibility(page, state) {
+  return page.evaluate((state) => {
     Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
     document.dispatchEvent(new Event('visibilitychange'));
   }, state);
+}
+
+test('the game stands still and its sound is suspended while the tab is hidden', async () => {
+  const { context, page } = await open(session.browser, session.url);
+  const setVisibility = (state) => visibility(page, state);
   // A touch makes the sound context, as a player's would.
   await page.touchscreen.tap(5, 5);
   await page.waitForFunction(() => TolvuWeb.audio && TolvuWeb.audio.state === 'running');
@@ -97,6 +101,21 @@ test('the game stands still and its sound is suspended while the tab is hidden',
   await setVisibility('visible');
   await page.waitForFunction((n) => TolvuWeb.framesRun > n + 3, before);
   await page.waitForFunction(() => TolvuWeb.audio.state === 'running');
+  await context.close();
+});
+
+test('a level in play when the tab is hidden comes back paused, its board hidden until resumed', async () => {
+  const { context, page } = await open(session.browser, session.url);
+  await startChapter0(page);
+  await visibility(page, 'hidden');
+  await page.waitForTimeout(300);
+  await visibility(page, 'visible');
+  await page.waitForFunction(() => ccall('tolvu_object_rect', 'string', ['string'], ['PanelPause/TappedResume']) !== 'null',
+    null, { timeout: 5000 });
+  assert.deepEqual((await board(page)).cells, []);
+  await tap(page, 'PanelPause/TappedResume');
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 5000 });
+  assert.equal(await objectAt(page, 'PanelPause/TappedResume'), null);
   await context.close();
 });
 

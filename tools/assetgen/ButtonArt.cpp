@@ -69,6 +69,14 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
     AccentButton(writer, "Images/button_settings", Sdf::Subtract(Sdf::Union(gear), Sdf::Circle(c, s * 0.13f)));
   }
   {
+    // Grey, so that on the board it stands back from the numbers.
+    Canvas canvas = RoundButton(Palette::MID_GREY.Scaled(1.2f), Palette::MID_GREY);
+    canvas.Paint(Sdf::Union(Sdf::Capsule({c.x - 22.0f, c.y - 38.0f}, {c.x - 22.0f, c.y + 38.0f}, 12.0f),
+                            Sdf::Capsule({c.x + 22.0f, c.y - 38.0f}, {c.x + 22.0f, c.y + 38.0f}, 12.0f)),
+                 Palette::WHITE);
+    writer.Image("Images/button_pause", canvas);
+  }
+  {
     Canvas canvas = RoundButton(Palette::INDIGO_LIGHT, Palette::INDIGO);
     canvas.Paint(font.RenderCentred('?', 118.0f, c, canvas.width(), canvas.height()), Palette::WHITE);
     writer.Image("Images/button_help", canvas);

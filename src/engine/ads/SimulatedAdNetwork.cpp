@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "engine/BackHandler.h"
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -309,6 +310,9 @@ void SimulatedAdNetwork::BuildOverlay() {
   overlay->AddComponent<Image>()->color = OVERLAY_COLOR;
   // The whole ad is the advertiser's link, as on a phone; only the close button is not.
   overlay->AddComponent<Button>()->AddListener(this, [this] { ClickAd(); });
+  // A phone's back button closes the ad as its close button does, and reaches nothing beneath.
+  BackHandler::Attach(
+      overlay, this, [this] { CloseAd(); }, BackHandler::Layer::Overlay);
 
   GameObject* content = owner.CreateUIObject("AdContent", overlay->transform());
   content->rectTransform()->Stretch();

@@ -47,6 +47,7 @@ class InputState {
   void PushScroll(Vector2 notches, Vector2 screenPosition);
   void PushKey() { _pendingKey = true; }
   void PushBack();
+  void PushFocusLost() { _pendingFocusLost = true; }
   // A back press seen while touches were forgotten (a video over the game) must not reach it either.
   void ForgetTouches() {
     _touchCount = 0;
@@ -60,6 +61,7 @@ class InputState {
   Vector2 scrollDelta() const { return _scrollDelta; }
   Vector2 mousePosition() const { return _mousePosition; }
   bool backPressed() const { return _backPressed; }
+  bool focusLost() const { return _focusLost; }
 
   // The input method's uncommitted text, as the backend last reported it.
   std::string composition;
@@ -86,6 +88,8 @@ class InputState {
   bool _pendingKey = false;
   bool _backPressed = false;
   bool _pendingBack = false;
+  bool _focusLost = false;
+  bool _pendingFocusLost = false;
 };
 
 // Per-run state a subsystem keeps in the runtime without the runtime knowing its type.

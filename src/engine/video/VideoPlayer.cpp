@@ -130,8 +130,8 @@ void VideoPlayer::Update(double deltaTime) {
   Playback& playback = State().playback;
   VideoDecoder& decoder = *playback.decoder;
   // The game underneath sees no touch while the video lies over it; the press that ends the video
-  // is forgotten with its lift.
-  bool ended = Input::anyKeyDown();
+  // is forgotten with its lift. The back button ends it as a touch does, and goes no further.
+  bool ended = Input::anyKeyDown() || Input::backPressed();
   for (int i = 0; i < Input::touchCount(); ++i) ended = ended || Input::GetTouch(i).phase == TouchPhase::Began;
   Input::ForgetTouches();
   if (ended) {

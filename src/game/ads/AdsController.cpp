@@ -104,7 +104,13 @@ void AdsController::showRewardAdd() {
     return;
   }
   if (!_isRewardedReady) return;
-  if (AdNetwork* network = AdNetwork::current()) network->Show(_rewardedAdUnitId, this);
+  // A quick second tap must not ask again: the network would refuse the second show as one already
+  // on screen, and that refusal clears the ready flag.
+  if (_rewardedShowAsked) return;
+  if (AdNetwork* network = AdNetwork::current()) {
+    _rewardedShowAsked = true;
+    network->Show(_rewardedAdUnitId, this);
+  }
 }
 
 bool AdsController::CheckForInterstitial(int remainder) {
@@ -121,7 +127,11 @@ bool AdsController::CheckForInterstitial(int remainder) {
   if (adProvider != AdProvider::AdNetwork) {
     Engine::Log::Error(PROVIDER_NOT_SET);
   } else if (_isInterstitialReady) {
-    if (AdNetwork* network = AdNetwork::current()) network->Show(_interstitialAdUnitId, this);
+    AdNetwork* network = AdNetwork::current();
+    if (network && !_interstitialShowAsked) {
+      _interstitialShowAsked = true;
+      network->Show(_interstitialAdUnitId, this);
+    }
     ++counterInterstitial;
   }
   return false;
@@ -211,6 +221,7 @@ void AdsController::OnAdFailedToLoad(const std::string& placementId, AdNetwork::
   Engine::Log::Info("Error loading Ad Unit: {} - {} - {}", placementId, AdNetwork::Name(error), message);
   if (placementId == _rewardedAdUnitId) {
     _isRewardedReady = false;
+    ZV::Events::EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_UNAVAILABLE);
   } else if (placementId == _interstitialAdUnitId) {
     _isInterstitialReady = false;
   }
@@ -220,8 +231,11 @@ void AdsController::OnAdShowFailure(const std::string& placementId, AdNetwork::S
                                     const std::string& message) {
   Engine::Log::Info("Error showing Ad Unit {}: {} - {}", placementId, AdNetwork::Name(error), message);
   if (placementId == _rewardedAdUnitId) {
+    _rewardedShowAsked = false;
     _isRewardedReady = false;
+    ZV::Events::EventManager::TriggerEvent(GameEvent::REWARD_VIDEO_UNAVAILABLE);
   } else if (placementId == _interstitialAdUnitId) {
+    _interstitialShowAsked = false;
     _isInterstitialReady = false;
   }
 }
@@ -230,6 +244,8 @@ void AdsController::OnAdShowStart(const std::string&) {}
 void AdsController::OnAdShowClick(const std::string&) {}
 
 void AdsController::OnAdShowComplete(const std::string& placementId, AdNetwork::ShowCompletionState state) {
+  if (placementId == _rewardedAdUnitId) _rewardedShowAsked = false;
+  if (placementId == _interstitialAdUnitId) _interstitialShowAsked = false;
   if (placementId != _rewardedAdUnitId || state != AdNetwork::ShowCompletionState::Completed) return;
   Engine::Log::Info("{} Ads Rewarded Ad Completed", NetworkName());
   RewardUser();

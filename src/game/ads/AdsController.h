@@ -88,6 +88,9 @@ class AdsController : public ZV::Singleton::Singleton<AdsController>,
   bool _testMode = false;
   bool _isInterstitialReady = false;
   bool _isRewardedReady = false;
+  // A show was asked for and the network has not yet said how it ended.
+  bool _rewardedShowAsked = false;
+  bool _interstitialShowAsked = false;
   std::string _androidGameId = DEFAULT_GAME_ID;
   std::string _androidInterstitialAdUnitId = "Android_Interstitial";
   std::string _androidRewardedAdUnitId = "Android_Rewarded";

@@ -43,13 +43,34 @@ void GameController::Start() {
 
 void GameController::Update() { RefreshTapTimer(); }
 
-void GameController::RefreshTapTimer() {
-  tapTimeDuration = static_cast<float>(Engine::Time::timeAsDouble() - _tapTimerStart);
-}
+void GameController::RefreshTapTimer() { tapTimeDuration = static_cast<float>(levelTime() - _tapTimerStart); }
 
 void GameController::ResetTapTimer() {
-  _tapTimerStart = Engine::Time::timeAsDouble();
+  _tapTimerStart = levelTime();
   tapTimeDuration = 0;
+}
+
+double GameController::levelTime() const {
+  return (paused() ? _pausedAt : Engine::Time::timeAsDouble()) - _pausedTotal;
+}
+
+void GameController::PauseLevel(bool pause) {
+  if (pause == paused()) return;
+  if (pause) {
+    _pausedAt = Engine::Time::timeAsDouble();
+  } else {
+    _pausedTotal += Engine::Time::timeAsDouble() - _pausedAt;
+    _pausedAt = -1;
+  }
+  for (auto& column : numberGrid)
+    for (NumberItem* cell : column) cell->gameObject()->SetActive(!pause);
+}
+
+void GameController::QuitLevel() {
+  StopAllCoroutines();
+  _levelRunning = false;
+  PauseLevel(false);
+  EndChapter(false);
 }
 
 namespace {
@@ -168,6 +189,7 @@ void GameController::StartChapter(int /*chapter*/) {
 void GameController::StartLevel() { StartCoroutine(InitLevel()); }
 
 Engine::Routine GameController::InitLevel() {
+  _levelRunning = true;
   _freePositions.clear();
   for (int i = 0; i < col; ++i) {
     for (int j = 0; j < row; ++j) {
@@ -190,7 +212,9 @@ Engine::Routine GameController::InitLevel() {
   }
 
   const auto chapter = static_cast<std::size_t>(ProgressManager::Instance()->lastSelectedChapter());
-  co_await Engine::WaitForSeconds{ProgressManager::chapterMemorizeTimeList[chapter]};
+  // On the level's clock, which stands still while the game is paused; as WaitForSeconds otherwise.
+  const double whiten = levelTime() + ProgressManager::chapterMemorizeTimeList[chapter];
+  co_await Engine::WaitUntil{[this, whiten] { return levelTime() + 1e-9 >= whiten; }};
 
   tapDurations.clear();
   ResetTapTimer();
@@ -220,6 +244,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
     case NumberItem::State::whiteRect: {
       if (item->number != selectedNumbers.front()) {
         HistoryManager::Instance()->LevelEnded(true, tappedNumbers, tapDurations, currentLevel, chapterScore);
+        _levelRunning = false;
         StartCoroutine(FailChapter(item->number));
         return;
       }
@@ -232,6 +257,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
       ResetTapTimer();
       if (!selectedNumbers.empty()) return;
 
+      _levelRunning = false;
       AudioManager::Instance()->playWon();
       levelProgressSprites[static_cast<std::size_t>(currentLevel)]->color = PROGRESS_DONE;
       currentLevel += 1;

@@ -59,6 +59,17 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   void EndChapter(bool needRetry);
   void RetryLastLevel();
 
+  // A level is in play from its start until its last tap or a wrong one.
+  bool levelRunning() const { return _levelRunning; }
+  // While paused the level's clock (its memorizing time, the tap timer) stands still and its board
+  // is hidden, so that nothing can be memorised or tapped for free.
+  void PauseLevel(bool paused);
+  bool paused() const { return _pausedAt >= 0; }
+  // Leaves the level in play for the menu, as the level panel's cancel leaves a run.
+  void QuitLevel();
+  // Game time less the time spent paused.
+  double levelTime() const;
+
  protected:
   void Awake() override;
   void Start() override;
@@ -82,6 +93,9 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   void ResetTapTimer();
 
   double _tapTimerStart = 0;
+  bool _levelRunning = false;
+  double _pausedAt = -1;
+  double _pausedTotal = 0;
   std::vector<NumberItem*> _cells;
   std::vector<Engine::Vector2Int> _freePositions;
   std::vector<Engine::Vector2Int> _chosenPositions;

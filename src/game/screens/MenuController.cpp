@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/Application.h"
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -36,6 +38,15 @@ void MenuController::Awake() {
   // Closed until its tiles are built, so opening it at the start is seen like any later opening.
   if (containerLevels) containerLevels->gameObject()->SetActive(false);
   if (containerButtons) containerButtons->SetActive(false);
+  // Under every panel: only the menu with nothing open over it quits the game.
+  if (containerLevels)
+    Engine::BackHandler::Attach(
+        containerLevels->gameObject(), this,
+        [] {
+          Engine::Log::Info("Back in the menu: the game quits");
+          Engine::Application::Quit();
+        },
+        Engine::BackHandler::Layer::Screen);
   EventManager::StartListening(GameEvent::REWARD_VIDEO_LOADED, {this, &MenuController::RefreshRewardButton});
   EventManager::StartListening(GameEvent::REWARD_VIDEO_WATCHED, {this, &MenuController::GiveVideoPrize});
   ShowSoundState();
@@ -147,13 +158,22 @@ void MenuController::ShowSoundState() {
 }
 
 void MenuController::TappedSoundToggle() {
-  AudioManager::Instance()->toggleAudio();
+  // The blip is heard while the sound is on: before switching it off, after switching it on.
+  AudioManager* audio = AudioManager::Instance();
+  const bool wasOn = audio->isSoundOn();
+  if (wasOn) audio->playButtonBlip();
+  audio->toggleAudio();
+  if (!wasOn) audio->playButtonBlip();
   ShowSoundState();
 }
 
-void MenuController::TappedHelp() { HelpVideo::Play(this); }
+void MenuController::TappedHelp() {
+  AudioManager::Instance()->playButtonBlip();
+  HelpVideo::Play(this);
+}
 
 void MenuController::TappedRateGame() {
+  AudioManager::Instance()->playButtonBlip();
   if (feedbackPanel) feedbackPanel->Show();
 }
 
@@ -163,7 +183,11 @@ void MenuController::TappedSettings() {
 }
 
 void MenuController::TappedShowGames() {
+  AudioManager::Instance()->playButtonBlip();
   if (panelZVGameList) panelZVGameList->ShowGames(Engine::LocalizationSettings::SelectedLocale().code, nullptr);
 }
 
-void MenuController::UserTappedRewardedVideo() { AdsController::Instance()->showRewardAdd(); }
+void MenuController::UserTappedRewardedVideo() {
+  AudioManager::Instance()->playButtonBlip();
+  AdsController::Instance()->showRewardAdd();
+}

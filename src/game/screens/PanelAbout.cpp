@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -44,7 +45,11 @@ bool PlainName(const std::string& file) {
 }  // namespace
 
 void PanelAbout::Awake() {
-  if (mainContainer) mainContainer->SetActive(false);
+  if (mainContainer) {
+    mainContainer->SetActive(false);
+    // From a licence back to the list, from the list back to the settings.
+    Engine::BackHandler::Attach(mainContainer, this, [this] { TappedBack(); });
+  }
 }
 
 bool PanelAbout::isShown() const { return mainContainer && mainContainer->activeSelf(); }

@@ -1,5 +1,6 @@
 #include "game/screens/PanelChapterEnd.h"
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
@@ -21,6 +22,7 @@
 
 void PanelChapterEnd::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { TappedCancel(); });
   ZV::Events::EventManager::StartListening(GameEvent::SELECTED_CHAPTER_STARTED,
                                            {this, &PanelChapterEnd::RememberChapterPlayed});
 }

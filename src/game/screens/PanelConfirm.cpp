@@ -1,5 +1,6 @@
 #include "game/screens/PanelConfirm.h"
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/audio/AudioManager.h"
@@ -7,6 +8,7 @@
 
 void PanelConfirm::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { UserTappedCancel(); });
 }
 
 bool PanelConfirm::isShown() const { return mainContainer && mainContainer->activeSelf(); }

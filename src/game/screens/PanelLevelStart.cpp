@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,6 +17,7 @@
 
 void PanelLevelStart::Start() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { UserTappedCancel(); });
 }
 
 bool PanelLevelStart::isShown() const { return mainContainer && mainContainer->activeSelf(); }

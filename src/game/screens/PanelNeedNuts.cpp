@@ -1,5 +1,6 @@
 #include "game/screens/PanelNeedNuts.h"
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/ui/Button.h"
@@ -20,6 +21,7 @@ using ZV::Events::EventManager;
 
 void PanelNeedNuts::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { TappedCancel(); });
 }
 
 void PanelNeedNuts::OnDestroy() {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -38,6 +39,7 @@ void Alpha(Engine::Text* text, bool bright) {
 
 void PanelRetry::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { TappedCancel(); });
   EventManager::StartListening(GameEvent::SELECTED_CHAPTER_STARTED, {this, &PanelRetry::ResetRetryCount});
   EventManager::StartListening(GameEvent::GAME_FAILED, {this, &PanelRetry::Show});
 }
@@ -46,6 +48,7 @@ void PanelRetry::OnDestroy() {
   EventManager::StopListening(GameEvent::SELECTED_CHAPTER_STARTED, {this, &PanelRetry::ResetRetryCount});
   EventManager::StopListening(GameEvent::GAME_FAILED, {this, &PanelRetry::Show});
   EventManager::StopListening(GameEvent::REWARD_VIDEO_WATCHED, {this, &PanelRetry::RetryLevelWithWatchedVideoAd});
+  EventManager::StopListening(GameEvent::REWARD_VIDEO_UNAVAILABLE, {this, &PanelRetry::DimAdButton});
 }
 
 int PanelRetry::retryPrice() const { return retryCount * GameParams::RETRY_BASE_PRICE; }
@@ -67,22 +70,29 @@ void PanelRetry::Show() {
   Utility::UpdateText(textRetryInfo, TextType::DESC_RETRY);
   textRetryPrice->text = fmt::format("{0}", price);
 
-  Tint(buttonRetryWithAds, ready);
-  Alpha(textAdInfo, ready);
-  Utility::UpdateText(textAdInfo, ready ? TextType::BUTTON_INFO_RETRY_WITH_AD : TextType::BUTTON_INFO_NO_ADS);
+  ShowAdButton(ready);
 
   const bool affordable = price <= balance;
   Tint(buttonRetryWithNuts, affordable);
+  if (imageRetryNut) imageRetryNut->color = affordable ? BRIGHT : DIM;
   Alpha(textRetryInfo, affordable);
   Alpha(textRetryPrice, affordable);
 
   SetPanelShown(mainContainer, "PanelRetry", true);
   EventManager::StartListening(GameEvent::REWARD_VIDEO_WATCHED, {this, &PanelRetry::RetryLevelWithWatchedVideoAd});
+  EventManager::StartListening(GameEvent::REWARD_VIDEO_UNAVAILABLE, {this, &PanelRetry::DimAdButton});
+}
+
+void PanelRetry::ShowAdButton(bool ready) {
+  Tint(buttonRetryWithAds, ready);
+  Alpha(textAdInfo, ready);
+  Utility::UpdateText(textAdInfo, ready ? TextType::BUTTON_INFO_RETRY_WITH_AD : TextType::BUTTON_INFO_NO_ADS);
 }
 
 void PanelRetry::Hide() {
   SetPanelShown(mainContainer, "PanelRetry", false);
   EventManager::StopListening(GameEvent::REWARD_VIDEO_WATCHED, {this, &PanelRetry::RetryLevelWithWatchedVideoAd});
+  EventManager::StopListening(GameEvent::REWARD_VIDEO_UNAVAILABLE, {this, &PanelRetry::DimAdButton});
 }
 
 void PanelRetry::TappedRetryWithHazelnut() {

@@ -4,6 +4,7 @@
 
 namespace Engine {
 class Button;
+class Image;
 class GameObject;
 class Text;
 }  // namespace Engine
@@ -19,6 +20,8 @@ class PanelRetry : public Engine::Component {
   Engine::Text* textRetryPrice = nullptr;
   Engine::Button* buttonRetryWithNuts = nullptr;
   Engine::Button* buttonRetryWithAds = nullptr;
+  // The hazelnut beside the price, dimmed with its button.
+  Engine::Image* imageRetryNut = nullptr;
   int retryCount = 1;
 
   int retryPrice() const;
@@ -38,4 +41,7 @@ class PanelRetry : public Engine::Component {
 
  private:
   void Hide();
+  // Dims the video button once no video is ready.
+  void ShowAdButton(bool ready);
+  void DimAdButton() { ShowAdButton(false); }
 };

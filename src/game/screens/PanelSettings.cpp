@@ -1,5 +1,6 @@
 #include "game/screens/PanelSettings.h"
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/ui/Image.h"
@@ -16,7 +17,10 @@
 using ZV::Events::EventManager;
 
 void PanelSettings::Awake() {
-  if (mainContainer) mainContainer->SetActive(false);
+  if (mainContainer) {
+    mainContainer->SetActive(false);
+    Engine::BackHandler::Attach(mainContainer, this, [this] { TappedClose(); });
+  }
   EventManager::StartListening(GameEvent::SETTINGS_CHANGED, {this, &PanelSettings::Refresh});
 }
 

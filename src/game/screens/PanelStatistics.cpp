@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/ui/BarChart.h"
 #include "engine/ui/Button.h"
@@ -74,6 +75,7 @@ PanelStatistics::ChapterFigures PanelStatistics::Figures(const PlayHistory& hist
 
 void PanelStatistics::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { TappedClose(); });
 }
 
 bool PanelStatistics::isShown() const { return mainContainer && mainContainer->activeSelf(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -64,6 +65,11 @@ void PanelZVGameList::Awake() {
   if (basePanel) {
     basePanel->SetActive(false);
     background = basePanel->GetComponent<Engine::Image>();
+    // A closed panel stays active below the screen: the back button reaches it only while it is open.
+    _backHandler = Engine::BackHandler::Attach(basePanel.get(), this, [this] {
+      if (!isClosing) HidePanel();
+    });
+    _backHandler->enabled(false);
   }
   gameList = ZVGameList::Instance();
   GameListParams::SetColorForKey(ColorType::BackgroundDark, colorBackDark);
@@ -328,6 +334,7 @@ void PanelZVGameList::ShowGames(const std::string& language, Engine::Callback<vo
 }
 
 void PanelZVGameList::ShowPanel() {
+  if (_backHandler) _backHandler->enabled(true);
   isClosing = false;
   animationRemainingTime = animationDuration;
 }
@@ -352,6 +359,7 @@ void PanelZVGameList::FixedUpdate() {
     y = posHidden + (posShown - posHidden) * t;
   } else {
     y = posShown + (posHidden - posShown) * t;
+    if (animationRemainingTime <= 0 && _backHandler) _backHandler->enabled(false);
     if (animationRemainingTime <= 0 && closeCallback) {
       // Cleared first: the callback may open the panel again with a new one.
       const Engine::Callback<void()> callback = std::move(closeCallback);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BackHandler.h"
 #include "engine/Callback.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
@@ -118,6 +119,7 @@ class PanelZVGameList : public PanelZVBase {
   std::vector<Engine::Transform*> _rows;   // the ring
   std::vector<std::size_t> _rowShown;      // the list row each shows
   std::vector<PanelZVGameDetail*> _cards;  // by ring row, then place in the row
+  Engine::Ref<Engine::BackHandler> _backHandler;
   std::vector<bool> _pictureAsked;
   std::vector<ZVGameList::DrawnSize> _seenSize;
   std::size_t _firstRow = 0;

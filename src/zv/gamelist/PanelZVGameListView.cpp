@@ -30,6 +30,15 @@ constexpr float FOOTER_HEIGHT = 240;
 constexpr float ICON_BUTTON = 136;
 constexpr float GAP = 24;
 
+// Every button sounds when it acts. `receiver` is what onTap calls.
+void Tappable(const Image* image, const Object* receiver, const GameListStyle& style, std::function<void()> onTap) {
+  image->gameObject()->AddComponent<Button>()->AddListener(receiver,
+                                                           [sound = style.buttonSound, onTap = std::move(onTap)] {
+                                                             sound();
+                                                             onTap();
+                                                           });
+}
+
 // Keeps a row of cards whole in a wide window, where two cards side by side would be taller than
 // the view: the view is then made narrower, centred, so that a row (two cards' widths over their
 // height) is as tall as the view at most.
@@ -129,9 +138,8 @@ GameObject* BuildCard(Scene& scene, Transform* parent, const GameListStyle& styl
 
   card->buttonShare = CaptionButton(scene, at, style, "buttonShare", 0.465f, 0.655f, card->textButtonShare);
   card->buttonDownload = CaptionButton(scene, at, style, "buttonDownload", 0.675f, 0.965f, card->textButtonDownload);
-  card->buttonShare->gameObject()->AddComponent<Button>()->AddListener(card, [card] { card->TappedButtonShare(); });
-  card->buttonDownload->gameObject()->AddComponent<Button>()->AddListener(card,
-                                                                          [card] { card->TappedButtonDownload(); });
+  Tappable(card->buttonShare.get(), card, style, [card] { card->TappedButtonShare(); });
+  Tappable(card->buttonDownload.get(), card, style, [card] { card->TappedButtonDownload(); });
   return root;
 }
 
@@ -171,7 +179,7 @@ PanelZVGameList* BuildPanelZVGameList(Scene& scene, RectTransform* parent, const
   panel->buttonBack = IconButton(scene, at, style, "buttonBack", style.backIcon);
   panel->buttonBack->rectTransform()->Place({0, 1}, {ICON_BUTTON, ICON_BUTTON},
                                             {style.margin + ICON_BUTTON / 2, -style.topClearance - HEADER_HEIGHT / 2});
-  panel->buttonBack->gameObject()->AddComponent<Button>()->AddListener(panel, [panel] { panel->HidePanel(); });
+  Tappable(panel->buttonBack.get(), panel, style, [panel] { panel->HidePanel(); });
   Text* title = AddText(scene, at, "textTitle", style.titleFontSize, FontStyle::Bold, TextAnchor::MiddleCenter);
   RectTransform* titleRect = title->rectTransform();
   titleRect->anchorMin = {0, 1};
@@ -218,7 +226,7 @@ PanelZVGameList* BuildPanelZVGameList(Scene& scene, RectTransform* parent, const
   panel->buttonRate = IconButton(scene, at, style, "buttonRate", style.rateIcon);
   panel->buttonRate->rectTransform()->Place({1, 0}, {ICON_BUTTON, ICON_BUTTON},
                                             {-(style.margin + ICON_BUTTON / 2), FOOTER_HEIGHT / 2});
-  panel->buttonRate->gameObject()->AddComponent<Button>()->AddListener(panel, [panel] { panel->RateGame(); });
+  Tappable(panel->buttonRate.get(), panel, style, [panel] { panel->RateGame(); });
   return panel;
 }
 

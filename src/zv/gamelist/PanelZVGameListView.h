@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Callback.h"
 #include "engine/Math.h"
 
 namespace Engine {
@@ -35,6 +36,8 @@ struct GameListStyle {
   Engine::Color colorButtonShare = Engine::Color::White();
   Engine::Color colorTextButton = Engine::Color::White();
   Engine::Color colorTextDefault = Engine::Color::White();
+  // Played by every button of the panel and its cards when it acts.
+  Engine::Callback<void()> buttonSound;
 };
 
 // The catalogue's list panel over the whole of `parent`, with the templates of its rows and cards.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -53,6 +54,7 @@ void PanelLanguageSelection::Start() {
                                        Events::Listener<>(this, &PanelLanguageSelection::Show));
   UpdateColors();
   mainContainer->SetActive(false);
+  Engine::BackHandler::Attach(mainContainer, this, [this] { Hide(); });
   LookupInto(textTitle, WORD_LANG_KEY);
   if (templateLanguageRow) {
     for (const Locale& locale : LocalizationSettings::AvailableLocales()) {

@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <utility>
+
+#include "engine/BackHandler.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
@@ -55,6 +58,7 @@ void Feedback::iOSappid(std::string value) { Instance()->_feedbackData.iOSappid 
 
 void Feedback::Awake() {
   if (mainContainer) mainContainer->SetActive(false);
+  BackHandler::Attach(mainContainer, this, [this] { AnswerBack(); });
   _feedbackData.version = AppIdentity::version();
   _feedbackData.package = AppIdentity::packageIdentifier();
   _feedbackData.os = "Android";
@@ -104,6 +108,18 @@ void Feedback::SlideIn(RectTransform* container, Vector3 rest) {
   container->localPosition({rest.x, WaitingY(container, rest), rest.z});
   container->gameObject()->SetActive(true);
   Tweens::DOLocalMoveY(container, rest.y, ANIMATION_TIME_UNIT).SetDelay(ANIMATION_TIME_UNIT);
+  _panelUp = container;
+}
+
+void Feedback::AnswerBack() {
+  RectTransform* panel = std::exchange(_panelUp, nullptr);
+  if (!panel) return;  // an answer is already on its way
+  // The flow closes unanswered: no rating, nothing sent, and a typed draft stays in its field.
+  const Vector3 rest = panel == containerLike   ? baseposContainerLike
+                       : panel == containerRate ? baseposContainerRate
+                                                : baseposContainerFeedback;
+  Tweens::DOLocalMoveY(panel, WaitingY(panel, rest), ANIMATION_TIME_UNIT);
+  Hide();
 }
 
 void Feedback::Show() {
@@ -118,12 +134,14 @@ void Feedback::Show() {
 void Feedback::ShowLikePanel() { SlideIn(containerLike, baseposContainerLike); }
 
 void Feedback::HideLikePanel() {
+  _panelUp = nullptr;
   Tweens::DOLocalMoveY(containerLike, WaitingY(containerLike, baseposContainerLike), ANIMATION_TIME_UNIT);
 }
 
 void Feedback::ShowRatePanel() { SlideIn(containerRate, baseposContainerRate); }
 
 void Feedback::HideRatePanel() {
+  _panelUp = nullptr;
   Sequence sequence(this);
   sequence.Append(Tweens::DOFade(textRateInfo, 0, ANIMATION_TIME_UNIT));
   sequence.AppendCallback(this, [this] { Multilanguage::LookupInto(textRateInfo, RATE_RESULT_KEY); });
@@ -143,6 +161,7 @@ void Feedback::ShowFeedbackPanel() {
 }
 
 void Feedback::HideFeedbackPanel() {
+  _panelUp = nullptr;
   inputFeedback->gameObject()->SetActive(false);
   textFeedbackResult->color = WithAlpha(textFeedbackResult->color, 0);
   textFeedbackResult->gameObject()->SetActive(true);
@@ -178,7 +197,10 @@ void Feedback::UserTappedRateOK() {
 
 void Feedback::UserTappedRateCancel() { HideRatePanel(); }
 
-void Feedback::UserTappedFeedbackOK() { StartCoroutine(SendFeedback()); }
+void Feedback::UserTappedFeedbackOK() {
+  _panelUp = nullptr;
+  StartCoroutine(SendFeedback());
+}
 
 void Feedback::UserTappedFeedbackCancel() { HideFeedbackPanel(); }
 

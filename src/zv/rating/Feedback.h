@@ -111,6 +111,8 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   void ShowFeedbackPanel();
   void HideFeedbackPanel();
   void Hide();
+  // The back button: the panel on screen goes away and the flow ends, as if never asked.
+  void AnswerBack();
   Engine::Routine SendFeedback();
 
   // Brings a panel from its waiting position above the canvas to its rest position.
@@ -121,6 +123,8 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   Engine::Vector3 baseposContainerRate;
   Engine::Vector3 baseposContainerFeedback;
   FeedbackData _feedbackData;
+  // The panel waiting for the player's answer; null while none is, or an answer is on its way.
+  Engine::RectTransform* _panelUp = nullptr;
 };
 
 }  // namespace ZV::Rate

@@ -93,6 +93,8 @@ const std::vector<CallSite> CALL_SITES = {
     {"STATS_AXIS_SECONDS", {}},
     {"STATS_EMPTY", {}},
     {"STATS_CLOSE", {}},
+    {"TITLE_PAUSED", {}},
+    {"BUTTON_RESUME", {}},
 };
 
 using Texts = std::map<std::string, std::string>;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -137,7 +138,12 @@ void WebBackend::FollowTextField() {
 }
 
 bool WebBackend::Suspended() {
-  if (tolvu_suspended() == 0) return false;
+  if (tolvu_suspended() == 0) {
+    // Back from a hidden tab: the first frame hears that the player was away.
+    if (std::exchange(_away, false)) Input::PushFocusLost();
+    return false;
+  }
+  _away = true;
   // Time stands still while the page is away: the next frame is one frame after the last.
   _lastFrame = emscripten_get_now();
   return true;

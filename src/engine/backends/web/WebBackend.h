@@ -41,7 +41,8 @@ class WebBackend : public Backend {
 
   const WebRenderer& renderer() const { return _renderer; }
 
-  // True while the page is hidden or frozen: no frame is run then, and the game's time stands still.
+  // True while the page is hidden or frozen: no frame is run then, and the game's time stands still;
+  // the first frame after tells the game that the player was away.
   bool Suspended();
 
  private:
@@ -60,6 +61,7 @@ class WebBackend : public Backend {
   std::optional<Rect> _field;
   bool _fieldKnown = false;
   std::string _language;
+  bool _away = false;
 };
 
 }  // namespace Engine
