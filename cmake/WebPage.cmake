@@ -25,8 +25,10 @@ function(tolvu_web_page target folder out)
     "SHELL:--preload-file ${TOLVU_WEB_ASSETS}@/assets"
     # The page needs neither the icons (served beside it), the stand-in's sample catalogue nor the
     # help videos: they are served beside it and fetched when first played, and the packed assets
-    # hold an empty stand-in of each, so the game finds which there are as on the desktop.
+    # hold an empty stand-in of each, so the game finds which there are as on the desktop. The
+    # pictures at half size serve the desktop's scaling; the browser scales the pictures itself.
     "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*ServiceSample*'" "SHELL:--exclude-file '*.generated'"
+    "SHELL:--exclude-file '*.half.png'"
     "SHELL:--exclude-file '${TOLVU_WEB_ASSETS}/*.mp4'" "SHELL:--preload-file ${stand_ins}@/assets")
   add_custom_command(TARGET ${target} PRE_LINK
     COMMAND ${CMAKE_COMMAND} -DASSETS=${TOLVU_WEB_ASSETS} -DOUT=${out} -DSTAND_INS=${stand_ins}

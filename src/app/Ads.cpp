@@ -14,7 +14,7 @@
 
 using namespace Engine;
 
-void BuildAds(Scene& scene, const View& view, const std::optional<AdSimulation>& simulation) {
+SimulatedAdNetwork* BuildAds(Scene& scene, const View& view, const std::optional<AdSimulation>& simulation) {
   // The network exists before the controller, which initialises it when it wakes.
   auto* network = scene.CreateGameObject("SimulatedAdNetwork")->AddComponent<SimulatedAdNetwork>();
   network->simulation = simulation ? *simulation : AdSimulation::FromSettings(SettingsStore::Main());
@@ -25,4 +25,5 @@ void BuildAds(Scene& scene, const View& view, const std::optional<AdSimulation>&
   Log::Info("Ads come from the simulated ad network: {}", network->simulation.ToString());
 
   scene.CreateGameObject("AdsController")->AddComponent<AdsController>();
+  return network;
 }

@@ -7,8 +7,10 @@
 struct View;
 namespace Engine {
 class Scene;
-}
+class SimulatedAdNetwork;
+}  // namespace Engine
 
 // The simulated ad network and the ad controller. The network behaves as the command line says when
 // it says anything, else as the settings entry says; its banner and ads scale as the game's canvas.
-void BuildAds(Engine::Scene& scene, const View& view, const std::optional<Engine::AdSimulation>& simulation);
+Engine::SimulatedAdNetwork* BuildAds(Engine::Scene& scene, const View& view,
+                                     const std::optional<Engine::AdSimulation>& simulation);

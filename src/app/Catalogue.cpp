@@ -11,8 +11,6 @@ using namespace UiParts;
 ZV::GameList::PanelZVGameList* BuildCatalogue(Scene& scene, RectTransform* ui) {
   ZV::GameList::GameListStyle style;
   style.margin = Style::MARGIN;
-  // The simulated banner lies over the top of the screen; the header starts below it.
-  style.topClearance = 150;
   style.titleFontSize = 56;
   style.gameTitleFontSize = 48;
   style.gameDetailFontSize = 36;

@@ -69,14 +69,15 @@ const char* Usage() {
          "                          chapter end panel (without it the bot stops there);\n"
          "                          one JSON line per level and a summary go to standard output\n"
          "  --ads MODE              simulated ad network: fill|nofill|failshow|failinit|unsupported\n"
-         "                          [,latency=S][,length=S]\n"
+         "                          [,latency=S][,length=S][,banner=off]\n"
          "  --safe-area x,y,w,h     simulate a notch: the safe area in pixels from the lower left\n"
          "  --services URL          reach the catalogue and feedback services at URL (a local\n"
          "                          stand-in, tools/services) instead of the addresses in the settings\n"
          "  --script FILE           play the steps of FILE (- for standard input), one a line:\n"
          "                          tap NAME, touch X Y, type NAME TEXT, wait S, until NAME [S],\n"
-         "                          shot FILE, back (the phone's back button), quit;\n"
-         "                          NAME may be PARENT/NAME; # starts a comment;\n"
+         "                          locate NAME, shot FILE, back (the phone's back button), quit;\n"
+         "                          NAME may be PARENT/NAME; # starts a comment; locate prints\n"
+         "                          where NAME is on screen and whether it is in view as a JSON line;\n"
          "                          caption KEY shows the localized text KEY over the game\n"
          "                          (caption alone hides it);\n"
          "                          a step that cannot be done ends the game with status 3\n"
@@ -181,9 +182,9 @@ std::optional<Engine::Rect> ParseSafeArea(std::string_view text, std::string& er
 std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::string& error) {
   using Kind = ScriptStep::Kind;
   static constexpr std::pair<std::string_view, Kind> KINDS[] = {
-      {"tap", Kind::Tap},   {"touch", Kind::Touch},     {"type", Kind::Type},
-      {"wait", Kind::Wait}, {"until", Kind::Until},     {"shot", Kind::Shot},
-      {"quit", Kind::Quit}, {"caption", Kind::Caption}, {"back", Kind::Back}};
+      {"tap", Kind::Tap},     {"touch", Kind::Touch},  {"type", Kind::Type}, {"wait", Kind::Wait},
+      {"until", Kind::Until}, {"shot", Kind::Shot},    {"quit", Kind::Quit}, {"caption", Kind::Caption},
+      {"back", Kind::Back},   {"locate", Kind::Locate}};
   // A day of game time is more than any script waits for; beyond it a number is a typing error.
   constexpr double LONGEST_WAIT = 86400;
 
@@ -264,6 +265,10 @@ std::optional<std::vector<ScriptStep>> ParseScript(std::string_view text, std::s
       case Kind::Caption:
         step.name = word();
         if (!rest.empty()) return fail("caption takes one text key, or none to hide it: caption [KEY]");
+        break;
+      case Kind::Locate:
+        step.name = word();
+        if (step.name.empty() || !rest.empty()) return fail("locate needs one object name: locate NAME");
         break;
     }
     steps.push_back(std::move(step));

@@ -23,10 +23,10 @@ struct AutoplayPlan {
 
 // One line of a script of play (--script).
 struct ScriptStep {
-  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit, Caption, Back };
+  enum class Kind { Tap, Touch, Type, Wait, Until, Shot, Quit, Caption, Back, Locate };
   Kind kind = Kind::Quit;
   int line = 0;           // in the script, from 1
-  std::string name;       // the object of tap, type and until; the file of shot; the text key of caption
+  std::string name;       // the object of tap, type, until and locate; the file of shot; the text key of caption
   std::string text;       // what type types
   Engine::Vector2 point;  // where touch touches, in screen pixels from the lower left
   double seconds = 0;     // of wait, and the time limit of until

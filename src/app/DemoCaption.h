@@ -12,7 +12,9 @@ class Text;
 }  // namespace Engine
 
 // A caption over the game for a scripted demonstration (the help video is made of one): a dark band
-// across the lower part of the screen with a localized text, drawn over everything else.
+// across the foot of the screen, below the board, with a localized text, drawn over everything else.
+// It takes no touches, stops short of a button at a side of the foot, and moves to the head of the
+// screen while a button lies across the foot, so it never hides what it explains.
 class DemoCaption : public Engine::Component {
  public:
   // Shows the text of `textKey` in the player's language, or hides the caption for an empty key. The
@@ -21,4 +23,8 @@ class DemoCaption : public Engine::Component {
 
   Engine::Image* band = nullptr;
   Engine::Text* text = nullptr;
+
+ protected:
+  // Runs after the updates, before the layout: the band takes its place for this frame's buttons.
+  void LateUpdate() override;
 };

@@ -19,7 +19,6 @@ Feedback* BuildFeedbackPanels(Scene& scene, RectTransform* ui) {
   scene.CreateGameObject("FeedbackManager")->AddComponent<FeedbackManager>();
   ZV::Rate::FeedbackStyle style;
   style.cardWidth = Style::CARD_WIDTH;
-  style.topClearance = Style::PANEL_BANNER_CLEARANCE;
   style.margin = Style::MARGIN;
   style.bodyFontSize = Style::BODY;
   style.titleFontSize = Style::TITLE;

@@ -17,7 +17,6 @@ namespace {
 LanguageSelectionStyle LanguagePanelStyle() {
   LanguageSelectionStyle style;
   style.panelWidth = Style::CARD_WIDTH;
-  style.topClearance = Style::PANEL_BANNER_CLEARANCE;
   style.margin = Style::MARGIN;
   style.titleFontSize = Style::TITLE * 1.25f;
   style.languageFontSize = Style::TITLE;

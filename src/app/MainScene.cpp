@@ -1,6 +1,7 @@
 #include "app/MainScene.h"
 
 #include "app/Ads.h"
+#include "app/BannerStrip.h"
 #include "app/Board.h"
 #include "app/Catalogue.h"
 #include "app/ContrastLook.h"
@@ -14,6 +15,8 @@
 #include "app/View.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
+#include "engine/ads/SimulatedAdNetwork.h"
+#include "engine/localization/LocalizationSettings.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "game/gameplay/ImageOnMemory.h"
@@ -50,7 +53,7 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   BuildServices(scene);
   // The player's settings apply before anything is drawn.
   scene.CreateGameObject("PlayerSettings")->AddComponent<PlayerSettings>();
-  BuildAds(scene, view, ads);
+  ui->GetComponent<BannerStrip>()->network = BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
   MenuController* menu = BuildScreens(scene, ui);
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
@@ -65,4 +68,9 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   // The flag goes last in the menu's row of buttons, so it hides with the menu.
   BuildLanguageButton(scene, menu->buttonSound->transform()->parent());
   scene.EndBuild();
+}
+
+void BuildHeadlessScene(Scene& scene, const std::optional<AdSimulation>& ads) {
+  BuildMainScene(scene, ads);
+  LocalizationSettings::StringDatabase().WaitForLoadingThread();
 }

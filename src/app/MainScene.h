@@ -23,3 +23,8 @@ ProgressObjects BuildProgress(Engine::Scene& scene);
 // Builds the game's one scene: camera, canvas, managers, the board and its templates. The simulated
 // ad network behaves as `ads` says, else as its settings entry says.
 void BuildMainScene(Engine::Scene& scene, const std::optional<Engine::AdSimulation>& ads = std::nullopt);
+
+// The same for a headless run, whose game time runs far ahead of the wall clock: it also waits for
+// the string tables that the loading thread reads, so the first frame shows every text and two runs
+// draw the same frames whatever the machine's load.
+void BuildHeadlessScene(Engine::Scene& scene, const std::optional<Engine::AdSimulation>& ads = std::nullopt);

@@ -1,5 +1,6 @@
 #include "app/SafeArea.h"
 
+#include "app/BannerStrip.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "game/ads/SafeAreaController.h"
@@ -16,6 +17,9 @@ RectTransform* BuildSafeArea(Scene& scene, RectTransform* canvas) {
   auto* safeArea = root->AddComponent<ZV::Utility::SafeArea>();
   safeArea->adsEnabled = true;
   scene.CreateGameObject("SafeAreaController")->AddComponent<SafeAreaController>()->safeArea = safeArea;
+  GameObject* screens = scene.CreateUIObject("Screens", root->transform());
+  screens->rectTransform()->Stretch();
+  screens->AddComponent<BannerStrip>();
   if (ownBuild) scene.EndBuild();
-  return root->rectTransform();
+  return screens->rectTransform();
 }

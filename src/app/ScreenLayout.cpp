@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/GameObject.h"
-#include "engine/Scene.h"
-#include "engine/Time.h"
 #include "engine/ui/Image.h"
 #include "game/screens/PanelEarnedNuts.h"
 
@@ -12,23 +10,6 @@ using namespace Engine;
 
 float ScreenLayout::ScaleFor(float width, float height) {
   return std::clamp(std::min(height / 1500.0f, width / 1000.0f), 0.3f, 1.0f);
-}
-
-float ScreenLayout::BannerDepth() {
-  // The ad network makes its banner when ads start, or never: looked up twice a second until found,
-  // so a game without ads does not search the scene every frame.
-  if (!_banner && Time::frameCount() >= _nextBannerLookup) {
-    _banner = scene().Find("AdBanner");
-    _nextBannerLookup = Time::frameCount() + 30;
-  }
-  const GameObject* banner = _banner.get();
-  if (!banner || !banner->activeInHierarchy() || !banner->rectTransform()) return 0;
-  // Both canvases cover the same camera view, so their world corners compare directly.
-  const auto area = rectTransform()->GetWorldCorners();
-  const auto ad = banner->rectTransform()->GetWorldCorners();
-  const float worldHeight = area[2].y - area[0].y;
-  if (worldHeight <= 0) return 0;
-  return std::max(0.0f, (area[2].y - ad[0].y) / worldHeight * rectTransform()->rect().height);
 }
 
 void ScreenLayout::PlaceWordmark(const Rect& area, float s, float counterTop, float topBar, float room) {
@@ -58,11 +39,9 @@ void ScreenLayout::LateUpdate() {
     buttonBar->localScale(scale);
     buttonBar->anchoredPosition = {0, 28 * s};
   }
-  // In the menu the counter sits under the banner, and the tiles under the counter; in play the
-  // board's bar keeps that room for its progress squares.
-  const bool menuShown = containerLevels && containerLevels->gameObject()->activeSelf();
-  const float counterTop = menuShown ? std::max(45 * s, BannerDepth() + 12 * s) : 45 * s;
-  const float topBar = std::max(TOP_BAR * s, counterTop + (TOP_BAR - 45) * s);
+  // The banner's strip lies above this area, so the counter keeps one place on every screen.
+  const float counterTop = 45 * s;
+  const float topBar = TOP_BAR * s;
   if (topRight) {
     topRight->localScale(scale);
     topRight->anchoredPosition = {-MARGIN * s, -(counterTop - 15 * s)};
@@ -71,6 +50,7 @@ void ScreenLayout::LateUpdate() {
     counter->localScale(scale);
     counter->anchoredPosition = {MARGIN * s, -counterTop};
   }
+  if (panels) panels->Stretch(0, 0, 0, counterTop + (COUNTER_HEIGHT + COUNTER_GAP) * s);
   if (containerLevels) {
     // Rows of tiles no taller than the tiles need, centred between the bars, so a tall screen
     // does not spread them apart.

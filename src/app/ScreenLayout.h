@@ -8,15 +8,17 @@ class RectTransform;
 }
 class PanelEarnedNuts;
 
-// Fits the menu's bars, the hazelnut counter and the flight's resting point to the safe area's
-// shape every frame, before the layout phase: on a short (landscape) screen they shrink together,
-// and the tiles get the room between the bars.
+// Fits the menu's bars, the hazelnut counter, the panels' room below it and the flight's resting
+// point to the safe area's shape every frame, before the layout phase: on a short (landscape) screen
+// they shrink together, and the tiles get the room between the bars.
 class ScreenLayout : public Engine::Component {
  public:
   Engine::RectTransform* containerLevels = nullptr;
   Engine::RectTransform* topRight = nullptr;
   Engine::RectTransform* buttonBar = nullptr;
   Engine::RectTransform* counter = nullptr;
+  // The rectangle of the modal panels, which starts below the counter.
+  Engine::RectTransform* panels = nullptr;
   // The game's name with Tolvi: above the tiles where they leave room, else between the counter and
   // the video button.
   Engine::RectTransform* wordmark = nullptr;
@@ -28,6 +30,8 @@ class ScreenLayout : public Engine::Component {
   static constexpr float TOP_BAR = 220;
   static constexpr float BOTTOM_BAR = 200;
   static constexpr float NUT_SIZE = 360;
+  // The gap between the counter and the panels below it.
+  static constexpr float COUNTER_GAP = 12;
   // The chapter tile's design size, its margin in its cell and the gap between rows.
   static constexpr float TILE_WIDTH = 236;
   static constexpr float TILE_HEIGHT = 300;
@@ -42,9 +46,6 @@ class ScreenLayout : public Engine::Component {
   static constexpr float TOP_RIGHT_WIDTH = 440;
   static constexpr float WORDMARK_MIN_HEIGHT = 96;
 
-  // How far the banner, when one is shown, reaches down into this area, in its units; 0 without one.
-  float BannerDepth();
-
   // The factor for a safe area of this size: 1 on a phone held upright, less on a short screen.
   static float ScaleFor(float width, float height);
 
@@ -54,7 +55,4 @@ class ScreenLayout : public Engine::Component {
 
  private:
   void PlaceWordmark(const Engine::Rect& area, float s, float counterTop, float topBar, float room);
-
-  Engine::Ref<Engine::GameObject> _banner;
-  long _nextBannerLookup = 0;
 };

@@ -30,12 +30,15 @@ RectTransform* ParentRect(const Component* component) {
 
 MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   MenuController* menu = BuildMenu(scene, ui);
-  BuildPause(scene, ui);
-  BuildLevelStart(scene, ui);
-  BuildChapterEnd(scene, ui);
-  BuildRetry(scene, ui);
-  BuildNeedNuts(scene, ui);
-  BuildConfirm(scene, ui);
+  // The panels share one rectangle below the counter, so the balance they speak of stays in view.
+  GameObject* panels = scene.CreateUIObject("Panels", ui);
+  panels->rectTransform()->Stretch();
+  BuildPause(scene, panels->transform());
+  BuildLevelStart(scene, panels->transform());
+  BuildChapterEnd(scene, panels->transform());
+  BuildRetry(scene, panels->transform());
+  BuildNeedNuts(scene, panels->transform());
+  BuildConfirm(scene, panels->transform());
   // After the panels so both draw over them: the flight first, then the counter it lands on.
   PanelEarnedNuts* flight = BuildHazelnutFlight(scene, ui);
   const HazelnutCounter counter = BuildHazelnutCounter(scene, ui);
@@ -49,6 +52,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   layout->topRight = ParentRect(menu->buttonAddRewardedAds);
   layout->buttonBar = ParentRect(menu->buttonSound);
   layout->counter = ParentRect(menu->imageHazelnut);
+  layout->panels = panels->rectTransform();
   if (GameObject* brand = scene.Find("Wordmark")) layout->wordmark = brand->rectTransform();
   layout->flightStart = flight->pos1;
   layout->flight = flight;

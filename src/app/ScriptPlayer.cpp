@@ -3,18 +3,24 @@
 #include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
+#include <vector>
 
 #include "app/DemoCaption.h"
 #include "engine/Application.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
+#include "engine/DrawnOver.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -135,10 +141,64 @@ bool ScriptPlayer::ScreenCentre(const GameObject& object, Vector2& centre) {
   return true;
 }
 
+bool ScriptPlayer::ScreenRect(const GameObject& object, Rect& rect) {
+  const Camera* camera = Camera::main();
+  std::vector<Vector3> corners;
+  if (const RectTransform* ui = object.rectTransform()) {
+    for (const Transform* at = ui; at; at = at->parent()) {
+      const auto* canvas = at->gameObject()->GetComponent<Canvas>();
+      if (canvas && canvas->worldCamera) {
+        camera = canvas->worldCamera.get();
+        break;
+      }
+    }
+    const auto world = ui->GetWorldCorners();
+    corners.assign(world.begin(), world.end());
+  } else {
+    Vector2 size, offset;
+    if (const auto* box = object.GetComponent<BoxCollider2D>()) {
+      size = box->size;
+      offset = box->offset;
+    } else if (const auto* sprite = object.GetComponent<SpriteRenderer>(); sprite && sprite->sprite) {
+      size = sprite->sprite->worldSize();
+    }
+    for (const Vector2 corner :
+         {Vector2{-0.5f, -0.5f}, Vector2{0.5f, 0.5f}, Vector2{-0.5f, 0.5f}, Vector2{0.5f, -0.5f}})
+      corners.push_back(
+          object.transform()->TransformPoint({offset.x + corner.x * size.x, offset.y + corner.y * size.y, 0}));
+  }
+  if (!camera) return false;
+  Vector2 lower{INFINITY, INFINITY}, upper{-INFINITY, -INFINITY};
+  for (const Vector3& corner : corners) {
+    const Vector2 point = camera->WorldToScreenPoint(corner).xy();
+    lower = {std::min(lower.x, point.x), std::min(lower.y, point.y)};
+    upper = {std::max(upper.x, point.x), std::max(upper.y, point.y)};
+  }
+  rect = {lower.x, lower.y, upper.x - lower.x, upper.y - lower.y};
+  return true;
+}
+
+std::string ScriptPlayer::RectLine(const Scene& scene, const GameObject& object, std::string_view name) {
+  Rect rect;
+  Vector2 centre;
+  const bool placed = ScreenRect(object, rect) && ScreenCentre(object, centre);
+  const bool visible = placed && OnScreen(centre) && !IsDrawnOver(scene, object, centre);
+  const long left = std::lround(rect.xMin()), bottom = std::lround(rect.yMin());
+  // The name is the script's own word, which holds no space; quotes and backslashes are escaped.
+  std::string quoted;
+  for (const char c : name) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return fmt::format(R"({{"event":"rect","name":"{}","x":{},"y":{},"w":{},"h":{},"visible":{}}})", quoted, left, bottom,
+                     std::lround(rect.xMax()) - left, std::lround(rect.yMax()) - bottom, visible);
+}
+
 void ScriptPlayer::Start() { StartCoroutine(Play()); }
 
 void ScriptPlayer::Fail(const ScriptStep& step, const std::string& reason) {
-  static constexpr const char* VERBS[] = {"tap", "touch", "type", "wait", "until", "shot", "quit", "caption", "back"};
+  static constexpr const char* VERBS[] = {"tap",  "touch", "type",    "wait", "until",
+                                          "shot", "quit",  "caption", "back", "locate"};
   const char* verb = VERBS[static_cast<int>(step.kind)];
   const std::string subject = step.name.empty() ? verb : fmt::format("{} {}", verb, step.name);
   _status = FAILURE_STATUS;
@@ -228,6 +288,20 @@ Routine ScriptPlayer::Play() {
         }
         break;
       case Kind::Caption: DemoCaption::Show(scene(), step.name); break;
+      case Kind::Locate: {
+        // As tap finds its object: once the frame is laid out, so the rectangle is the one drawn.
+        GameObject* target = nullptr;
+        for (;;) {
+          co_await EndOfFrame{};
+          if ((target = Find(scene(), step.name))) break;
+          if (timedOut(FIND_TIME_LIMIT)) {
+            Fail(step, fmt::format("no active object of that name within {} s", FIND_TIME_LIMIT));
+            co_return;
+          }
+        }
+        if (output) output(RectLine(scene(), *target, step.name));
+        break;
+      }
       case Kind::Back:
         // Read in the next frame, which answers it before any component's update.
         Input::PushBack();

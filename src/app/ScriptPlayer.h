@@ -17,7 +17,7 @@ class GameObject;
 // centre of the named object's rectangle on screen, as the frame laid it out, and lifts a frame
 // later. Steps wait up to 5 s of game time for their object to be active, and press it only where
 // a touch reaches it (not where another object covers it). A step that cannot be done reports one
-// line and ends the game with status 3.
+// line and ends the game with status 3. `locate` prints where an object is and whether it is in view.
 class ScriptPlayer : public Engine::Component {
  public:
   static constexpr int FAILURE_STATUS = 3;
@@ -29,6 +29,8 @@ class ScriptPlayer : public Engine::Component {
   std::function<bool(const std::string& file)> screenshot;
   // Where the line of a failed step goes.
   std::function<void(const std::string& line)> report;
+  // Where the JSON lines of steps that print (locate) go.
+  std::function<void(const std::string& line)> output;
   // Whether the game quits once the last step is done; otherwise it goes on for the player.
   bool quitAtEnd = true;
 
@@ -41,6 +43,12 @@ class ScriptPlayer : public Engine::Component {
   // The centre of the object's rectangle on screen, in pixels from the lower left: its UI rectangle
   // through its canvas's camera, else its collider or its position through the main camera.
   static bool ScreenCentre(const Engine::GameObject& object, Engine::Vector2& centre);
+  // The object's rectangle on screen in pixels from the lower left, found as ScreenCentre finds its
+  // centre; a world object without a collider or sprite is a point.
+  static bool ScreenRect(const Engine::GameObject& object, Engine::Rect& rect);
+  // The line locate prints for the object: its rectangle in whole pixels, and whether its centre
+  // is on the screen and not under anything drawn above it.
+  static std::string RectLine(const Engine::Scene& scene, const Engine::GameObject& object, std::string_view name);
 
  protected:
   // Runs before the first frame of play: starts the steps.

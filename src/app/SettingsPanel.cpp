@@ -76,18 +76,10 @@ RectTransform* ScrollView(Scene& scene, const char* name, Transform* parent, flo
 
 constexpr float ABOUT_HEIGHT = 1240;
 
-// A panel whose card keeps clear of the banner's strip at the top of the screen.
-PanelFrame ClearOfBanner(Scene& scene, const char* className, Transform* ui, float height) {
-  const PanelFrame frame = Panel(scene, className, ui, height);
-  GameObject* room = Node(scene, "Room", frame.mainContainer->transform());
-  room->rectTransform()->Stretch(0, 0, 0, Style::PANEL_BANNER_CLEARANCE);
-  frame.card->SetParent(room->transform());
-  return frame;
-}
 constexpr float FOOT = 190;
 
 PanelAbout* BuildAbout(Scene& scene, Transform* ui) {
-  const PanelFrame frame = ClearOfBanner(scene, "PanelAbout", ui, ABOUT_HEIGHT);
+  const PanelFrame frame = Panel(scene, "PanelAbout", ui, ABOUT_HEIGHT);
   auto* panel = frame.root->AddComponent<PanelAbout>();
   panel->mainContainer = frame.mainContainer;
   Text* title =
@@ -155,7 +147,7 @@ PanelAbout* BuildAbout(Scene& scene, Transform* ui) {
 
 PanelSettings* BuildSettings(Scene& scene, Transform* ui) {
   constexpr float height = FIRST_ROW + 8 * ROW_STEP + FOOT;
-  const PanelFrame frame = ClearOfBanner(scene, "PanelSettings", ui, height);
+  const PanelFrame frame = Panel(scene, "PanelSettings", ui, height);
   auto* panel = frame.root->AddComponent<PanelSettings>();
   panel->mainContainer = frame.mainContainer;
   Text* title =

@@ -64,9 +64,9 @@ void BuildStatistics(Scene& scene, RectTransform* ui, Transform* buttonRow) {
   GameObject* backdrop = Node(scene, "Backdrop", container->transform());
   backdrop->rectTransform()->Stretch(-4000, -4000, -4000, -4000);
   AddImage(backdrop, nullptr, Look::DIM);
-  // Clear of the banner strip, as the other panels over the menu.
+  // The screens' rectangle already leaves the banner's strip.
   GameObject* room = Node(scene, "Room", container->transform());
-  room->rectTransform()->Stretch(0, 0, 0, Style::PANEL_BANNER_CLEARANCE);
+  room->rectTransform()->Stretch();
   GameObject* cardObject = Node(scene, "Card", room->transform());
   cardObject->rectTransform()->Place({0.5f, 0.5f}, {1000, 1700});
   AddSliced(cardObject, Art("Images/panel_back"), Look::CARD);

@@ -58,6 +58,4 @@ constexpr float BODY = 48;
 constexpr float TITLE = 64;
 constexpr float HEADLINE = 96;
 constexpr float CARD_WIDTH = 940;
-// The panels over the menu keep clear of the banner strip at the top of the screen.
-constexpr float PANEL_BANNER_CLEARANCE = 170;
 }  // namespace Style

@@ -91,13 +91,14 @@ void PlayVideo(Engine::Scene& scene, const CommandLine& options) {
 }
 
 ScriptPlayer* AddScript(Engine::Scene& scene, const Script& script, bool quitAtEnd,
-                        std::function<bool(const std::string&)> screenshot) {
+                        std::function<bool(const std::string&)> screenshot, Engine::Ref<OutputLines> lines) {
   if (!script) return nullptr;
   auto* player = scene.CreateGameObject("ScriptPlayer")->AddComponent<ScriptPlayer>();
   player->steps = *script;
   player->quitAtEnd = quitAtEnd;
   player->screenshot = std::move(screenshot);
   player->report = [](const std::string& line) { std::fprintf(stderr, "tolvu: %s\n", line.c_str()); };
+  player->output = [lines](const std::string& line) { lines ? lines->Print(line) : PrintLine(line); };
   return player;
 }
 
@@ -266,14 +267,14 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
     backend.renderer = [&recorder](const Engine::Scene& scene) { recorder->Record(scene); };
   }
   Engine::Application app(backend, run);
-  BuildMainScene(app.scene(), options.ads);
+  BuildHeadlessScene(app.scene(), options.ads);
   const Engine::Ref<OutputLines> lines = AddOutputLines(app.scene(), true);
   AddScreenReporter(app.scene(), lines);
   if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value(), lines);
   PlayVideo(app.scene(), options);
-  const Engine::Ref<ScriptPlayer> player =
-      AddScript(app.scene(), script, true,
-                [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); });
+  const Engine::Ref<ScriptPlayer> player = AddScript(
+      app.scene(), script, true,
+      [&app, screen](const std::string& file) { return WriteSoftwareScreenshot(app.scene(), screen, file); }, lines);
   RunFrames(app, options, 3600);
   // The last frame is drawn once, in software, rather than every frame of the run.
   const int status = player ? player->status() : 0;
@@ -300,17 +301,21 @@ void BuildWindowed(WindowedGame& game, Engine::SdlBackend& backend, const Comman
   game.app = std::make_unique<Engine::Application>(backend, run);
   Engine::Application& app = *game.app;
   BuildMainScene(app.scene(), options.ads);
+  Engine::Ref<OutputLines> lines;
   if (options.autoplay || script) {
-    const Engine::Ref<OutputLines> lines = AddOutputLines(app.scene(), false);
+    lines = AddOutputLines(app.scene(), false);
     AddScreenReporter(app.scene(), lines);
     if (options.autoplay) AddAutoplay(app.scene(), *options.autoplay, script.has_value(), lines);
   }
   // In a window the player takes over where the script ends.
-  game.player = AddScript(app.scene(), script, false, [&app, &backend](const std::string& file) {
-    if (!backend.SaveScreenshot(app.scene(), file)) return false;
-    Engine::Log::Info("Screenshot written to {}", file);
-    return true;
-  });
+  game.player = AddScript(
+      app.scene(), script, false,
+      [&app, &backend](const std::string& file) {
+        if (!backend.SaveScreenshot(app.scene(), file)) return false;
+        Engine::Log::Info("Screenshot written to {}", file);
+        return true;
+      },
+      lines);
   // The first frame, ready to be shown as soon as the window is there. Its copies of pictures
   // decode the pictures they need; the rest wait until it is shown, so as not to slow SDL's start.
   app.RunFrame();

@@ -1,5 +1,7 @@
 #include "engine/Resources.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <fstream>
 #include <map>
@@ -47,6 +49,26 @@ void ReadBorders(const std::filesystem::path& file, Sprite& sprite) {
   }
   for (std::size_t i = 0; i < 4; ++i)
     if (meta["border"][i].is_number()) sprite.border[i] = meta["border"][i].get<float>();
+}
+
+// The picture's copy at half its size, where the asset folder has one beside it; one of another
+// size is not it, and is left unused.
+void LoadHalf(const std::filesystem::path& file, Texture& texture) {
+  std::filesystem::path halfFile = file;
+  halfFile.replace_extension(".half.png");
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(halfFile, missing)) return;
+  std::string error;
+  std::optional<ImageInfo> info;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadImageFile(halfFile, AssetLimits(), error);
+  if (bytes) info = ReadImageInfo(*bytes, AssetLimits(), error);
+  if (info && (info->width != texture.width() / 2 || info->height != texture.height() / 2))
+    error = fmt::format("it is {}x{}, not half of {}x{}", info->width, info->height, texture.width(), texture.height());
+  if (!info || !error.empty()) {
+    Log::Warning("Resources: not using {}: {}", halfFile.string(), error);
+    return;
+  }
+  texture.half(std::make_unique<Texture>(halfFile.string(), info->width, info->height, std::move(*bytes)));
 }
 
 }  // namespace
@@ -97,6 +119,9 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
   sprite->pixelsPerUnit = static_cast<float>(std::max(width, height));
   auto meta = file;
   ReadBorders(meta.replace_extension(".json"), *sprite);
+  // A stretched picture is cut at borders in its own pixels, so it is always scaled whole.
+  if (std::all_of(std::begin(sprite->border), std::end(sprite->border), [](float side) { return side == 0; }))
+    LoadHalf(file, *texture);
   const Sprite* result = sprite.get();
   cache.textures.emplace(file.string(), std::move(texture));
   cache.sprites.emplace(file.string(), std::move(sprite));

@@ -39,6 +39,10 @@ class Texture {
   // Rows top to bottom, 4 bytes a pixel; never null, empty when the file could not be decoded.
   // Hold them only while they are used: a file's pixels go when the last holder lets them go.
   Pixels pixels() const;
+  // The picture at half its size, from the file beside its own where the asset folder has one, or
+  // null: a copy drawn at most that size is made from it, decoding a quarter of the pixels.
+  const Texture* half() const { return _half.get(); }
+  void half(std::unique_ptr<Texture> smaller) { _half = std::move(smaller); }
 
  private:
   std::string _path;
@@ -50,6 +54,7 @@ class Texture {
   mutable std::weak_ptr<const std::vector<std::uint8_t>> _decoded;
   mutable bool _failed = false;
   std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  std::unique_ptr<Texture> _half;
 };
 
 // A picture to draw: a texture, the size it has in the world (one unit across its longer side at

@@ -16,6 +16,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/services/ShareSheet.h"
@@ -92,7 +93,10 @@ class CataloguePanels : public ::testing::Test {
     scene.CreateGameObject("EventSystem")->AddComponent<Engine::EventSystem>();
     GameListParams::currentGameId() = "tolvu";
     list = scene.CreateGameObject("ZVGameList")->AddComponent<ZVGameList>();
-    panel = BuildCatalogue(scene, view.canvas);
+    // As in the game: below the banner's strip.
+    Engine::RectTransform* screens = scene.CreateUIObject("Screens", view.canvas)->rectTransform();
+    screens->Stretch(0, 0, 0, Engine::SimulatedAdNetwork::BANNER_SIZE.y);
+    panel = BuildCatalogue(scene, screens);
     scene.EndBuild();
     ASSERT_TRUE(RunUntil([&] { return list->isLoadingCompleted; }));
     log.Clear();

@@ -30,28 +30,29 @@ void ExpectFit(const GameController* game, const Fit& fit) {
 
 }  // namespace
 
-// A 1080x1920 screen: 192 canvas units a world unit. The banner's strip takes the bottom 50 pixels,
-// so the band between the bars (48 units in from the sides, 160 from the bottom, 220 from the top) is
-// 984 x 1490 with its centre 5 units below the screen's. Its 6 rows of 3 are 1490 / (6 x 192) apart.
-// Fitted before the strip, the board was 1540 / 1152 apart (3.4 % larger) and its centre 25 px lower.
+// A 1080x1920 screen: 192 canvas units a world unit. The safe area's strip takes the bottom 50
+// pixels and the banner's the top 150 units, so the band between the bars (48 units in from the
+// sides, 160 from the bottom, 220 from the top) is 984 x 1340 with its centre 80 units below the
+// screen's. Its 5 rows of 4 are 984 / (4 x 192) apart. Fitted under the banner, the board was 6 rows
+// of 3 reaching 150 units higher, its top row under the banner.
 TEST(MainSceneLayout, TheBoardIsFittedToTheGameAreaLeftAfterTheBannerStrip) {
   ::Test::GameHarness game;
-  ExpectFit(GameController::Instance(), {3, 6, 1.2934028f, -0.0260417f});
+  ExpectFit(GameController::Instance(), {4, 5, 1.28125f, -0.4166667f});
 }
 
-// 1280x720: the canvas is 1080 units high, 108 a world unit, and the strip is 75 units. The band is
-// 1824 x 625, its centre 7.5 units above the screen's.
+// 1280x720: the canvas is 1080 units high, 108 a world unit, the safe area's strip is 75 units and
+// the banner's 150. The band is 1824 x 475, its centre 67.5 units below the screen's.
 TEST(MainSceneLayout, TheBoardFollowsAResizedWindowAndTheNextRunTakesTheGridOfItsShape) {
   ::Test::GameHarness game;
   game.backend().config().screenSize = {1280, 720};
   game.backend().config().safeArea = {0, 0, 1280, 720};
   game.Frames(1);
   EXPECT_FLOAT_EQ(GameParams::Instance()->CANVAS_CONVERT, 108);
-  // The run in progress keeps its 6 rows of 3, now 625 / (6 x 108) apart.
-  ExpectFit(GameController::Instance(), {3, 6, 0.9645062f, 0.0694444f});
+  // The run in progress keeps its 5 rows of 4, now 475 / (5 x 108) apart.
+  ExpectFit(GameController::Instance(), {4, 5, 0.8796296f, -0.625f});
 
   game.StartChapter(0);
-  ExpectFit(GameController::Instance(), {6, 3, 1.9290123f, 0.0694444f});
+  ExpectFit(GameController::Instance(), {6, 3, 1.4660494f, -0.625f});
   game.PlayLevel();
   EXPECT_EQ(GameController::Instance()->currentLevel, 1);
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/GameController.h"
 #include "game/gameplay/NumberItem.h"
+#include "game/screens/MenuController.h"
 #include "support/ChildProcess.h"
 #include "support/Files.h"
 #include "support/GameHarness.h"
@@ -98,6 +99,7 @@ class ScriptScene {
     player = app.scene().CreateGameObject("ScriptPlayer")->AddComponent<ScriptPlayer>();
     player->steps = Parse(text);
     player->report = [this](const std::string& line) { reports.push_back(line); };
+    player->output = [this](const std::string& line) { lines.push_back(line); };
     player->screenshot = [this, screenshotsWork](const std::string& file) {
       shots.push_back(file);
       return screenshotsWork;
@@ -112,6 +114,7 @@ class ScriptScene {
   ScriptPlayer* player = nullptr;
   std::vector<std::string> clicks;
   std::vector<std::string> reports;
+  std::vector<std::string> lines;
   std::vector<std::string> shots;
 };
 
@@ -171,6 +174,8 @@ TEST(ScriptParsing, AMalformedLineIsNamedWithItsNumber) {
       {"# fine\nquit now", "script line 2: quit takes nothing after it"},
       {"Tap x", "script line 1: unknown step 'Tap'"},
       {"caption A B", "script line 1: caption takes one text key, or none to hide it: caption [KEY]"},
+      {"locate", "script line 1: locate needs one object name: locate NAME"},
+      {"locate a b", "script line 1: locate needs one object name: locate NAME"},
       {"back twice", "script line 1: back takes nothing after it"},
   };
   for (const auto& [text, message] : cases) {
@@ -199,6 +204,29 @@ TEST(ScriptPlayer, TapsTouchesAndTypingGoThroughTheTouchInputToTheNamedObjects) 
   EXPECT_LT(Engine::Time::timeAsDouble(), 2.3) << "buttonLater was tapped as soon as it showed";
 }
 
+// Rectangles in screen pixels from the lower left; an object under a picture drawn after it is out
+// of view, and one that shows later is waited for.
+TEST(ScriptPlayer, LocatePrintsWhereEachObjectIsAndWhetherItIsInView) {
+  ScriptScene scene;
+  ScriptPlayer* player = scene.Play(
+      "locate buttonCorner\n"
+      "locate buttonCovered\n"
+      "locate PanelRetry/UserTappedOK\n"
+      "locate buttonLater\n"
+      "locate Cover\n");
+  EXPECT_EQ(scene.reports, std::vector<std::string>{});
+  EXPECT_EQ(player->status(), 0);
+  EXPECT_EQ(scene.lines,
+            (std::vector<std::string>{
+                R"({"event":"rect","name":"buttonCorner","x":40,"y":110,"w":200,"h":100,"visible":true})",
+                R"({"event":"rect","name":"buttonCovered","x":740,"y":1210,"w":200,"h":100,"visible":false})",
+                R"({"event":"rect","name":"PanelRetry/UserTappedOK","x":440,"y":1210,"w":200,"h":100,"visible":true})",
+                R"({"event":"rect","name":"buttonLater","x":440,"y":910,"w":200,"h":100,"visible":true})",
+                R"({"event":"rect","name":"Cover","x":640,"y":1110,"w":400,"h":300,"visible":true})"}));
+  EXPECT_GE(Engine::Time::timeAsDouble(), 2.0) << "buttonLater shows at 2 s";
+  EXPECT_EQ(scene.clicks, std::vector<std::string>{}) << "locate touches nothing";
+}
+
 TEST(ScriptPlayer, WaitTakesGameTimeAndQuitEndsTheScriptThere) {
   ScriptScene scene;
   scene.Play("wait 1.5\nquit\ntap nowhere");
@@ -218,6 +246,8 @@ TEST(ScriptPlayer, AStepThatCannotBeDoneEndsTheGameWithStatusThreeAndOneLine) {
       {"wait 1\ntap buttonMissing", "script line 2: tap buttonMissing: no active object of that name within 5 s", 6},
       {"tap Later/UserTappedOK", "script line 1: tap Later/UserTappedOK: no active object of that name within 5 s", 5},
       {"until buttonLater 0.5", "script line 1: until buttonLater: no active object of that name within 0.5 s", 0.5},
+      {"locate Later/UserTappedOK",
+       "script line 1: locate Later/UserTappedOK: no active object of that name within 5 s", 5},
       {"type UserTappedOK hello", "script line 1: type UserTappedOK: no active input field of that name within 5 s", 5},
       {"touch 2000 10", "script line 1: touch: the point (2000, 10) is off the screen of 1080x1920", 0},
       {"tap buttonCovered", "script line 1: tap buttonCovered: the point (840, 1260) hits Canvas/Cover", 0},
@@ -396,4 +426,53 @@ TEST(ScriptCaption, ShowsTheTextOfItsKeyInThePlayersLanguageOverTheGameAndHidesW
   DemoCaption::Show(game.scene(), "HELP_VIDEO_TAP");
   EXPECT_EQ(caption->text->text, "Then tap the squares from the smallest number up");
   EXPECT_EQ(game.scene().FindObjectsOfType<DemoCaption>().size(), 1u);
+}
+
+// In the help video's window, the caption takes no touch and lies over no button of what the video
+// shows: below the board while it is played, at the head of the screen over a panel's buttons.
+TEST(ScriptCaption, KeepsOffEveryButtonAndLetsTouchesThrough) {
+  Engine::AdSimulation noBanner;
+  noBanner.banner = false;
+  ::Test::GameHarness game(3, {{540, 960}, {}, 1.0 / 30}, noBanner);
+  DemoCaption::Show(game.scene(), "HELP_VIDEO_WATCH");
+  const DemoCaption* caption = game.scene().FindObjectOfType<DemoCaption>();
+  ASSERT_NE(caption, nullptr);
+  EXPECT_FALSE(caption->band->raycastTarget);
+  const auto overlaps = [&game, caption](std::string& what) {
+    Engine::Rect band, other;
+    EXPECT_TRUE(ScriptPlayer::ScreenRect(*caption->gameObject(), band));
+    for (const Engine::Button* button : game.scene().FindObjectsOfType<Engine::Button>()) {
+      if (!ScriptPlayer::ScreenRect(*button->gameObject(), other)) continue;
+      if (other.yMin() < band.yMax() && other.yMax() > band.yMin() && other.xMin() < band.xMax() &&
+          other.xMax() > band.xMin()) {
+        what = button->gameObject()->name();
+        return true;
+      }
+    }
+    return false;
+  };
+  const auto atFoot = [caption] {
+    Engine::Rect band;
+    ScriptPlayer::ScreenRect(*caption->gameObject(), band);
+    return band.yMin() < 1;
+  };
+  std::string what;
+  MenuController::Instance()->StartChapter(0);
+  game.Frames(2);
+  EXPECT_FALSE(overlaps(what)) << "level panel: " << what;
+  EXPECT_FALSE(atFoot()) << "the panel's buttons are at the foot";
+  game.PressOk();
+  game.Frames(2);
+  EXPECT_FALSE(overlaps(what)) << "board: " << what;
+  EXPECT_TRUE(atFoot());
+  Engine::Rect band, cell;
+  ScriptPlayer::ScreenRect(*caption->gameObject(), band);
+  for (auto& column : GameController::Instance()->numberGrid)
+    for (const NumberItem* item : column) {
+      ASSERT_TRUE(ScriptPlayer::ScreenRect(*item->gameObject(), cell));
+      EXPECT_GE(cell.yMin(), band.yMax()) << item->gameObject()->name() << " is clear of the caption";
+    }
+  // The bot's finger reaches the cells and the buttons through it.
+  game.PlayLevel();
+  EXPECT_EQ(GameController::Instance()->currentLevel, 1);
 }

@@ -79,16 +79,45 @@ TEST(TextFonts, EveryCharacterOfEveryStringTableIsDrawnByTheFontChain) {
   }
 }
 
-TEST(TextFonts, WithoutFontsTheLogNamesThePackagesAndTextDrawsNothing) {
-  // A fontconfig that knows no fonts, as on a machine without the font packages.
+// A fontconfig that knows no fonts, for as long as it lives.
+class NoFontconfigFonts {
+ public:
+  NoFontconfigFonts() {
+    std::ofstream(folder / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (folder / "none").string()
+                                         << "</dir><cachedir>" << (folder / "cache").string()
+                                         << "</cachedir></fontconfig>";
+    ::setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+  }
+  ~NoFontconfigFonts() { ::unsetenv("FONTCONFIG_FILE"); }
+  NoFontconfigFonts(const NoFontconfigFonts&) = delete;
+  NoFontconfigFonts& operator=(const NoFontconfigFonts&) = delete;
+
   const ::Test::TempDir folder;
-  std::ofstream(folder / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>" << (folder / "none").string()
-                                       << "</dir><cachedir>" << (folder / "cache").string()
-                                       << "</cachedir></fontconfig>";
-  ::setenv("FONTCONFIG_FILE", (folder / "fonts.conf").c_str(), 1);
+};
+
+TEST(TextFonts, TheKnownFacesAreOpenedFromTheirPackagesFilesWithoutFontconfig) {
+  const NoFontconfigFonts noFonts;
   Engine::LogCapture log;
   Engine::FontChain fonts;
-  ::unsetenv("FONTCONFIG_FILE");
+  ASSERT_TRUE(fonts.hasLatin()) << "install fonts-dejavu-core";
+  ASSERT_TRUE(fonts.hasChinese()) << "install fonts-wqy-microhei";
+  EXPECT_EQ(fonts.faceCount(), 2);
+  EXPECT_EQ(fonts.faceFamily(fonts.FaceFor(U'ə')), "DejaVu Sans");
+  EXPECT_EQ(fonts.faceFamily(fonts.FaceFor(U'关')), "WenQuanYi Micro Hei");
+  EXPECT_EQ(log.Count("Text:"), 0);
+  // A character neither has is asked of fontconfig, which knows none here.
+  EXPECT_EQ(fonts.FaceFor(U'\u0D05'), -1);
+  fonts.PrepareOthers();
+  EXPECT_EQ(fonts.FaceFor(U'\u0E01'), -1);
+  EXPECT_EQ(fonts.faceCount(), 2);
+}
+
+TEST(TextFonts, WithoutFontsTheLogNamesThePackagesAndTextDrawsNothing) {
+  // Neither the packages' files nor any font fontconfig knows, as on a machine without the font
+  // packages.
+  const NoFontconfigFonts noFonts;
+  Engine::LogCapture log;
+  Engine::FontChain fonts(noFonts.folder / "none");
   EXPECT_FALSE(fonts.hasLatin());
   EXPECT_FALSE(fonts.hasChinese());
   EXPECT_EQ(log.Count("install the Debian package fonts-dejavu-core"), 1);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -9,10 +11,13 @@
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
 #include "engine/backends/headless/HeadlessBackend.h"
+#include "engine/backends/sdl/PngFile.h"
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/backends/sdl/TextureCache.h"
+#include "support/Files.h"
 #include "support/RunConfig.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -172,6 +177,55 @@ TEST(OpaqueRows, AreTheLongestRunOfRowsWithEveryPixelOpaque) {
       EXPECT_EQ(found.top, test.top);
     }
   }
+}
+
+// A picture of one colour as the bytes of its PNG file.
+std::vector<std::uint8_t> PngOfColour(const std::filesystem::path& folder, const char* name, int size,
+                                      SDL_Color colour) {
+  std::vector<std::uint8_t> rgba;
+  for (int i = 0; i < size * size; ++i) rgba.insert(rgba.end(), {colour.r, colour.g, colour.b, colour.a});
+  const std::filesystem::path file = folder / name;
+  EXPECT_TRUE(Engine::PngFile::Write(file, size, size, rgba.data(), size * 4));
+  return ::Test::ReadBytes(file);
+}
+
+TEST(TextureCacheHalf, ACopyNoLargerThanThePicturesHalfIsMadeFromTheHalfAndAnyOtherFromTheWhole) {
+  // Red at full size, blue at half, so each copy shows which it was made from.
+  constexpr SDL_Color RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255};
+  const ::Test::TempDir folder;
+  Engine::Texture picture("whole.png", 16, 16, PngOfColour(folder.path(), "whole.png", 16, RED));
+  picture.half(std::make_unique<Engine::Texture>("half.png", 8, 8, PngOfColour(folder.path(), "half.png", 8, BLUE)));
+
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(surface, nullptr);
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  ASSERT_NE(renderer, nullptr);
+  Engine::TextureCache cache(renderer);
+  // The colour of the copy's middle pixel, drawn alone.
+  const auto middle = [&](int size, const Engine::TextureCache::Slices* slices) {
+    // A copy is made once it is asked for in two frames running.
+    cache.GetExact(picture, size, size, WHITE, slices);
+    cache.EndFrame();
+    const Engine::TextureCache::Level copy = cache.GetExact(picture, size, size, WHITE, slices);
+    EXPECT_NE(copy.texture, nullptr) << size;
+    SDL_FillRect(surface, nullptr, 0);
+    const SDL_Rect where{0, 0, size, size};
+    SDL_RenderCopy(renderer, copy.texture, nullptr, &where);
+    SDL_RenderFlush(renderer);
+    const auto* pixel = static_cast<const std::uint8_t*>(surface->pixels) + (size / 2) * surface->pitch + size / 2 * 4;
+    return std::vector<int>{pixel[0], pixel[1], pixel[2]};
+  };
+  const Engine::TextureCache::Slices stretched{{4, 4, 4, 4}, {2, 2, 2, 2}};
+  const struct {
+    int size;
+    const Engine::TextureCache::Slices* slices;
+    SDL_Color expected;
+  } cases[] = {{8, nullptr, BLUE}, {5, nullptr, BLUE}, {9, nullptr, RED}, {16, nullptr, RED}, {8, &stretched, RED}};
+  for (const auto& [size, slices, expected] : cases)
+    EXPECT_EQ(middle(size, slices), (std::vector<int>{expected.r, expected.g, expected.b}))
+        << size << (slices ? " sliced" : "");
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/Log.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Sprite.h"
@@ -108,6 +110,40 @@ TEST(ApplicationConfig, AssetsComeFromTheRunsFolder) {
   Application app(backend, config);
   EXPECT_EQ(Engine::Resources::Load<Engine::Sprite>("Pic"), first)
       << "the file read by an earlier run is not read again";
+}
+
+// A picture's half beside it is taken when it is half the picture's size, and not for a stretched
+// picture, which is scaled whole.
+TEST(ApplicationConfig, APicturesHalfBesideItIsTakenOnlyAtHalfItsSizeAndNotForAStretchedOne) {
+  const ::Test::TempDir folder;
+  WritePng(folder / "Fits.png", 8, 6);
+  WritePng(folder / "Fits.half.png", 4, 3);
+  WritePng(folder / "Other.png", 8, 6);
+  WritePng(folder / "Other.half.png", 4, 4);
+  WritePng(folder / "Stretched.png", 8, 6);
+  WritePng(folder / "Stretched.half.png", 4, 3);
+  std::ofstream(folder / "Stretched.json") << R"({"border":[2,2,2,2]})";
+  WritePng(folder / "Alone.png", 8, 6);
+  HeadlessBackend backend;
+  ApplicationConfig config;
+  config.assetRoot = folder.path();
+  Application app(backend, config);
+  Engine::LogCapture log;
+  const auto half = [](const char* name) {
+    const Engine::Sprite* sprite = Engine::Resources::Load<Engine::Sprite>(name);
+    EXPECT_NE(sprite, nullptr) << name;
+    return sprite ? sprite->texture->half() : nullptr;
+  };
+  const Engine::Texture* fits = half("Fits");
+  ASSERT_NE(fits, nullptr);
+  EXPECT_EQ(fits->width(), 4);
+  EXPECT_EQ(fits->height(), 3);
+  EXPECT_EQ(fits->pixels()->size(), 4u * 3u * 4u);
+  EXPECT_EQ(half("Other"), nullptr);
+  EXPECT_EQ(log.Texts(), (std::vector<std::string>{"Resources: not using " + (folder / "Other.half.png").string() +
+                                                   ": it is 4x4, not half of 8x6"}));
+  EXPECT_EQ(half("Stretched"), nullptr);
+  EXPECT_EQ(half("Alone"), nullptr);
 }
 
 }  // namespace

@@ -136,12 +136,12 @@ TEST(BoardFeedback, ARunOnTheGridOfANewWindowShapeGetsItsFeedbackOnEveryNewCell)
   game.Seconds(2);
   game.Tap(game.CellShowing(2));
   game.Seconds(2.5);
-  ASSERT_EQ(GameController::Instance()->col * GameController::Instance()->row, 18);
+  ASSERT_EQ(GameController::Instance()->col * GameController::Instance()->row, 20);
 
   game.backend().config().screenSize = {1200, 1200};
   game.Frames(2);
   game.StartChapter(0);
-  ASSERT_EQ(GameController::Instance()->col * GameController::Instance()->row, 20) << "a square grid holds more cells";
+  ASSERT_EQ(GameController::Instance()->col * GameController::Instance()->row, 18) << "a square grid of another shape";
   game.PlayLevel();
   std::set<const NumberItem*> tinted;
   for (int frame = 0; frame < 60; ++frame) {
@@ -150,6 +150,6 @@ TEST(BoardFeedback, ARunOnTheGridOfANewWindowShapeGetsItsFeedbackOnEveryNewCell)
       for (const NumberItem* cell : column)
         if (SlotColor(cell) != Style::SLOT) tinted.insert(cell);
   }
-  EXPECT_EQ(tinted.size(), 20u) << "the wave reaches every cell of the new grid";
+  EXPECT_EQ(tinted.size(), 18u) << "the wave reaches every cell of the new grid";
   ExpectAtRest();
 }

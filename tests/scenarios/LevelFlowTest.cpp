@@ -61,7 +61,7 @@ TEST(LevelFlow, FirstLevelShowsOneTwoThreeOnDistinctCellsForTwoSeconds) {
   EXPECT_EQ(CountIn(State::visibleNumber), 3) << "still shown just before 2 s";
   game.Frames(1);
   EXPECT_EQ(CountIn(State::whiteRect), 3);
-  EXPECT_EQ(CountIn(State::hidden), 15);
+  EXPECT_EQ(CountIn(State::hidden), static_cast<int>(States().size()) - 3);
 }
 
 TEST(LevelFlow, TapsWhileShownOnlySoundLockedAndHiddenSquaresAreIgnored) {
@@ -151,7 +151,8 @@ TEST(LevelFlow, WrongTapRevealsTheBoardForTwoSecondsThenFails) {
   EXPECT_EQ(one->image->color, (Color{0.5f, 0.5f, 0.5f, 1}));
   EXPECT_EQ(two->state, State::passiveWaiting);
   EXPECT_EQ(CountIn(State::hidden), 0) << "every cell is in an end-of-run state, so taps do nothing";
-  EXPECT_EQ(CountIn(State::passiveTapped), 16) << "empty cells pass the second test and stay blank";
+  EXPECT_EQ(CountIn(State::passiveTapped), static_cast<int>(States().size()) - 2)
+      << "empty cells pass the second test and stay blank";
   game.Tap(two);
   EXPECT_EQ(GameController::Instance()->tappedNumbers, std::vector<int>{1});
 
@@ -160,7 +161,7 @@ TEST(LevelFlow, WrongTapRevealsTheBoardForTwoSecondsThenFails) {
   EXPECT_EQ(listener->failures, 0);
   game.Frames(1);
   EXPECT_EQ(listener->failures, 1);
-  EXPECT_EQ(CountIn(State::hidden), 18);
+  EXPECT_EQ(CountIn(State::hidden), static_cast<int>(States().size()));
   EXPECT_EQ(GameController::Instance()->chapterScore, 0) << "the taps of a failed level earn nothing";
   EXPECT_EQ(GameController::Instance()->currentLevel, 0);
 }

@@ -35,10 +35,9 @@ void GameHarness::Start() {
   // Texts compare in English whatever the machine's language.
   Engine::SettingsStore::Main().SetString(Engine::LocalizationSettings::SELECTED_LOCALE_KEY, "en");
   Engine::AudioDevice::SetCurrent(&_audio);
-  BuildMainScene(_app->scene(), _ads);
-  // The string tables are read on a worker; waiting here hands them over in the first frame, so no
-  // test depends on how fast the machine reads them.
-  Engine::LocalizationSettings::StringDatabase().WaitForLoadingThread();
+  // With the string tables handed over in the first frame, so no test depends on how fast the
+  // machine reads them.
+  BuildHeadlessScene(_app->scene(), _ads);
   _app->RunFrame();
 }
 

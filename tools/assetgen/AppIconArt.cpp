@@ -24,8 +24,8 @@ Canvas Icon(int size, bool fullBleed) {
 }  // namespace
 
 void AppIconArt::Generate(AssetWriter& writer) {
-  for (const int size : SIZES) writer.Image("AppIcon/icon-" + std::to_string(size), Icon(size, false));
-  writer.Image("AppIcon/maskable-" + std::to_string(MASKABLE_SIZE), Icon(MASKABLE_SIZE, true));
+  for (const int size : SIZES) writer.Image("AppIcon/icon-" + std::to_string(size), Icon(size, false), false);
+  writer.Image("AppIcon/maskable-" + std::to_string(MASKABLE_SIZE), Icon(MASKABLE_SIZE, true), false);
 }
 
 }  // namespace AssetGen

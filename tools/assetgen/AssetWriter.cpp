@@ -20,6 +20,36 @@ void PutLittleEndian(std::vector<char>& bytes, std::uint32_t value, int count) {
 
 void PutTag(std::vector<char>& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
 
+// Each pixel the average of a square of four, its colour weighted by their alpha as the game's
+// scaling weighs it; a square with no alpha at all keeps the plain average of its colours.
+std::vector<std::uint8_t> Halve(const std::vector<std::uint8_t>& rgba, int width, int height) {
+  const int halfWidth = width / 2, halfHeight = height / 2;
+  std::vector<std::uint8_t> half(static_cast<std::size_t>(halfWidth) * static_cast<std::size_t>(halfHeight) * 4);
+  for (int y = 0; y < halfHeight; ++y) {
+    for (int x = 0; x < halfWidth; ++x) {
+      int alpha = 0, weighted[3] = {0, 0, 0}, plain[3] = {0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy) {
+        for (int dx = 0; dx < 2; ++dx) {
+          const std::uint8_t* pixel = &rgba[(static_cast<std::size_t>(2 * y + dy) * static_cast<std::size_t>(width) +
+                                             static_cast<std::size_t>(2 * x + dx)) *
+                                            4];
+          alpha += pixel[3];
+          for (int c = 0; c < 3; ++c) {
+            weighted[c] += pixel[c] * pixel[3];
+            plain[c] += pixel[c];
+          }
+        }
+      }
+      std::uint8_t* out =
+          &half[(static_cast<std::size_t>(y) * static_cast<std::size_t>(halfWidth) + static_cast<std::size_t>(x)) * 4];
+      for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<std::uint8_t>(alpha > 0 ? (weighted[c] + alpha / 2) / alpha : (plain[c] + 2) / 4);
+      out[3] = static_cast<std::uint8_t>((alpha + 2) / 4);
+    }
+  }
+  return half;
+}
+
 }  // namespace
 
 AssetWriter::AssetWriter(std::filesystem::path outputFolder) : _outputFolder(std::move(outputFolder)) {}
@@ -37,17 +67,26 @@ void AssetWriter::Fail(const std::string& what, const std::string& why) {
   _failed = true;
 }
 
-void AssetWriter::Image(const std::string& resourcePath, const Canvas& canvas) {
+void AssetWriter::Image(const std::string& resourcePath, const Canvas& canvas, bool drawnByTheGame) {
   const std::filesystem::path file = PrepareFile(resourcePath, ".png");
   const std::vector<std::uint8_t> pixels = canvas.Encode();
-  if (stbi_write_png(file.c_str(), canvas.width(), canvas.height(), 4, pixels.data(), canvas.width() * 4) == 0) {
+  const int width = canvas.width(), height = canvas.height();
+  if (stbi_write_png(file.c_str(), width, height, 4, pixels.data(), width * 4) == 0) {
     Fail(file.string(), "PNG encoder failed");
     return;
   }
   ++_written;
+  if (!drawnByTheGame || width < HALF_FROM || height < HALF_FROM || width % 2 != 0 || height % 2 != 0) return;
+  const std::filesystem::path halfFile = PrepareFile(resourcePath, ".half.png");
+  const std::vector<std::uint8_t> half = Halve(pixels, width, height);
+  if (stbi_write_png(halfFile.c_str(), width / 2, height / 2, 4, half.data(), width / 2 * 4) == 0)
+    Fail(halfFile.string(), "PNG encoder failed");
 }
 
 void AssetWriter::SliceBorders(const std::string& resourcePath, int left, int bottom, int right, int top) {
+  // A stretched picture is scaled whole, never from its half.
+  std::error_code ignored;
+  std::filesystem::remove(_outputFolder / (resourcePath + ".half.png"), ignored);
   const std::filesystem::path file = PrepareFile(resourcePath, ".json");
   std::ofstream out(file, std::ios::trunc);
   out << fmt::format("{{\"border\":[{},{},{},{}]}}\n", left, bottom, right, top);

@@ -16,7 +16,12 @@ class AssetWriter {
 
   explicit AssetWriter(std::filesystem::path outputFolder);
 
-  void Image(const std::string& resourcePath, const Canvas& canvas);
+  // A picture the game draws also gets a copy at half its size beside it, "<resource path>.half.png",
+  // when it is at least HALF_FROM pixels on each side and its sides are even: a copy drawn at most
+  // that size is made from the half, which decodes and reads a quarter of the pixels. The app's
+  // icons and the catalogue's sample pictures are not drawn from the asset folder.
+  static constexpr int HALF_FROM = 64;
+  void Image(const std::string& resourcePath, const Canvas& canvas, bool drawnByTheGame = true);
   // Nine-slice borders of a stretchable background, in pixels, beside its picture.
   void SliceBorders(const std::string& resourcePath, int left, int bottom, int right, int top);
   // Mono samples from -1 to 1 at SAMPLE_RATE, stored as 16-bit PCM.

@@ -57,7 +57,7 @@ void CatalogueArt::Generate(AssetWriter& writer) {
     const Mask shapes = Mask::FromShape(WIDTH, HEIGHT, Motif(picture.motif));
     canvas.Shadow(shapes, 0, 6, 5.0f, 0.3f);
     canvas.Paint(shapes, Palette::WHITE.WithAlpha(0.92f));
-    writer.Image(std::string("ServiceSample/") + picture.id + "_" + picture.lang, canvas);
+    writer.Image(std::string("ServiceSample/") + picture.id + "_" + picture.lang, canvas, false);
   }
 }
 

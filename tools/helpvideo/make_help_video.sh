@@ -18,7 +18,7 @@ encoder=$!
 
 # A fresh player in the chosen language: no progress, no settings.
 LANGUAGE=$language LC_ALL=C.UTF-8 "$tolvu" --headless --window $size --frame-time 0.0333333333333 --seed 3 \
-  --assets "$assets" --data-dir "$work/data" --config-dir "$work/config" --ads fill \
+  --assets "$assets" --data-dir "$work/data" --config-dir "$work/config" --ads fill,banner=off \
   --autoplay chapter=0,levels=2,delay=2,failAt=1 --script "$script" \
   --record-frames "$work/frames" --record-sounds "$work/sounds.txt" >/dev/null 2>"$work/game.log" ||
   { cat "$work/game.log" >&2; kill $encoder 2>/dev/null; exit 1; }

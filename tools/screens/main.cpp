@@ -1,5 +1,8 @@
 // tolvu-screens LOCALE WIDTHxHEIGHT FOLDER: draws the menu and each panel of the real scene, in
-// LOCALE at that screen size, with the software renderer, to FOLDER/<screen>.png.
+// LOCALE at that screen size, with the software renderer and the simulated banner shown, to
+// FOLDER/<screen>.png.
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -7,7 +10,10 @@
 #include "app/AppName.h"
 #include "app/MainScene.h"
 #include "engine/Application.h"
+#include "engine/GameObject.h"
 #include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
 #include "engine/localization/LocalizationSettings.h"
@@ -34,8 +40,20 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[3];
   std::filesystem::create_directories(out);
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "tolvu-screens";
-  std::filesystem::remove_all(data);
+  // A folder of this run alone, so that runs side by side neither share nor remove each other's files.
+  std::string pattern = (std::filesystem::temp_directory_path() / "tolvu-screens-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) {
+    std::perror("tolvu-screens: cannot make a temporary folder");
+    return 1;
+  }
+  const std::filesystem::path data = pattern;
+  struct RemoveAtEnd {
+    std::filesystem::path folder;
+    ~RemoveAtEnd() {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    }
+  } removeAtEnd{data};
   ApplicationConfig run;
   run.appName = APP_NAME;
   run.assetRoot = TOLVU_DEFAULT_ASSET_DIR;
@@ -47,12 +65,25 @@ int main(int argc, char** argv) {
   Application app(backend, run);
   // The settings of this run: the language asked for, nothing of the player's.
   SettingsStore::Main().SetString(LocalizationSettings::SELECTED_LOCALE_KEY, argv[1]);
-  BuildMainScene(app.scene());
+  // Every text in its language from the first frame, and the banner on screen as a player sees it.
+  BuildHeadlessScene(app.scene(), AdSimulation{});
   app.RunFrame();
+  for (int frame = 0; frame < 300; ++frame) {
+    const GameObject* banner = app.scene().Find("AdBanner");
+    if (banner && banner->activeInHierarchy()) break;
+    app.RunFrame();
+  }
   SoftwareCanvas canvas(width, height);
   if (!canvas.ok()) return 1;
   const auto shot = [&](const char* name) {
     app.RunFrames(3);
+    // An interstitial asked for on the way (leaving a chapter end) is closed as a player would, so
+    // each picture is of the screen it names.
+    auto* ads = app.scene().FindObjectOfType<SimulatedAdNetwork>();
+    for (int frame = 0; ads && ads->isShowing() && frame < 10; ++frame) {
+      ads->CloseAd();
+      app.RunFrames(3);
+    }
     canvas.Render(app.scene());
     canvas.SavePng(out / (std::string(name) + ".png"));
   };

@@ -40,7 +40,7 @@ const char* AdSimulation::Name(Mode mode) {
 }
 
 std::string AdSimulation::ToString() const {
-  return fmt::format("{},latency={},length={}", Name(mode), latency, adLength);
+  return fmt::format("{},latency={},length={}{}", Name(mode), latency, adLength, banner ? "" : ",banner=off");
 }
 
 std::optional<AdSimulation> AdSimulation::Parse(std::string_view text, std::string& error) {
@@ -80,8 +80,10 @@ std::optional<AdSimulation> AdSimulation::Parse(std::string_view text, std::stri
         error = fmt::format("bad ad length '{}': expected seconds above 0 up to {}", value, MAX_AD_LENGTH);
         return std::nullopt;
       }
+    } else if (key == "banner" && (value == "on" || value == "off")) {
+      result.banner = value == "on";
     } else {
-      error = fmt::format("unknown ad setting '{}': expected latency=S or length=S", item);
+      error = fmt::format("unknown ad setting '{}': expected latency=S, length=S or banner=on|off", item);
       return std::nullopt;
     }
   }

@@ -10,7 +10,7 @@ class SettingsStore;
 
 // How the simulated ad network behaves, for tests and demos: whether it fills, where it fails, how
 // long its requests take and how long an ad runs, all in game time. Written as
-// "MODE[,latency=S][,length=S]", both on the command line and in the settings entry.
+// "MODE[,latency=S][,length=S][,banner=off]", both on the command line and in the settings entry.
 struct AdSimulation {
   enum class Mode {
     Fill,         // every request succeeds
@@ -31,6 +31,8 @@ struct AdSimulation {
   Mode mode = Mode::Fill;
   float latency = DEFAULT_LATENCY;
   float adLength = DEFAULT_AD_LENGTH;
+  // Off: the banner is never shown (as with no fill) and no strip is kept for it, for films of play.
+  bool banner = true;
 
   // Null with the reason in error when the text is not of the form above.
   static std::optional<AdSimulation> Parse(std::string_view text, std::string& error);
@@ -38,7 +40,7 @@ struct AdSimulation {
   static AdSimulation FromSettings(const SettingsStore& settings);
 
   static const char* Name(Mode mode);
-  // The form Parse reads, e.g. "nofill,latency=0.5,length=5".
+  // The form Parse reads, e.g. "nofill,latency=0.5,length=5"; banner=off only when it is.
   std::string ToString() const;
 
   bool operator==(const AdSimulation&) const = default;

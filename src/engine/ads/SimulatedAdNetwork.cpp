@@ -225,6 +225,7 @@ Routine SimulatedAdNetwork::ShowingBanner(std::string placementId, BannerOptions
   const char* refusal = !_initialized                                   ? "the ad network is not initialized"
                         : placementId.empty()                           ? "the placement id is empty"
                         : simulation.mode == AdSimulation::Mode::NoFill ? "no fill"
+                        : !simulation.banner                            ? "banners are off"
                                                                         : nullptr;
   if (refusal) {
     Log::Info("{} banner '{}' is not shown: {}", NAME, placementId, refusal);

@@ -160,6 +160,7 @@ void SceneWalk::Walk(const Scene& scene, const Camera& camera) {
     return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.sequence < b.sequence;
   });
   for (const WorldItem& item : _world) {
+    _drawing = item.sprite ? item.sprite->gameObject() : item.text->gameObject();
     if (item.sprite) DrawSprite(*item.sprite);
     if (item.text) DrawWorldText(*item.text);
   }
@@ -196,6 +197,7 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
   if (!object->activeInHierarchy()) return;
   if (const auto* group = Part<CanvasGroup>(*object); group && group->enabled()) alpha *= group->alpha;
   if (alpha <= 0) return;
+  _drawing = object;
   if (const RectTransform* rect = object->rectTransform()) {
     const auto* image = Part<Image>(*object);
     if (image && image->enabled() && image->color.a > 0) {
@@ -228,7 +230,10 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
   if (clipped) PopClip();
   // The caret goes over the field's own texts.
   const auto* field = Part<InputField>(*object);
-  if (field && field->caretVisible()) DrawCaret(*field, pixelsPerUnit);
+  if (field && field->caretVisible()) {
+    _drawing = object;
+    DrawCaret(*field, pixelsPerUnit);
+  }
 }
 
 void SceneWalk::DrawCaret(const InputField& field, float pixelsPerUnit) {

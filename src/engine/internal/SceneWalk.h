@@ -7,6 +7,7 @@
 namespace Engine {
 
 class Camera;
+class GameObject;
 class Scene;
 class Transform;
 class RectTransform;
@@ -81,6 +82,8 @@ class SceneWalk {
   ScreenBounds MaskBounds(const RectTransform& mask) const;
 
   Affine _worldToScreen;
+  // The object whose piece the walk is drawing now, for a walk that asks what is drawn where.
+  const GameObject* _drawing = nullptr;
   float _pixelsPerWorldUnit = 1;
   int _width = 0;
   int _height = 0;

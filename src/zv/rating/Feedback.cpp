@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "engine/BackHandler.h"
 #include "engine/GameObject.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "zv/core/Params.h"
 #include "zv/events/EventManager.h"
+#include "zv/events/PanelEvents.h"
 #include "zv/language/LocalizedLookup.h"
 #include "zv/rating/EventType.h"
 
@@ -131,14 +134,32 @@ void Feedback::Show() {
   ShowLikePanel();
 }
 
-void Feedback::ShowLikePanel() { SlideIn(containerLike, baseposContainerLike); }
+void Feedback::Report(std::string_view panel, bool shown) {
+  const auto at = std::find(_inView.begin(), _inView.end(), panel);
+  if (shown == (at != _inView.end())) return;
+  if (shown) {
+    _inView.push_back(panel);
+  } else {
+    _inView.erase(at);
+  }
+  Events::EventManager::TriggerEvent(shown ? Events::PANEL_SHOWN : Events::PANEL_HIDDEN, std::string(panel));
+}
+
+void Feedback::ShowLikePanel() {
+  SlideIn(containerLike, baseposContainerLike);
+  Report(LIKE_PANEL, true);
+}
 
 void Feedback::HideLikePanel() {
   _panelUp = nullptr;
-  Tweens::DOLocalMoveY(containerLike, WaitingY(containerLike, baseposContainerLike), ANIMATION_TIME_UNIT);
+  Tweens::DOLocalMoveY(containerLike, WaitingY(containerLike, baseposContainerLike), ANIMATION_TIME_UNIT)
+      .OnComplete(this, [this] { Report(LIKE_PANEL, false); });
 }
 
-void Feedback::ShowRatePanel() { SlideIn(containerRate, baseposContainerRate); }
+void Feedback::ShowRatePanel() {
+  SlideIn(containerRate, baseposContainerRate);
+  Report(RATE_PANEL, true);
+}
 
 void Feedback::HideRatePanel() {
   _panelUp = nullptr;
@@ -149,7 +170,10 @@ void Feedback::HideRatePanel() {
   sequence.OnComplete(this, [this] {
     Tweens::DOLocalMoveY(containerRate, WaitingY(containerRate, baseposContainerRate), ANIMATION_TIME_UNIT)
         .SetDelay(4 * ANIMATION_TIME_UNIT)
-        .OnComplete(this, [this] { Hide(); });
+        .OnComplete(this, [this] {
+          Report(RATE_PANEL, false);
+          Hide();
+        });
   });
 }
 
@@ -158,6 +182,7 @@ void Feedback::ShowFeedbackPanel() {
   textFeedbackResult->gameObject()->SetActive(false);
   inputFeedback->gameObject()->SetActive(true);
   SlideIn(containerFeedback, baseposContainerFeedback);
+  Report(FEEDBACK_PANEL, true);
 }
 
 void Feedback::HideFeedbackPanel() {
@@ -168,14 +193,21 @@ void Feedback::HideFeedbackPanel() {
   Tweens::DOFade(textFeedbackResult, 1, ANIMATION_TIME_UNIT).OnComplete(this, [this] {
     Tweens::DOLocalMoveY(containerFeedback, WaitingY(containerFeedback, baseposContainerFeedback), ANIMATION_TIME_UNIT)
         .SetDelay(4 * ANIMATION_TIME_UNIT)
-        .OnComplete(this, [this] { Hide(); });
+        .OnComplete(this, [this] {
+          Report(FEEDBACK_PANEL, false);
+          Hide();
+        });
   });
 }
 
 void Feedback::Hide() {
   Tweens::DOFade(imageBackground, 0, ANIMATION_TIME_UNIT)
       .SetDelay(ANIMATION_TIME_UNIT)
-      .OnComplete(mainContainer, [container = mainContainer] { container->SetActive(false); });
+      .OnComplete(this, [this, container = Ref<GameObject>(mainContainer)] {
+        if (container) container->SetActive(false);
+        // A panel still sliding away when the whole goes is gone with it.
+        for (const std::string_view panel : std::vector<std::string_view>(_inView)) Report(panel, false);
+      });
 }
 
 void Feedback::UserTappedLikeOK() {

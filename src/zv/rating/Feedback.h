@@ -3,6 +3,8 @@
 #include <array>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/Math.h"
 #include "engine/Routine.h"
@@ -102,6 +104,13 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
     std::map<ColorType, Engine::Color> colorList;
   };
   static constexpr float ANIMATION_TIME_UNIT = 0.25f;
+  // The names the three panels are reported under when they come into view and when they have left it.
+  static constexpr std::string_view LIKE_PANEL = "PanelLike";
+  static constexpr std::string_view RATE_PANEL = "PanelRate";
+  static constexpr std::string_view FEEDBACK_PANEL = "PanelFeedback";
+
+  // Tells the bus when a panel comes into view or has left it; each change once.
+  void Report(std::string_view panel, bool shown);
 
   void CheckMissingInputs();
   void ShowLikePanel();
@@ -123,6 +132,7 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   Engine::Vector3 baseposContainerRate;
   Engine::Vector3 baseposContainerFeedback;
   FeedbackData _feedbackData;
+  std::vector<std::string_view> _inView;
   // The panel waiting for the player's answer; null while none is, or an answer is on its way.
   Engine::RectTransform* _panelUp = nullptr;
 };

@@ -21,6 +21,8 @@ TEST(AdSimulation, ReadsEveryModeWithOptionalLatencyAndLength) {
       {"failshow,length=2.5,latency=1", {Mode::FailShow, 1.0f, 2.5f}},
       {"failinit,latency=60", {Mode::FailInit, 60.0f, 5.0f}},
       {"unsupported,length=600", {Mode::Unsupported, 0.5f, 600.0f}},
+      {"fill,banner=off", {Mode::Fill, 0.5f, 5.0f, false}},
+      {"nofill,banner=on,latency=1", {Mode::NoFill, 1.0f, 5.0f, true}},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -50,6 +52,8 @@ TEST(AdSimulation, RefusesWhatItCannotReadAndSaysWhy) {
       {"fill,latency=1s", "bad ad latency '1s'"},
       {"fill,length=0", "bad ad length '0'"},
       {"fill,length=601", "bad ad length '601'"},
+      {"fill,banner", "unknown ad setting 'banner'"},
+      {"fill,banner=no", "unknown ad setting 'banner=no'"},
       {"fill,length=" + std::string(300, '1'), "longer than 200 characters"},
   };
   for (const Case& c : cases) {

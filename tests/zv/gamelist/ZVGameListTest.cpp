@@ -373,6 +373,8 @@ TEST_F(Catalogue, HostileIdsAndLanguagesAreSkippedAndTheRestIsKept) {
   EXPECT_TRUE(LoadPicture(list, "pebble-garden", "en"));
   EXPECT_EQ(standIn.requests(), std::vector<std::string>{"GET /incoming_webhook/image?_id=pebble-garden&lang=en"});
   list.FlushCache();
+  // The settings are written by a thread of their own; its temporary file is not what stays.
+  Engine::SettingsStore::Main().Flush();
   std::vector<std::string> written;
   for (const auto& entry : fs::recursive_directory_iterator(folders.dataFolder().parent_path()))
     if (entry.is_regular_file()) written.push_back(fs::relative(entry.path(), folders.dataFolder().parent_path()));

@@ -86,12 +86,12 @@ FontChain& FontChain::Shared() {
   return chain;
 }
 
-FontChain::FontChain() {
+FontChain::FontChain(std::filesystem::path knownFolder) : _knownFolder(std::move(knownFolder)) {
   Load();
   Ready();
 }
 
-FontChain::FontChain(Background) {
+FontChain::FontChain(Background) : _knownFolder(KNOWN_FONT_FOLDER) {
   _loader = std::thread([this] { Load(); });
 }
 
@@ -109,17 +109,23 @@ void FontChain::Load() {
                            "Text: FreeType does not start (error " + std::to_string(error) + "); no text is drawn");
     return;
   }
-  _config = FcInitLoadConfigAndFonts();
-  if (!_config) {
+  // The packages' own files first (fonts-dejavu-core, fonts-wqy-microhei); fontconfig's matching
+  // of every font on the machine only for what they do not give.
+  _hasLatin = AddKnownFace("DejaVu Sans", "dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", LATIN_LETTERS);
+  _hasChinese = AddKnownFace("WenQuanYi Micro Hei", "wqy/wqy-microhei.ttc", "", CHINESE_LETTERS);
+  if (_hasLatin && _hasChinese) return;
+  if (!Config()) {
     _problems.emplace_back(true,
                            "Text: fontconfig does not start; no text is drawn (install the Debian package fontconfig)");
     return;
   }
-  _hasLatin = AddFace({"DejaVu Sans", "Noto Sans", "sans-serif"}, nullptr, LATIN_LETTERS);
+  if (!_hasLatin) _hasLatin = AddFace({"DejaVu Sans", "Noto Sans", "sans-serif"}, nullptr, LATIN_LETTERS);
   if (!_hasLatin)
     _problems.emplace_back(
         true, "Text: no Latin sans-serif font found through fontconfig; install the Debian package fonts-dejavu-core");
-  _hasChinese = AddFace({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", nullptr}, "zh-cn", CHINESE_LETTERS);
+  if (!_hasChinese)
+    _hasChinese =
+        AddFace({"WenQuanYi Micro Hei", "Noto Sans CJK SC", "Noto Sans SC", nullptr}, "zh-cn", CHINESE_LETTERS);
   if (!_hasChinese)
     _problems.emplace_back(false,
                            "Text: no Chinese font found through fontconfig, so Chinese text stays empty; install the "
@@ -128,6 +134,7 @@ void FontChain::Load() {
 
 FontChain::~FontChain() {
   Ready();
+  if (_configLoader.joinable()) _configLoader.join();
   // The faces read from the mappings and belong to the library, so they go first.
   _fonts.clear();
   _faces.clear();
@@ -154,6 +161,42 @@ std::unique_ptr<GlyphFont> FontChain::Open(const std::string& path, int index, i
   return GlyphFont::Open(_library, file.data, file.size, index, pixelSize, syntheticBold, error);
 }
 
+FcConfig* FontChain::Config() {
+  if (_configLoader.joinable()) _configLoader.join();
+  if (!_configAsked) {
+    _configAsked = true;
+    _config = FcInitLoadConfigAndFonts();
+  }
+  return _config;
+}
+
+void FontChain::PrepareOthers() {
+  Ready();
+  if (_configAsked) return;
+  _configAsked = true;
+  _configLoader = std::thread([this] { _config = FcInitLoadConfigAndFonts(); });
+}
+
+bool FontChain::AddKnownFace(const std::string& family, const std::string& regular, const std::string& bold,
+                             const std::vector<char32_t>& required) {
+  if (_faces.size() >= MAX_FACES) return false;
+  const std::string path = (_knownFolder / regular).string();
+  std::error_code missing;
+  if (!std::filesystem::is_regular_file(path, missing)) return false;
+  int error = 0;
+  std::unique_ptr<GlyphFont> probe = Open(path, 0, PROBE_PIXEL_SIZE, false, error);
+  if (!probe || !std::all_of(required.begin(), required.end(), [&](char32_t c) { return probe->Has(c); })) return false;
+  Face face{family, {path, 0}, {path, 0}, true, std::move(probe)};
+  // Without its bold file, FreeType makes the bold.
+  if (const std::string boldPath = (_knownFolder / bold).string();
+      !bold.empty() && std::filesystem::is_regular_file(boldPath, missing)) {
+    face.bold = {boldPath, 0};
+    face.syntheticBold = false;
+  }
+  _faces.push_back(std::move(face));
+  return true;
+}
+
 bool FontChain::HasFile(const std::string& path, int index) const {
   return std::any_of(_faces.begin(), _faces.end(),
                      [&](const Face& face) { return face.regular.path == path && face.regular.index == index; });
@@ -161,7 +204,7 @@ bool FontChain::HasFile(const std::string& path, int index) const {
 
 bool FontChain::AddFace(const std::vector<const char*>& families, const char* language,
                         const std::vector<char32_t>& required) {
-  if (!_config || _faces.size() >= MAX_FACES) return false;
+  if (!Config() || _faces.size() >= MAX_FACES) return false;
   for (const char* family : families) {
     const std::optional<FontMatch> regular = Match(_config, family, language, false, required);
     if (!regular || HasFile(regular->path, regular->index)) continue;
@@ -183,7 +226,7 @@ bool FontChain::AddFace(const std::vector<const char*>& families, const char* la
 }
 
 bool FontChain::AddFaceFor(char32_t codePoint) {
-  if (!_config || _faces.size() >= MAX_FACES || !_searched.insert(codePoint).second) return false;
+  if (_faces.size() >= MAX_FACES || !_searched.insert(codePoint).second || !Config()) return false;
   const std::optional<FontMatch> match = Match(_config, nullptr, nullptr, false, {codePoint});
   if (!match || HasFile(match->path, match->index)) return false;
   int error = 0;

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -17,24 +18,28 @@
 
 namespace Engine {
 
-// The faces text is drawn with, found through fontconfig: a Latin sans-serif first, a Chinese face
-// second, then whatever face fontconfig offers for a character neither of them has. The text
-// layout asks FaceFor for each character and draws runs of one face each. fontconfig always answers
-// with some font, so every match is checked for the characters it was wanted for before it joins
-// the chain.
+// The faces text is drawn with: a Latin sans-serif first, a Chinese face second, then whatever face
+// fontconfig offers for a character neither of them has. The first two are the files of the Debian
+// font packages the game asks for, opened where those packages put them; fontconfig, which reads
+// its configuration and caches of every font on the machine, is asked only when one of them is
+// missing, and for other characters. The text layout asks FaceFor for each character and draws
+// runs of one face each. fontconfig always answers with some font, so every face, known or found,
+// is checked for the characters it was wanted for before it joins the chain.
 class FontChain {
  public:
   static constexpr int MAX_FACES = 8;
   static constexpr int MIN_PIXEL_SIZE = 4;
   static constexpr int MAX_PIXEL_SIZE = 400;
 
-  // The process's chain. The first call starts finding and opening its faces on a worker thread
-  // (fontconfig reads its configuration and caches, which takes a while), so that a window can be
-  // made meanwhile; the first question asked of the chain waits for the worker.
+  // Where the Debian font packages put their files.
+  static constexpr const char* KNOWN_FONT_FOLDER = "/usr/share/fonts/truetype";
+
+  // The process's chain. The first call starts opening its faces on a worker thread, so that a
+  // window can be made meanwhile; the first question asked of the chain waits for the worker.
   static FontChain& Shared();
 
-  // A chain looked up at once.
-  FontChain();
+  // A chain looked up at once, its known faces in `knownFolder`.
+  explicit FontChain(std::filesystem::path knownFolder = KNOWN_FONT_FOLDER);
   ~FontChain();
   FontChain(const FontChain&) = delete;
   FontChain& operator=(const FontChain&) = delete;
@@ -49,6 +54,10 @@ class FontChain {
   const std::string& faceFamily(int face) const { return Ready(), _faces.at(static_cast<std::size_t>(face)).family; }
   bool hasLatin() const { return Ready(), _hasLatin; }
   bool hasChinese() const { return Ready(), _hasChinese; }
+
+  // Starts reading fontconfig's configuration on a thread of its own, so that the first character
+  // that neither known face has does not wait for it. Meant for once the first frame is shown.
+  void PrepareOthers();
 
  private:
   struct Background {};
@@ -73,11 +82,19 @@ class FontChain {
   // mapping, where through the file it would seek and read for every one, and all sizes share it.
   std::unique_ptr<GlyphFont> Open(const std::string& path, int index, int pixelSize, bool syntheticBold, int& error);
 
+  // fontconfig's configuration, read at the first call or by PrepareOthers' thread; null when
+  // fontconfig does not start.
+  FcConfig* Config();
+  bool AddKnownFace(const std::string& family, const std::string& regular, const std::string& bold,
+                    const std::vector<char32_t>& required);
   bool AddFace(const std::vector<const char*>& families, const char* language, const std::vector<char32_t>& required);
   bool AddFaceFor(char32_t codePoint);
   bool HasFile(const std::string& path, int index) const;
 
+  std::filesystem::path _knownFolder;
   FcConfig* _config = nullptr;
+  bool _configAsked = false;
+  std::thread _configLoader;
   FT_Library _library = nullptr;
   bool _hasLatin = false;
   bool _hasChinese = false;

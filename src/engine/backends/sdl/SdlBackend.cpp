@@ -431,6 +431,8 @@ void SdlBackend::Present() {
   if (_presented++ == 0) {
     _firstPresent = Seconds(_created, SDL_GetPerformanceCounter()) * 1000;
     Log::Info("SDL: first frame presented {:.0f} ms after the window was asked for", _firstPresent);
+    // Not before: reading fontconfig's configuration would compete with the window's start.
+    FontChain::Shared().PrepareOthers();
   }
 }
 

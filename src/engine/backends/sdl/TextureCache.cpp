@@ -281,8 +281,12 @@ TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, 
 
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
                               std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
+  // A copy no larger than the picture's half is made from the half. A sliced one keeps the whole
+  // picture, its borders being in the whole picture's pixels.
+  const Texture* half = slices ? nullptr : texture.half();
+  const Texture& level = half && width <= half->width() && height <= half->height() ? *half : texture;
   // Held only while the copy is made: the copy is what is kept.
-  const Texture::Pixels pixels = texture.pixels();
+  const Texture::Pixels pixels = level.pixels();
   if (pixels->empty()) return false;
   const std::uint8_t* source = pixels->data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -290,10 +294,10 @@ bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL
   if (slices) {
     Compose(texture, source, width, height, *slices, resized);
     source = resized.data();
-  } else if (width != texture.width() || height != texture.height()) {
+  } else if (width != level.width() || height != level.height()) {
     resized.resize(bytes);
-    Resample(source, texture.width(), texture.height(),
-             {0, 0, static_cast<float>(texture.width()), static_cast<float>(texture.height())}, resized.data(), width,
+    Resample(source, level.width(), level.height(),
+             {0, 0, static_cast<float>(level.width()), static_cast<float>(level.height())}, resized.data(), width,
              height, width * 4);
     source = resized.data();
   } else if (tinted) {
