@@ -65,7 +65,9 @@ const brotliBytes = files.reduce((total, name) => total + statSync(join(PLAYER_P
 
 await session.browser.close();
 session.server.close();
-const format = (values) => `median ${median(values).toFixed(2)} ms, 99th percentile ${percentile(values, 0.99).toFixed(2)} ms`;
+// A board at rest runs no frame once it idles.
+const format = (values) => (values.length ? `median ${median(values).toFixed(2)} ms, 99th percentile ${percentile(values, 0.99).toFixed(2)} ms`
+  : 'no frame run (idle)');
 console.log(`navigation to first drawn frame (390x844 at 3x): median ${median(firstFrames).toFixed(0)} ms of ${runs} loads, ` +
   `a bare canvas page ${median(bareFrames).toFixed(0)} ms (${(median(firstFrames) / median(bareFrames)).toFixed(1)}x)`);
 console.log(`first visit: ${sent} bytes sent for a page of ${pageBytes} bytes (${brotliBytes} with brotli), ` +

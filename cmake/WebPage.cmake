@@ -29,6 +29,8 @@ function(tolvu_web_page target folder out)
     # pictures at half size serve the desktop's scaling; the browser scales the pictures itself.
     "SHELL:--exclude-file '*AppIcon*'" "SHELL:--exclude-file '*ServiceSample*'" "SHELL:--exclude-file '*.generated'"
     "SHELL:--exclude-file '*.half.png'"
+    # The sounds go as their Ogg Vorbis copies, an eighth of the WAVs' bytes.
+    "SHELL:--exclude-file '*.wav'"
     "SHELL:--exclude-file '${TOLVU_WEB_ASSETS}/*.mp4'" "SHELL:--preload-file ${stand_ins}@/assets")
   add_custom_command(TARGET ${target} PRE_LINK
     COMMAND ${CMAKE_COMMAND} -DASSETS=${TOLVU_WEB_ASSETS} -DOUT=${out} -DSTAND_INS=${stand_ins}

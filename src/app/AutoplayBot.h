@@ -31,6 +31,8 @@ class AutoplayBot : public Engine::Component {
 
   bool finished() const { return _finished; }
   int levelsCompleted() const { return _levelsCompleted; }
+  // It plays by watching the board frame by frame.
+  double IdleFor() const override { return 0; }
 
  protected:
   void Start() override;

@@ -18,6 +18,8 @@ class OutputLines : public Engine::Component {
 
   void Print(std::string line);
   void PrintOnceSaved(std::string line);
+  // A line held for its save is looked at every frame.
+  double IdleFor() const override { return _held.empty() ? Component::IdleFor() : 0; }
 
  protected:
   void LateUpdate() override;

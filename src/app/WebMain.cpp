@@ -57,11 +57,31 @@ std::string ServicesOfThePage() {
   return address;
 }
 
+// Frames that drew nothing in a row before the game may idle; any change the scene did not foresee
+// (an animation drawn by hand) keeps the frames coming. The game then runs no frame until input
+// comes or what it said was due is: an idle menu costs the page nothing.
+constexpr long QUIET_FRAMES = 30;
+double idleFor = 0;  // game seconds; 0: not idle
+
 void Frame() {
   if (backend->Suspended()) return;
+  if (idleFor > 0) {
+    const double slept = backend->SinceLastFrame();
+    if (!Engine::WebBackend::Woken() && slept < idleFor) return;
+    // The frames not run: the clock moves on by them, the next frame lasts one frame.
+    const double skipped = std::min(slept, idleFor);
+    app->SkipIdleTime(skipped);
+    backend->Unwind(skipped);
+    idleFor = 0;
+  }
   const double start = emscripten_get_now();
   const bool running = app->RunFrame();
   tolvu_frame_time(emscripten_get_now() - start);
+  if (backend->quietFrames() >= QUIET_FRAMES && !Engine::WebBackend::Requesting() && !Engine::WebBackend::Woken()) {
+    const double idle = app->IdleFor();
+    // A frame's time ahead is not worth stopping for.
+    if (idle > 0.05) idleFor = idle;
+  }
   // The back button in the menu quits the desktop game; the page goes back to where the player
   // came from instead, and plays on if it stays.
   if (!running) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/BackHandler.h"
+#include "engine/Input.h"
 #include "engine/internal/HttpInternal.h"
 #include "engine/internal/Runtime.h"
 #include "engine/internal/SceneAccess.h"
@@ -40,6 +41,19 @@ bool Application::quitRequested() const { return _runtime->quitRequested; }
 void Application::Quit() { internal::Runtime::Get().quitRequested = true; }
 
 void Application::CancelQuit() { _runtime->quitRequested = false; }
+
+double Application::IdleFor() const {
+  if (_runtime->quitRequested || Input::touchCount() > 0 || Input::textInputArea() || VideoPlayer::isPlaying())
+    return 0;
+  return _scene.IdleFor();
+}
+
+void Application::SkipIdleTime(double seconds) {
+  if (!(seconds > 0)) return;
+  internal::TimeState& time = _runtime->time;
+  time.timeAsDouble += seconds;
+  time.time = static_cast<float>(time.timeAsDouble);
+}
 
 void Application::ReadScreen() {
   const Vector2Int size = _backend.ScreenSize();

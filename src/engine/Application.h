@@ -41,6 +41,13 @@ class Application {
   // one that has nowhere to go plays on.
   void CancelQuit();
 
+  // Seconds of game time from now during which frames would change nothing unless input arrives
+  // (Scene::IdleFor; 0 while a touch is down, a text field has focus or a video plays).
+  double IdleFor() const;
+  // Moves the game's clock on by frames that were not run while idle, no more than IdleFor gave,
+  // so that whatever was due comes on time in the next frame.
+  void SkipIdleTime(double seconds);
+
  private:
   void ReadScreen();
 

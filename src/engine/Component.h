@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -83,6 +84,12 @@ class Component : public Object {
   // texts, rectangles, layouts): the frame loop then never visits them, which keeps a scene of many
   // UI objects as cheap per frame as one of few. Asked once, when the component is added.
   virtual bool hasFrameSteps() const { return true; }
+  // Seconds of game time from now during which this component's frame steps change nothing on
+  // their own: only input (a touch, a key, text, a new screen size) or a routine, a tween or another
+  // component would. A component whose steps count down, poll or animate without drawing anything
+  // new every frame answers 0 while they do. A backend may skip frames while nothing in the scene
+  // is due (the browser's idle menu, see Scene::IdleFor).
+  virtual double IdleFor() const { return std::numeric_limits<double>::infinity(); }
 
  private:
   friend class GameObject;

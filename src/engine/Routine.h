@@ -5,6 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "engine/Time.h"
+
 namespace Engine {
 
 class Component;
@@ -13,7 +15,7 @@ class Component;
 struct RoutineWait {
   enum class Kind { None, Seconds, NextFrame, EndOfFrame, Until };
   Kind kind = Kind::None;
-  double wakeTime = 0;  // game time, for Seconds
+  double wakeTime = 0;  // game time, for Seconds; for Until, the time before which it cannot hold (0: none)
   long frame = 0;       // the frame it was suspended in, for NextFrame
   std::function<bool()> until;
 };
@@ -84,12 +86,16 @@ struct EndOfFrame {
 };
 
 // Resumes in the first frame in which the condition holds (checked once a frame); asynchronous
-// operations (a web request, a string lookup) are awaited through it.
+// operations (a web request, a string lookup) are awaited through it. `notBefore`, when given, is
+// the game seconds from now during which the condition cannot come true unless input arrives: a
+// scene waiting for nothing else may skip those frames (Scene::IdleFor).
 struct WaitUntil {
   std::function<bool()> condition;
+  double notBefore = 0;
   bool await_ready() const { return condition(); }
   void await_suspend(Routine::Handle handle) {
-    handle.promise().wait = {RoutineWait::Kind::Until, 0, 0, std::move(condition)};
+    handle.promise().wait = {RoutineWait::Kind::Until, notBefore > 0 ? Time::timeAsDouble() + notBefore : 0, 0,
+                             std::move(condition)};
   }
   void await_resume() const noexcept {}
 };

@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/BoxCollider2D.h"
 #include "engine/Log.h"
@@ -301,6 +302,25 @@ void Scene::StopRoutines(const Component* owner) {
 void Scene::StopRoutine(const Component* owner, Coroutine coroutine) {
   for (RoutineEntry& entry : _routines)
     if (entry.owner == owner && entry.id == coroutine.id) KillRoutine(entry);
+}
+
+double Scene::IdleFor() const {
+  if (tweenCount() > 0) return 0;
+  for (const Component* component : _pendingStart)
+    if (component && !component->_pendingDestroy && component->isActiveAndEnabled()) return 0;
+  double idle = std::numeric_limits<double>::infinity();
+  const double now = Time::timeAsDouble();
+  for (const RoutineEntry& entry : _routines) {
+    if (!entry.handle || entry.running || entry.stopRequested || !entry.owner) continue;
+    const RoutineWait& wait = entry.handle.promise().wait;
+    const bool timed =
+        wait.kind == RoutineWait::Kind::Seconds || (wait.kind == RoutineWait::Kind::Until && wait.wakeTime > 0);
+    if (!timed) return 0;
+    idle = std::min(idle, wait.wakeTime - now);
+  }
+  for (const Component* component : _stepping)
+    if (!component->_pendingDestroy && component->isActiveAndEnabled()) idle = std::min(idle, component->IdleFor());
+  return std::max(idle, 0.0);
 }
 
 int Scene::routineCount() const {

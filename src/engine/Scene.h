@@ -79,6 +79,10 @@ class Scene {
   int routineCount() const;
   // Tweens and sequences still running, sequences counted once.
   int tweenCount() const;
+  // Seconds of game time from now until anything in the scene is due without input: the earliest
+  // wake time of a routine waiting for seconds, or a component's IdleFor; 0 while a tween runs, a
+  // component waits to start, or a routine waits for a frame or a condition.
+  double IdleFor() const;
 
  private:
   friend class GameObject;

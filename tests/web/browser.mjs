@@ -11,6 +11,8 @@ import { serve } from '../../tools/webserve/serve.mjs';
 export const ROOT = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
 export const PAGE = process.env.TOLVU_WEB_TEST_PAGE || join(ROOT, 'build', 'web-test');
 export const PLAYER_PAGE = process.env.TOLVU_WEB_PAGE || join(ROOT, 'build', 'web');
+// The desktop build whose assets and stand-in the page's build took (scripts/web's TOLVU_HOST_PRESET).
+export const HOST = join(ROOT, 'build', process.env.TOLVU_HOST_PRESET || 'dev');
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

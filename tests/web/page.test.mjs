@@ -36,7 +36,10 @@ test('a level played by touch is kept across a reload, offline too', async () =>
   const order = [...shown.cells].sort((a, b) => a.number - b.number);
   await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.every((cell) => cell.white),
     null, { timeout: 10000 });
-  // The white squares stand still: frames run, but the page is not drawn again.
+  // The white squares stand still: frames run, but the page is not drawn again (once it has drawn
+  // the squares from their copies at their size).
+  await page.waitForFunction(() => !TolvuWeb.copying && TolvuWeb.wanted.length === 0 && TolvuWeb.redraw.length === 0);
+  await page.evaluate(() => new Promise(requestAnimationFrame));
   const idle = await page.evaluate(() => new Promise((done) => {
     const before = [TolvuWeb.framesDrawn, TolvuWeb.framesRun];
     setTimeout(() => done([TolvuWeb.framesDrawn - before[0], TolvuWeb.framesRun - before[1]]), 400);

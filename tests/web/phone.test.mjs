@@ -6,10 +6,10 @@ import { execFileSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { basename, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { DESKTOP, objectAt, open, PAGE, PHONE, start, tap, waitForFrames } from './browser.mjs';
+import { DESKTOP, HOST, objectAt, open, PAGE, PHONE, start, tap, waitForFrames } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -195,6 +195,26 @@ test('the help video plays in the browser\'s video element, a touch ends it, and
 test('every sound is decoded before the first tap, and the first tap plays its sound', async () => {
   const { context, page } = await open(session.browser, session.url);
   await page.waitForFunction(() => TolvuWeb.sounds.size === 7 && [...TolvuWeb.sounds.values()].every((sound) => sound.buffer));
+  // The page holds the sounds' Ogg Vorbis copies only, each decoded to its WAV's samples (the
+  // browser's decoder may leave out the last few milliseconds of a short one's silent tail).
+  const decoded = await page.evaluate(() => [...TolvuWeb.sounds].map(([path, sound]) =>
+    [path, sound.buffer.length, sound.buffer.sampleRate, Array.from(sound.buffer.getChannelData(0).subarray(0, 2000))]));
+  assert.equal(decoded.length, 7);
+  for (const [path, length, rate, head] of decoded) {
+    assert.match(path, /^\/assets\/Sounds\/\w+\.ogg$/);
+    const wave = readFileSync(join(HOST, 'assets', 'Sounds', basename(path, '.ogg') + '.wav'));
+    const data = wave.indexOf('data') + 8;
+    const frames = wave.readUInt32LE(data - 4) / wave.readUInt16LE(32);
+    assert.equal(rate, wave.readUInt32LE(24), path);
+    assert.ok(length <= frames && length >= frames - 256, `${path}: ${length} samples of ${frames}`);
+    let error = 0, energy = 0;
+    head.forEach((sample, i) => {
+      const original = wave.readInt16LE(data + 2 * i) / 32768;
+      error += (sample - original) ** 2;
+      energy += original ** 2;
+    });
+    assert.ok(error < 0.05 * energy, `${path}: error ${error} against ${energy}`);
+  }
   assert.equal(await page.evaluate(() => TolvuWeb.channels.size), 0);
   await tap(page, 'MenuController/Row_0_Col_0');
   await page.waitForFunction(() => TolvuWeb.channels.size > 0);

@@ -70,6 +70,8 @@ class SimulatedAdNetwork : public Component, public AdNetwork {
 
   // Every request in the order it was made ("Load Android_Rewarded"), for tests and demos.
   const std::vector<std::string>& requests() const { return _requests; }
+  // The countdown of an ad on screen runs every frame.
+  double IdleFor() const override { return _show.active ? 0 : Component::IdleFor(); }
 
  protected:
   // Runs every frame: the countdown of the ad on screen, and the overlay following the safe area.

@@ -35,8 +35,9 @@ class AudioClip {
   std::uint64_t _sampleFrames = 0;
 };
 
-// "Sounds/ButtonBlip" reads Sounds/ButtonBlip.wav (RIFF WAVE, PCM). Null, with an error line, when
-// there is no such file or it is not a sound we can play.
+// "Sounds/ButtonBlip" reads Sounds/ButtonBlip.ogg (Ogg Vorbis, the copy the build makes of each
+// sound) where there is one, else Sounds/ButtonBlip.wav (RIFF WAVE, PCM). Null, with an error
+// line, when there is no such file or it is not a sound we can play.
 template <>
 const AudioClip* Resources::Load<AudioClip>(std::string_view path);
 

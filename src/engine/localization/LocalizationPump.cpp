@@ -6,4 +6,8 @@ namespace Engine {
 
 void LocalizationPump::Update() { internal::UpdateLocalization(); }
 
+double LocalizationPump::IdleFor() const {
+  return internal::LocalizationBusy() ? 0 : std::numeric_limits<double>::infinity();
+}
+
 }  // namespace Engine

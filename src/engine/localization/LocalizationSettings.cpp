@@ -112,6 +112,11 @@ void internal::UpdateLocalization() {
   if (auto* state = Runtime::Get().FindService<FacilityState>(); state && state->database) state->database->Update();
 }
 
+bool internal::LocalizationBusy() {
+  auto* state = Runtime::Get().FindService<FacilityState>();
+  return state && state->database && state->database->busy();
+}
+
 void internal::EnsureLocalizationPump() {
   Scene* scene = Scene::current();
   Ref<LocalizationPump>& pump = State().pump;

@@ -70,6 +70,8 @@ class LocalizedStringDatabase {
   void Update();
   // Blocks until the worker has read every file (they are still handed over by the next Update).
   void WaitForLoadingThread();
+  // Whether a table is still being read or a lookup waits for one: Update has work to do.
+  bool busy() const { return !_pending.empty() || _handedOver.size() < _expected.size(); }
 
  private:
   struct Arrival {

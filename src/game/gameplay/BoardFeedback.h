@@ -40,6 +40,8 @@ class BoardFeedback : public Engine::Component {
 
   // True while anything moves; the board is at rest otherwise.
   bool animating() const { return _animating; }
+  // A cell's pop, wobble or wave may be set to start a little later.
+  double IdleFor() const override { return _animating ? 0 : Component::IdleFor(); }
 
  protected:
   // Runs every frame after the taps and level routines of the frame: starts and advances the motion.

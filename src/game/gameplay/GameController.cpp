@@ -214,7 +214,8 @@ Engine::Routine GameController::InitLevel() {
   const auto chapter = static_cast<std::size_t>(ProgressManager::Instance()->lastSelectedChapter());
   // On the level's clock, which stands still while the game is paused; as WaitForSeconds otherwise.
   const double whiten = levelTime() + ProgressManager::chapterMemorizeTimeList[chapter];
-  co_await Engine::WaitUntil{[this, whiten] { return levelTime() + 1e-9 >= whiten; }};
+  // The level's clock runs no faster than the game's: nothing is due before then.
+  co_await Engine::WaitUntil{[this, whiten] { return levelTime() + 1e-9 >= whiten; }, whiten - levelTime()};
 
   tapDurations.clear();
   ResetTapTimer();

@@ -88,6 +88,12 @@ class PanelZVGameList : public PanelZVBase {
   // Runs at each fixed step: moves a running slide.
   void FixedUpdate() override;
 
+ public:
+  // A slide moves at each fixed step; an open panel follows its list as pictures arrive.
+  double IdleFor() const override {
+    return animationRemainingTime > 0 || (basePanel && basePanel->activeSelf()) ? 0 : Component::IdleFor();
+  }
+
  private:
   // The width-to-height ratio of a card of the template, read from the first one made; the number
   // of cards in each row made so far.

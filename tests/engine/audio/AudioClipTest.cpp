@@ -85,4 +85,70 @@ TEST_F(AudioClipLoad, AFileThatIsNotAPlayableWaveIsRefused) {
   }
 }
 
+std::vector<unsigned char> ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The build makes an Ogg Vorbis copy of every generated sound; each is read as long as its WAV.
+TEST_F(AudioClipLoad, TheCompressedCopyOfEachGeneratedSoundIsTakenAndLastsAsLongAsItsWave) {
+  const std::filesystem::path sounds = std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "Sounds";
+  int compared = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+    if (entry.path().extension() != ".wav") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    // The WAV alone under one name, both files under another.
+    const std::string name = "Sounds/" + entry.path().stem().string();
+    WriteBytes(name + "Wave.wav", ReadBytes(entry.path()));
+    WriteBytes(name + ".wav", ReadBytes(entry.path()));
+    WriteBytes(name + ".ogg", ReadBytes(sounds / (entry.path().stem().string() + ".ogg")));
+    const Engine::AudioClip* wave = Engine::Resources::Load<Engine::AudioClip>(name + "Wave");
+    const Engine::AudioClip* clip = Engine::Resources::Load<Engine::AudioClip>(name);
+    ASSERT_NE(wave, nullptr);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->path(), dir / (name + ".ogg"));
+    EXPECT_EQ(clip->frequency(), wave->frequency());
+    EXPECT_EQ(clip->channels(), wave->channels());
+    EXPECT_EQ(clip->samples(), wave->samples());
+    ++compared;
+  }
+  EXPECT_GT(compared, 3);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(AudioClipLoad, AnOggFileThatIsNotACompleteVorbisStreamIsRefused) {
+  const std::vector<unsigned char> good =
+      ReadBytes(std::filesystem::path(TOLVU_TEST_ASSET_DIR) / "Sounds" / "ButtonBlip.ogg");
+  ASSERT_GT(good.size(), 200u);
+  // The last page's header: its flags and its granule position.
+  std::size_t last = good.size() - 27;
+  while (last > 0 && std::string_view(reinterpret_cast<const char*>(&good[last]), 4) != "OggS") --last;
+  auto with = [&](std::size_t at, std::vector<unsigned char> patch) {
+    std::vector<unsigned char> bytes = good;
+    std::copy(patch.begin(), patch.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
+  };
+  const std::vector<std::pair<std::string, std::vector<unsigned char>>> cases = {
+      {"empty", {}},
+      {"not ogg", with(0, {'O', 'g', 'g', 'X'})},
+      {"not vorbis", with(29, {'o', 'p', 'u', 's'})},
+      {"no channels", with(39, {0})},
+      {"no rate", with(40, {0, 0, 0, 0})},
+      {"cut before its end",
+       std::vector<unsigned char>(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(last))},
+      {"no end of stream", with(last + 5, {0})},
+      {"no position", with(last + 6, {0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff})},
+      {"a position beyond the bytes", with(last + 6, {0, 0, 0, 0, 0, 1, 0, 0})},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].first);
+    const std::string name = "Sounds/Bad" + std::to_string(i);
+    WriteBytes(name + ".ogg", cases[i].second);
+    log.Clear();
+    EXPECT_EQ(Engine::Resources::Load<Engine::AudioClip>(name), nullptr);
+    EXPECT_EQ(log.Texts(),
+              std::vector<std::string>{"Resources: cannot read the sound " + (dir / (name + ".ogg")).string()});
+  }
+}
+
 }  // namespace

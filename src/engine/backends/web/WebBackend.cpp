@@ -36,6 +36,7 @@ EM_JS(void, tolvu_persist, (), { TolvuStorage.persist(); });
 EM_JS(void, tolvu_storage_changed, (const char* path), { TolvuStorage.changed(UTF8ToString(path)); });
 EM_JS(int, tolvu_holds_storage, (), { return TolvuStorage.mode !== "guest"; });
 EM_JS(int, tolvu_suspended, (), { return TolvuLifecycle.suspended; });
+EM_JS(int, tolvu_woken, (), { return TolvuWeb.takeWake(); });
 EM_JS(void, tolvu_first_frame, (), { if (window.TolvuPage) TolvuPage.firstFrame(); });
 EM_JS(void, tolvu_set_language, (const char* code), { if (window.TolvuPage) TolvuPage.setLanguage(UTF8ToString(code), true); });
 EM_JS(void, tolvu_console, (int level, const char* line), {
@@ -158,11 +159,17 @@ void WebBackend::FollowLanguage() {
 }
 
 void WebBackend::Render(const Scene& scene) {
-  if (_renderer.Draw(scene, _screen) && _presented++ == 0) {
+  const bool drew = _renderer.Draw(scene, _screen);
+  _quietFrames = drew ? 0 : _quietFrames + 1;
+  if (drew && _presented++ == 0) {
     Log::Info("Web: first frame drawn, {}x{} pixels", _screen.x, _screen.y);
     tolvu_first_frame();
   }
 }
+
+bool WebBackend::Woken() { return tolvu_woken() != 0; }
+
+double WebBackend::SinceLastFrame() const { return std::max(0.0, (emscripten_get_now() - _lastFrame) / 1000.0); }
 
 void WebBackend::OpenURL(const std::string& url) {
   // The same addresses as on the desktop: web pages, and store links as the store's web page.

@@ -45,6 +45,17 @@ class WebBackend : public Backend {
   // the first frame after tells the game that the player was away.
   bool Suspended();
 
+  // Frames in a row that drew nothing new.
+  long quietFrames() const { return _quietFrames; }
+  // Whether something a frame must see came since the last frame ran: input, a new size, pictures
+  // or copies the page made, an answer from the network.
+  static bool Woken();
+  // Whether a web request is on its way.
+  static bool Requesting();
+  // Seconds since the last frame ran; Unwind takes skipped seconds off the next frame's time.
+  double SinceLastFrame() const;
+  void Unwind(double seconds) { _lastFrame += seconds * 1000.0; }
+
  private:
   void ReadScreen();
   // Puts the page's text element over the focused field, or takes it away.
@@ -58,6 +69,7 @@ class WebBackend : public Backend {
   double _lastFrame = 0;
   double _frameTime = 1.0 / 60.0;
   long _presented = 0;
+  long _quietFrames = 0;
   std::optional<Rect> _field;
   bool _fieldKnown = false;
   std::string _language;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/Object.h"
+#include "engine/backends/web/WebBackend.h"
 #include "engine/internal/HttpInternal.h"
 #include "engine/internal/HttpState.h"
 #include "engine/internal/Runtime.h"
@@ -38,6 +39,11 @@ struct Requests : internal::RuntimeService {
 Requests& TheRequests() { return internal::Runtime::Get().Service<Requests>(); }
 
 }  // namespace
+
+bool WebBackend::Requesting() {
+  const Requests& requests = TheRequests();
+  return !requests.inFlight.empty() || !requests.refused.empty();
+}
 
 HttpRequest HttpClient::Submit(std::shared_ptr<HttpRequest::State> state) {
   Requests& requests = TheRequests();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
@@ -16,9 +17,16 @@
 
 // clang-format off
 EM_JS(void, tolvu_begin_frame, (int r, int g, int b), { TolvuWeb.beginFrame(r, g, b); });
+EM_JS(void, tolvu_begin_part, (const float* rectangles, int count, int r, int g, int b),
+      { TolvuWeb.beginPart(rectangles, count, r, g, b); });
 EM_JS(void, tolvu_end_frame, (), { TolvuWeb.endFrame(); });
+EM_JS(int, tolvu_take_whole_redraw, (), { return TolvuWeb.takeWholeRedraw(); });
+EM_JS(int, tolvu_take_redraw, (float* rectangles, int capacity), { return TolvuWeb.takeRedraw(rectangles, capacity); });
 EM_JS(void, tolvu_add_picture, (int id, const std::uint8_t* pixels, int width, int height),
       { TolvuWeb.addPicture(id, pixels, width, height); });
+EM_JS(void, tolvu_add_picture_file, (int id, const char* path, int width, int height),
+      { TolvuWeb.addPictureFile(id, path, width, height); });
+EM_JS(int, tolvu_pictures_decoding, (), { return TolvuWeb.decodingPictures; });
 EM_JS(void, tolvu_remove_picture, (int id), { TolvuWeb.removePicture(id); });
 EM_JS(void, tolvu_add_text, (int id, const char* text, int pixelSize, int bold, int wrap, int align, float lineSpacing,
                              int* size),
@@ -34,6 +42,13 @@ namespace {
 
 // Frames a text may go unshown before the page lets its picture go.
 constexpr long KEEP_TEXT_FRAMES = 120;
+// Pixels around a quad that its drawing may touch (a filtered edge, anti-aliasing).
+constexpr float SPILL = 2;
+// Changed rectangles are joined down to MAX_PARTS (all into one past MAX_SORTED_PARTS); past
+// MAX_PART_SHARE of the screen the whole is drawn.
+constexpr std::size_t MAX_PARTS = 8;
+constexpr std::size_t MAX_SORTED_PARTS = 64;
+constexpr float MAX_PART_SHARE = 0.6f;
 
 int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
@@ -41,10 +56,14 @@ int Channel(float value) { return static_cast<int>(std::lround(std::clamp(value,
 
 int WebRenderer::PictureOf(const Texture& texture) {
   if (const auto found = _pictures.find(texture.identity()); found != _pictures.end()) return found->second.id;
-  // The page keeps its own copy; the decoded pixels go once it has it.
-  const Texture::Pixels pixels = texture.pixels();
   int id = 0;
-  if (!pixels->empty() && texture.width() > 0 && texture.height() > 0) {
+  if (!texture.path().empty() && texture.width() > 0 && texture.height() > 0) {
+    // A file of the packed assets: the browser decodes it, on threads of its own.
+    id = _nextId++;
+    tolvu_add_picture_file(id, texture.path().c_str(), texture.width(), texture.height());
+  } else if (const Texture::Pixels pixels = texture.pixels();
+             !pixels->empty() && texture.width() > 0 && texture.height() > 0) {
+    // The page keeps its own copy; the decoded pixels go once it has it.
     id = _nextId++;
     tolvu_add_picture(id, pixels->data(), texture.width(), texture.height());
   }
@@ -87,19 +106,133 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   const int colour[3] = {Channel(background.r), Channel(background.g), Channel(background.b)};
   if (camera) Walk(scene, *camera);
   EndFrame();
-  if (_quads == _shown && screen.x == _shownSize.x && screen.y == _shownSize.y &&
-      std::equal(std::begin(colour), std::end(colour), std::begin(_background)))
-    return false;
-  tolvu_begin_frame(colour[0], colour[1], colour[2]);
-  for (const Quad& quad : _quads)
+  // A frame waits for the pictures it shows (a few milliseconds once they are asked for), so that
+  // none is shown without them.
+  if (tolvu_pictures_decoding() > 0) return false;
+  // The canvas is cleared by a new size, and the page may have lost what it showed. Where it drew
+  // pictures with a rough filter until their copies were made, it draws them again.
+  constexpr int MAX_REDRAWN = 32;
+  float redrawn[MAX_REDRAWN * 4];
+  const int count = tolvu_take_redraw(redrawn, MAX_REDRAWN);
+  bool whole = tolvu_take_whole_redraw() != 0 || screen.x != _shownSize.x || screen.y != _shownSize.y ||
+               !std::equal(std::begin(colour), std::end(colour), std::begin(_background));
+  _dirty.clear();
+  for (int i = 0; i < count; ++i)
+    _dirty.push_back({std::floor(redrawn[4 * i]) - SPILL, std::floor(redrawn[4 * i + 1]) - SPILL,
+                      std::ceil(redrawn[4 * i + 2]) + SPILL, std::ceil(redrawn[4 * i + 3]) + SPILL});
+  if (!whole && _dirty.empty() && _quads == _shown) return false;
+  const bool part = !whole && FindChanges(_dirty);
+  if (part) {
+    _dirtyOut.clear();
+    for (const Edges& edges : _dirty)
+      _dirtyOut.insert(_dirtyOut.end(), {edges.left, edges.top, edges.right, edges.bottom});
+    tolvu_begin_part(_dirtyOut.data(), static_cast<int>(_dirty.size()), colour[0], colour[1], colour[2]);
+  } else {
+    tolvu_begin_frame(colour[0], colour[1], colour[2]);
+  }
+  for (const Quad& quad : _quads) {
+    // Clips are always kept, so that each push meets its pop.
+    if (part && quad.picture >= 0) {
+      const Edges bounds = Bounds(quad);
+      const bool touches = std::any_of(_dirty.begin(), _dirty.end(), [&](const Edges& d) {
+        return bounds.left < d.right && d.left < bounds.right && bounds.top < d.bottom && d.top < bounds.bottom;
+      });
+      if (!touches) continue;
+    }
     tolvu_draw_quad(quad.picture, quad.source[0], quad.source[1], quad.source[2], quad.source[3], quad.map[0],
                     quad.map[1], quad.map[2], quad.map[3], quad.map[4], quad.map[5], quad.size[0], quad.size[1],
                     quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
+  }
   tolvu_end_frame();
   _shown.swap(_quads);
   _shownSize = screen;
   std::copy(std::begin(colour), std::end(colour), std::begin(_background));
   return true;
+}
+
+WebRenderer::Edges WebRenderer::Bounds(const Quad& quad) {
+  if (quad.picture == CLIP_POP) return {};
+  const float* m = quad.map;
+  const float w = quad.size[0], h = quad.size[1];
+  const float xs[4] = {m[4], m[0] * w + m[4], m[2] * h + m[4], m[0] * w + m[2] * h + m[4]};
+  const float ys[4] = {m[5], m[1] * w + m[5], m[3] * h + m[5], m[1] * w + m[3] * h + m[5]};
+  const auto [left, right] = std::minmax_element(std::begin(xs), std::end(xs));
+  const auto [top, bottom] = std::minmax_element(std::begin(ys), std::end(ys));
+  return {std::floor(*left) - SPILL, std::floor(*top) - SPILL, std::ceil(*right) + SPILL, std::ceil(*bottom) + SPILL};
+}
+
+bool WebRenderer::FindChanges(std::vector<Edges>& dirty) const {
+  const auto width = static_cast<float>(_width), height = static_cast<float>(_height);
+  const auto add = [&](Edges edges) {
+    edges = {std::max(edges.left, 0.0f), std::max(edges.top, 0.0f), std::min(edges.right, width),
+             std::min(edges.bottom, height)};
+    if (!edges.empty()) dirty.push_back(edges);
+  };
+  // Those given are kept, within the screen.
+  std::vector<Edges> given;
+  given.swap(dirty);
+  for (const Edges& edges : given) add(edges);
+  // What is the same at the start and the end of both lists is left; the rest changed, pair by
+  // pair where as many quads are drawn as before.
+  const std::size_t shared = std::min(_quads.size(), _shown.size());
+  std::size_t first = 0;
+  while (first < shared && _quads[first] == _shown[first]) ++first;
+  std::size_t last = 0;
+  while (last < shared - first && _quads[_quads.size() - 1 - last] == _shown[_shown.size() - 1 - last]) ++last;
+  const std::size_t now = _quads.size() - last, before = _shown.size() - last;
+  if (now - first == before - first) {
+    for (std::size_t i = first; i < now; ++i)
+      if (!(_quads[i] == _shown[i])) {
+        add(Bounds(_quads[i]));
+        add(Bounds(_shown[i]));
+      }
+  } else {
+    for (std::size_t i = first; i < now; ++i) add(Bounds(_quads[i]));
+    for (std::size_t i = first; i < before; ++i) add(Bounds(_shown[i]));
+  }
+  // Overlapping rectangles become one, and so do all of them when there are many.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < dirty.size() && !merged; ++i)
+      for (std::size_t j = i + 1; j < dirty.size() && !merged; ++j) {
+        Edges& a = dirty[i];
+        const Edges& b = dirty[j];
+        if (a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom) {
+          a = {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+               std::max(a.bottom, b.bottom)};
+          dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(j));
+          merged = true;
+        }
+      }
+  }
+  // Past MAX_PARTS, the two whose joining adds the fewest pixels are joined, until few are left.
+  const auto around = [](const Edges& a, const Edges& b) {
+    return Edges{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                 std::max(a.bottom, b.bottom)};
+  };
+  if (dirty.size() > MAX_SORTED_PARTS) {
+    Edges all = dirty.front();
+    for (const Edges& edges : dirty) all = around(all, edges);
+    dirty.assign(1, all);
+  }
+  while (dirty.size() > MAX_PARTS) {
+    std::size_t best[2] = {0, 1};
+    float least = std::numeric_limits<float>::max();
+    for (std::size_t i = 0; i < dirty.size(); ++i)
+      for (std::size_t j = i + 1; j < dirty.size(); ++j) {
+        const float added = around(dirty[i], dirty[j]).area() - dirty[i].area() - dirty[j].area();
+        if (added < least) {
+          least = added;
+          best[0] = i;
+          best[1] = j;
+        }
+      }
+    dirty[best[0]] = around(dirty[best[0]], dirty[best[1]]);
+    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(best[1]));
+  }
+  float area = 0;
+  for (const Edges& edges : dirty) area += edges.area();
+  return !dirty.empty() && area <= MAX_PART_SHARE * width * height;
 }
 
 void WebRenderer::EndFrame() {

@@ -18,6 +18,9 @@ class Texture;
 // background, then the scene in the walk's order; under a RectMask2D only inside the mask's
 // rectangle. Pictures are handed to the page once; texts are drawn by the browser with its own
 // fonts into pictures of their own, kept while they are shown.
+// The canvas keeps what it shows from one frame to the next, so a frame draws again only the parts
+// of the screen where its pictures differ from the frame before (a tapped cell, a counter), unless
+// most of the screen changed; on a phone the browser's cost of a frame grows with the pixels drawn.
 class WebRenderer final : public SceneWalk {
  public:
   // Draws the scene unless the page already shows exactly what it would draw (an idle screen
@@ -60,6 +63,18 @@ class WebRenderer final : public SceneWalk {
   void DrawQuad(int picture, Vector2Int size, const Affine& toScreen, Rect local, Rect uv, Color color);
   void EndFrame();
 
+  // The clips in force, each inside the one before, in screen pixels from the top left.
+  struct Edges {
+    float left = 0, top = 0, right = 0, bottom = 0;
+    bool empty() const { return right <= left || bottom <= top; }
+    float area() const { return empty() ? 0 : (right - left) * (bottom - top); }
+  };
+  // The screen pixels a quad may touch, with a margin for the filter's and the edges' spill.
+  static Edges Bounds(const Quad& quad);
+  // Adds to `dirty` the parts of the screen where this frame's quads differ from those shown, and
+  // merges them into a few rectangles; false when a whole redraw costs no more.
+  bool FindChanges(std::vector<Edges>& dirty) const;
+
   // The page's picture of each texture, by the texture's identity (never another's, also at the
   // same address), let go once the texture is destroyed.
   struct Picture {
@@ -71,11 +86,9 @@ class WebRenderer final : public SceneWalk {
   std::string _key;
   std::vector<Quad> _quads;
   std::vector<Quad> _shown;
-  // The clips in force, each inside the one before, in screen pixels from the top left.
-  struct Edges {
-    float left = 0, top = 0, right = 0, bottom = 0;
-  };
   std::vector<Edges> _clips;
+  std::vector<Edges> _dirty;
+  std::vector<float> _dirtyOut;
   int _background[3] = {-1, -1, -1};
   Vector2Int _shownSize{0, 0};
   int _nextId = 1;

@@ -34,6 +34,29 @@ var TolvuWeb = {
     window.addEventListener('mousemove', TolvuWeb.onMouse);
     window.addEventListener('mouseup', TolvuWeb.onMouse);
     canvas.addEventListener('contextmenu', function (event) { event.preventDefault(); });
+    canvas.addEventListener('contextrestored', function () { TolvuWeb.wholeRedraw = true; });
+    // What may need a frame while the game idles (see takeWake).
+    var wake = function () { TolvuWeb.woken = true; };
+    ['pointerdown', 'pointermove', 'pointerup', 'touchstart', 'touchend', 'keydown', 'keyup', 'input', 'paste', 'wheel',
+     'resize', 'orientationchange', 'popstate', 'focus', 'blur', 'pageshow'].forEach(function (name) {
+      window.addEventListener(name, wake, { capture: true, passive: true });
+    });
+    document.addEventListener('visibilitychange', wake);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', wake);
+  },
+
+  // Whether a frame must run although the game said nothing is due: an event came since the last
+  // frame, or the page has work a frame takes up (input, pictures, copies, answers, history).
+  woken: false,
+  takeWake: function () {
+    var woken = TolvuWeb.woken;
+    TolvuWeb.woken = false;
+    var canvas = TolvuWeb.canvas, ratio = window.devicePixelRatio || 1;
+    return woken || TolvuWeb.events.length > 0 || TolvuWeb.typed.length > 0 || TolvuWeb.keys !== 0 ||
+      TolvuWeb.compositionChanged || TolvuWeb.redraw.length > 0 || TolvuWeb.wanted.length > 0 ||
+      TolvuWeb.decodingPictures > 0 || TolvuWeb.finished.length > 0 || TolvuWeb.rearmAt >= 0 || TolvuWeb.wholeRedraw ||
+      canvas.width !== Math.max(1, Math.round(canvas.clientWidth * ratio)) ||
+      canvas.height !== Math.max(1, Math.round(canvas.clientHeight * ratio)) ? 1 : 0;
   },
 
   // The canvas has as many pixels as the window shows at its device pixel ratio.
@@ -283,6 +306,8 @@ var TolvuWeb = {
   },
 
   beginFrame: function (r, g, b) {
+    ++TolvuWeb.frame;
+    TolvuWeb.partDrawn = TolvuWeb.canvas.width * TolvuWeb.canvas.height;
     var context = TolvuWeb.context;
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.globalAlpha = 1;
@@ -292,17 +317,59 @@ var TolvuWeb = {
     context.fillRect(0, 0, TolvuWeb.canvas.width, TolvuWeb.canvas.height);
   },
 
+  // A frame that draws only inside these rectangles (left, top, right, bottom each, in the HEAPF32
+  // at the pointer); the rest of the canvas keeps what it shows. partDrawn: the pixels drawn.
+  partDrawn: 0,
+  partsDrawn: 0,
+  inPart: false,
+  beginPart: function (pointer, count, r, g, b) {
+    var context = TolvuWeb.context;
+    context.save();
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.beginPath();
+    var base = pointer >> 2, area = 0;
+    for (var i = 0; i < count; ++i) {
+      var left = HEAPF32[base + 4 * i], top = HEAPF32[base + 4 * i + 1];
+      var width = HEAPF32[base + 4 * i + 2] - left, height = HEAPF32[base + 4 * i + 3] - top;
+      context.rect(left, top, width, height);
+      area += width * height;
+    }
+    context.clip();
+    TolvuWeb.beginFrame(r, g, b);
+    TolvuWeb.inPart = true;
+    TolvuWeb.partDrawn = area;
+    ++TolvuWeb.partsDrawn;
+  },
+
+  // Set when the canvas may no longer show the last frame (the browser dropped its pixels) or
+  // a whole redraw is wanted; the next frame draws everything.
+  wholeRedraw: false,
+  takeWholeRedraw: function () {
+    var whole = TolvuWeb.wholeRedraw;
+    TolvuWeb.wholeRedraw = false;
+    return whole ? 1 : 0;
+  },
+
   // The latest frames' times in milliseconds, the game's whole frame (drawing included).
+  // frameLog holds each frame's start, length and whether it drew, for bench/web_phone.mjs.
   frameTimes: [],
+  frameLog: [],
   framesRun: 0,
+  drawnBefore: 0,
   noteFrameTime: function (milliseconds) {
     ++TolvuWeb.framesRun;
     if (TolvuWeb.frameTimes.length >= 600) TolvuWeb.frameTimes.shift();
     TolvuWeb.frameTimes.push(milliseconds);
+    if (TolvuWeb.frameLog.length >= 3000) TolvuWeb.frameLog.shift();
+    TolvuWeb.frameLog.push([performance.now() - milliseconds, milliseconds, TolvuWeb.framesDrawn !== TolvuWeb.drawnBefore]);
+    TolvuWeb.drawnBefore = TolvuWeb.framesDrawn;
     TolvuWeb.afterFrame();
   },
 
   endFrame: function () {
+    if (TolvuWeb.inPart) TolvuWeb.context.restore();
+    TolvuWeb.inPart = false;
+    TolvuWeb.trimCopies();
     if (TolvuWeb.framesDrawn++ === 0) TolvuWeb.firstFrameAt = performance.now();
   },
 
@@ -313,10 +380,41 @@ var TolvuWeb = {
     surface.height = height;
     var pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pointer, width * height * 4).slice(), width, height);
     surface.getContext('2d').putImageData(pixels, 0, 0);
-    TolvuWeb.pictures.set(id, { surface: surface, tinted: new Map(), text: null });
+    TolvuWeb.pictures.set(id, TolvuWeb.pictureOf(id, surface, null));
   },
 
-  removePicture: function (id) { TolvuWeb.pictures.delete(id); },
+  // A picture file of the packed assets, decoded by the browser away from the page's thread; until
+  // it is, frames are not drawn (picturesPending), and one it cannot decode is drawn as nothing.
+  decodingPictures: 0,
+  addPictureFile: function (id, pathPointer, width, height) {
+    var path = UTF8ToString(pathPointer);
+    var picture = TolvuWeb.pictureOf(id, null, null);
+    TolvuWeb.pictures.set(id, picture);
+    var bytes;
+    try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the picture ' + path); return; }
+    ++TolvuWeb.decodingPictures;
+    createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'default', colorSpaceConversion: 'none' })
+      .then(function (bitmap) {
+        if (bitmap.width !== width || bitmap.height !== height) {
+          bitmap.close();
+          throw new Error('its size differs from its header');
+        }
+        if (TolvuWeb.pictures.get(id) === picture) picture.surface = bitmap;
+        else bitmap.close();
+      })
+      .catch(function (error) { console.warn('tolvu: the browser cannot decode ' + path + ': ' + (error && error.message || error)); })
+      .then(function () { --TolvuWeb.decodingPictures; });
+  },
+
+  pictureOf: function (id, surface, text) {
+    return { id: id, surface: surface, tinted: new Map(), text: text, copies: new Map(), asked: new Map() };
+  },
+
+  removePicture: function (id) {
+    var picture = TolvuWeb.pictures.get(id);
+    if (picture) picture.copies.forEach(function (copy) { TolvuWeb.copyBytes -= copy.bytes * (1 + copy.tinted.size); });
+    TolvuWeb.pictures.delete(id);
+  },
 
   // The picture multiplied by a colour, kept while it is asked for; the alpha comes from the draw.
   tinted: function (picture, r, g, b) {
@@ -324,8 +422,15 @@ var TolvuWeb = {
     var key = (r << 16) | (g << 8) | b;
     var made = picture.tinted.get(key);
     if (made) return made;
-    var source = picture.surface;
-    made = document.createElement('canvas');
+    made = TolvuWeb.tint(picture.surface, r, g, b);
+    // A picture whose tint changes frame by frame (a fade of colour) keeps only its latest few.
+    if (picture.tinted.size >= 8) picture.tinted.delete(picture.tinted.keys().next().value);
+    picture.tinted.set(key, made);
+    return made;
+  },
+
+  tint: function (source, r, g, b) {
+    var made = document.createElement('canvas');
     made.width = source.width;
     made.height = source.height;
     var context = made.getContext('2d');
@@ -335,10 +440,132 @@ var TolvuWeb = {
     context.fillRect(0, 0, made.width, made.height);
     context.globalCompositeOperation = 'destination-in';
     context.drawImage(source, 0, 0);
-    // A picture whose tint changes frame by frame (a fade of colour) keeps only its latest few.
-    if (picture.tinted.size >= 8) picture.tinted.delete(picture.tinted.keys().next().value);
-    picture.tinted.set(key, made);
     return made;
+  },
+
+  // Copies of pictures at the size they are drawn, so that a frame copies pixels 1:1 instead of
+  // resampling every picture on every draw (on a phone the high-quality filter is most of a frame).
+  // A copy is asked for when a part of a picture is first drawn, or drawn at the size it had in
+  // the frame before (one that grows or shrinks frame by frame is drawn scaled until it settles).
+  // Copies are made between frames, COPY_SLICE_MS at a time, and the frames before draw the
+  // picture with the cheap filter. They are let go, those drawn longest ago first, past
+  // COPY_SCREENS screens of pixels.
+  COPY_SLICE_MS: 8,
+  useCopies: true,  // false draws every picture scaled at once (what the copies are compared with)
+  COPY_SCREENS: 3,
+  copyBytes: 0,
+  frame: 0,
+  copiesMade: 0,  // for the page's test and bench
+  wanted: [],
+  copying: false,
+  COMING: {},  // copyOf's answer for a copy asked for and not made yet
+
+  copyOf: function (picture, sx, sy, sw, sh, w, h, r, g, b) {
+    var part = sx + ',' + sy + ',' + sw + ',' + sh;
+    var key = part + ',' + w + ',' + h;
+    var copy = picture.copies.get(key);
+    if (!copy) {
+      var asked = picture.asked.get(part);
+      // Seen first, or at the size it had in the frame before.
+      var steady = !asked || (asked.w === w && asked.h === h && asked.frame >= TolvuWeb.frame - 1);
+      if (!asked || asked.frame !== TolvuWeb.frame) picture.asked.set(part, { w: w, h: h, frame: TolvuWeb.frame });
+      if (!steady) return null;
+      if (!(asked && asked.queued === key)) {
+        picture.asked.get(part).queued = key;
+        TolvuWeb.wanted.push([picture, key, sx, sy, sw, sh, w, h]);
+        TolvuWeb.copySoon();
+      }
+      return TolvuWeb.COMING;
+    }
+    copy.used = TolvuWeb.frame;
+    if (r === 255 && g === 255 && b === 255) return copy.surface;
+    var tint = (r << 16) | (g << 8) | b;
+    var made = copy.tinted.get(tint);
+    if (!made) {
+      made = TolvuWeb.tint(copy.surface, r, g, b);
+      if (copy.tinted.size >= 8) {
+        copy.tinted.delete(copy.tinted.keys().next().value);
+        TolvuWeb.copyBytes -= copy.bytes;
+      }
+      copy.tinted.set(tint, made);
+      TolvuWeb.copyBytes += copy.bytes;
+    }
+    return made;
+  },
+
+  copySoon: function () {
+    if (TolvuWeb.copying) return;
+    TolvuWeb.copying = true;
+    setTimeout(TolvuWeb.makeCopies, 0);
+  },
+
+  // Makes the copies asked for, for a slice of time; the rest in the next task. The few pixels read
+  // back make the browser resample now, not within the next frame.
+  makeCopies: function () {
+    var began = performance.now();
+    while (TolvuWeb.wanted.length && performance.now() - began < TolvuWeb.COPY_SLICE_MS) {
+      var item = TolvuWeb.wanted.shift(), picture = item[0], key = item[1];
+      if (picture.copies.has(key) || TolvuWeb.pictures.get(picture.id) !== picture) continue;
+      var surface = document.createElement('canvas');
+      surface.width = item[6];
+      surface.height = item[7];
+      var context = surface.getContext('2d');
+      context.imageSmoothingEnabled = true;
+      // The filter a scaled draw would use (see drawQuad).
+      context.imageSmoothingQuality = item[6] >= item[4] && item[7] >= item[5] ? 'medium' : 'high';
+      context.drawImage(picture.surface, item[2], item[3], item[4], item[5], 0, 0, item[6], item[7]);
+      context.getImageData(0, 0, 1, 1);
+      var copy = { surface: surface, tinted: new Map(), bytes: item[6] * item[7] * 4, used: TolvuWeb.frame };
+      picture.copies.set(key, copy);
+      TolvuWeb.copyBytes += copy.bytes;
+      ++TolvuWeb.copiesMade;
+    }
+    TolvuWeb.copying = false;
+    if (TolvuWeb.wanted.length) {
+      TolvuWeb.copySoon();
+    } else {
+      // What the frames since drew with the cheap filter is drawn again by the next one.
+      TolvuWeb.rough.forEach(function (edges) { edges.split(',').forEach(function (v) { TolvuWeb.redraw.push(+v); }); });
+      TolvuWeb.rough.clear();
+    }
+  },
+
+  // Screen rectangles (left, top, right, bottom) drawn with the cheap filter, and those to draw again.
+  rough: new Set(),  // "left,top,right,bottom"
+  redraw: [],
+  // The rectangles to draw again, written to the HEAPF32 at the pointer; more than fit become the
+  // one rectangle around them all.
+  takeRedraw: function (pointer, capacity) {
+    var all = TolvuWeb.redraw;
+    TolvuWeb.redraw = [];
+    if (all.length > capacity * 4) {
+      var around = [Infinity, Infinity, -Infinity, -Infinity];
+      for (var i = 0; i < all.length; i += 4) {
+        around[0] = Math.min(around[0], all[i]);
+        around[1] = Math.min(around[1], all[i + 1]);
+        around[2] = Math.max(around[2], all[i + 2]);
+        around[3] = Math.max(around[3], all[i + 3]);
+      }
+      all = around;
+    }
+    HEAPF32.set(all, pointer >> 2);
+    return all.length / 4;
+  },
+
+  // Lets the copies drawn longest ago go while together they hold more than their budget.
+  trimCopies: function () {
+    var budget = TolvuWeb.COPY_SCREENS * TolvuWeb.canvas.width * TolvuWeb.canvas.height * 4;
+    if (TolvuWeb.copyBytes <= budget) return;
+    var all = [];
+    TolvuWeb.pictures.forEach(function (picture) {
+      picture.copies.forEach(function (copy, key) { all.push([copy.used, picture, key, copy]); });
+    });
+    all.sort(function (x, y) { return x[0] - y[0]; });
+    for (var i = 0; i < all.length && TolvuWeb.copyBytes > budget; ++i) {
+      if (all[i][0] === TolvuWeb.frame) break;
+      all[i][1].copies.delete(all[i][2]);
+      TolvuWeb.copyBytes -= all[i][3].bytes * (1 + all[i][3].tinted.size);
+    }
   },
 
   // One picture (id 0: a plain rectangle) through the affine map a..f, from the source rectangle
@@ -367,8 +594,24 @@ var TolvuWeb = {
       return;
     }
     var picture = TolvuWeb.pictures.get(id);
-    if (!picture) return;
+    if (!picture || !picture.surface) return;
     if (picture.text !== null) TolvuWeb.textsDrawn.add(picture.text);
+    // Upright (perhaps mirrored) on whole pixels: the screen's pixels map 1:1 onto a copy's.
+    var upright = b === 0 && c === 0 && Math.abs(a) === 1 && Math.abs(d) === 1;
+    if (upright && (w !== sw || h !== sh) && TolvuWeb.useCopies) {
+      var copy = TolvuWeb.copyOf(picture, sx, sy, sw, sh, w, h, r, g, bl);
+      if (copy === TolvuWeb.COMING) {
+        // Roughly until its copy is made, and then drawn again there.
+        TolvuWeb.rough.add([a > 0 ? e : e - w, d > 0 ? f : f - h, a > 0 ? e + w : e, d > 0 ? f + h : f].join());
+        context.imageSmoothingQuality = 'low';
+        context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
+        return;
+      }
+      if (copy) {
+        context.drawImage(copy, 0, 0);
+        return;
+      }
+    }
     // The high quality's bicubic filter keeps a picture drawn smaller crisp; drawn larger (the
     // stretched middle of a panel, a screen-wide background) it looks as the bilinear one does and
     // costs the browser several times as much on a 3x screen.
@@ -475,7 +718,7 @@ var TolvuWeb = {
   addText: function (id, textPointer, pixelSize, bold, wrap, align, lineSpacing, sizePointer) {
     var text = UTF8ToString(textPointer);
     var block = TolvuWeb.renderText(text, pixelSize, bold, wrap, align, lineSpacing);
-    TolvuWeb.pictures.set(id, { surface: block.surface, tinted: new Map(), text: text });
+    TolvuWeb.pictures.set(id, TolvuWeb.pictureOf(id, block.surface, text));
     HEAP32[sizePointer >> 2] = block.width;
     HEAP32[(sizePointer >> 2) + 1] = block.height;
   },
