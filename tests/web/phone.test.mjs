@@ -222,7 +222,8 @@ test('every sound is decoded before the first tap, and the first tap plays its s
   await context.close();
 });
 
-// A stand-in of the catalogue service: `games` as its list, and each game's picture file.
+// A stand-in of the catalogue service: `games` as its list, and each game's picture file (and its
+// name and description, when it has them).
 async function catalogueService(games) {
   const server = createServer((request, response) => {
     response.setHeader('Access-Control-Allow-Origin', '*');
@@ -231,7 +232,7 @@ async function catalogueService(games) {
       return response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(games.map((game, row) => ({
         _id: game.id, version: { $numberInt: '1' }, rowid: { $numberInt: String(row + 1) },
         ios: 'itms-apps://apps.example.com/app/id1', android: `market://details?id=com.example.${game.id}`,
-        data: { en: { name: `Game ${row}`, detail: 'A game of the same maker.' } },
+        data: { en: { name: game.name ?? `Game ${row}`, detail: game.detail ?? 'A game of the same maker.' } },
       }))));
     }
     const game = games.find((each) => each.id === url.searchParams.get('_id'));
@@ -243,6 +244,27 @@ async function catalogueService(games) {
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return { server, base: `http://127.0.0.1:${server.address().port}/incoming_webhook` };
 }
+
+test('a store\'s long name and description are drawn on their card cut with an ellipsis', async (t) => {
+  const name = 'Tide Cards: Solitaire by the Sea of Evening Stars and Silver Moons';
+  const detail = 'A patience game that follows the tides: the sea deals the cards, the moon turns them over, ' +
+    'and each harbour you clear opens a new shore for the fleet to sail to.';
+  const service = await catalogueService([{ id: 'tide', picture: readFileSync(join(PAGE, 'icon-512.png')), name, detail }]);
+  t.after(() => service.server.close());
+  const { context, page } = await open(session.browser, session.url);
+  await restartWithSettings(page, { 'services.catalogueListUrl': `${service.base}/rawdata`,
+    'services.catalogueImageUrl': `${service.base}/image`, 'Localization.selectedLocale': 'en' });
+  await tap(page, 'buttonZVGames', 20000);
+  await page.waitForTimeout(1500);
+  const texts = await page.evaluate(() => [...TolvuWeb.textsDrawn]);
+  for (const whole of [name, detail]) {
+    assert.ok(!texts.includes(whole), `drawn whole: ${whole}`);
+    const cut = texts.filter((text) => text.endsWith('…') && whole.startsWith(text.slice(0, -1)));
+    assert.equal(cut.length, 1, JSON.stringify(texts));
+    assert.equal(whole[cut[0].length - 1], ' ', `a word left out whole: ${cut[0]}`);
+  }
+  await context.close();
+});
 
 test('catalogue pictures of any format the browser decodes are shown and cached, and the list is cut at its view', async (t) => {
   const folder = mkdtempSync(join(tmpdir(), 'tolvu-web-'));

@@ -10,6 +10,13 @@ namespace Engine {
 
 enum class FontStyle { Normal, Bold };
 
+// What a text too large for its rectangle does.
+enum class TextOverflow {
+  Overflow,  // runs past the rectangle
+  Ellipsis,  // ends with "…" where the rectangle does (its height when it wraps, else its width)
+  KeepEnd,   // its last lines stay in the rectangle, as in a field being typed into; a mask cuts the rest
+};
+
 // A string drawn in its UI rectangle: size in canvas units, colour, alignment inside the rectangle,
 // wrapped at the rectangle's width when wrap is on, optionally shrunk to fit. The font is the
 // desktop font chain (a Latin font with a CJK fallback), so any of the game's languages renders.
@@ -25,6 +32,7 @@ class Text : public Graphic {
   // language then stays inside its button.
   bool resizeTextForBestFit = false;
   float minFontSize = 24;
+  TextOverflow overflow = TextOverflow::Overflow;
 
   static constexpr Role ROLE = Role::Text;
   Text() : Graphic(ROLE) { raycastTarget = false; }

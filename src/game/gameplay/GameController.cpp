@@ -218,6 +218,7 @@ Engine::Routine GameController::InitLevel() {
   co_await Engine::WaitUntil{[this, whiten] { return levelTime() + 1e-9 >= whiten; }, whiten - levelTime()};
 
   tapDurations.clear();
+  tappedLevel = currentLevel;
   ResetTapTimer();
   for (const Vector2Int at : _chosenPositions) {
     NumberItem* cell = numberGrid[static_cast<std::size_t>(at.x)][static_cast<std::size_t>(at.y)];

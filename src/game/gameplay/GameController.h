@@ -38,6 +38,8 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   std::vector<int> tappedNumbers;
   float tapTimeDuration = 0;
   std::vector<float> tapDurations;
+  // The index of the level whose taps tapDurations holds: the one played last, or the one failed.
+  int tappedLevel = 0;
   int chapterScore = 0;
 
   static constexpr Engine::Color PROGRESS_DARK{0.2f, 0.2f, 0.2f, 1};

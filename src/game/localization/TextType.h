@@ -8,6 +8,9 @@ struct TextType {
   static constexpr const char* TOTAL = "TOTAL";
   static constexpr const char* LEVEL_X = "LEVEL_X";
   static constexpr const char* SCORE_X = "SCORE_X";
+  // Beyond the panels' own texts: what the result list and the end panel count.
+  static constexpr const char* LEVEL_X_RESULTS = "LEVEL_X_RESULTS";
+  static constexpr const char* LEVELS_COMPLETED_X_OF_Y = "LEVELS_COMPLETED_X_OF_Y";
   static constexpr const char* X_MS = "X_MS";
   static constexpr const char* TITLE_WIN = "TITLE_WIN";
   static constexpr const char* TITLE_LOST = "TITLE_LOST";

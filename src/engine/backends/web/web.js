@@ -714,13 +714,16 @@ var TolvuWeb = {
     return lines;
   },
 
-  // Draws a block of white text into a picture of its own; its size goes to `size` (2 ints).
+  // Draws a block of white text into a picture of its own; its size, the width of its last line and
+  // its number of lines go to `size` (4 ints).
   addText: function (id, textPointer, pixelSize, bold, wrap, align, lineSpacing, sizePointer) {
     var text = UTF8ToString(textPointer);
     var block = TolvuWeb.renderText(text, pixelSize, bold, wrap, align, lineSpacing);
     TolvuWeb.pictures.set(id, TolvuWeb.pictureOf(id, block.surface, text));
     HEAP32[sizePointer >> 2] = block.width;
     HEAP32[(sizePointer >> 2) + 1] = block.height;
+    HEAP32[(sizePointer >> 2) + 2] = block.lastLineWidth;
+    HEAP32[(sizePointer >> 2) + 3] = block.lineCount;
   },
 
   renderText: function (text, pixelSize, bold, wrap, align, lineSpacing) {
@@ -743,7 +746,8 @@ var TolvuWeb = {
     context.textAlign = ['left', 'center', 'right'][align];
     var x = [0, width / 2, width][align];
     lines.forEach(function (line, index) { context.fillText(line, x, advance * (index + 0.5)); });
-    return { surface: surface, width: width, height: height };
+    var lastLineWidth = Math.min(width, Math.ceil(measure.measureText(lines[lines.length - 1] || '').width));
+    return { surface: surface, width: width, height: height, lastLineWidth: lastLineWidth, lineCount: lines.length };
   },
 
   // Sound through Web Audio. The context is made at the start and every sound of the game decoded
