@@ -145,5 +145,7 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
               [menu] { menu->TappedRateGame(); });
   menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), BAR_BUTTON,
                                     menu, [menu] { menu->TappedShowGames(); });
+  RoundButton(scene, "TappedSettings", bar->transform(), Art("Images/button_settings"), BAR_BUTTON, menu,
+              [menu] { menu->TappedSettings(); });
   return menu;
 }

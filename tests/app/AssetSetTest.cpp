@@ -51,14 +51,16 @@ std::vector<ImageCase> ExpectedImages() {
     images.push_back({"Icons/menu_icon_" + std::to_string(chapter) + "_b", 256, 256});
     images.push_back({"Icons/menu_icon_" + std::to_string(chapter) + "_locked", 256, 256});
   }
-  for (const char* name : {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "button_music_on",
-                           "button_music_off", "icon_forward", "icon_R", "button_video", "button_rate", "button_games",
-                           "button_stats", "button_help", "button_pause", "slot_back", "mascot", "mascot_cheer"}) {
+  for (const char* name :
+       {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "button_music_on", "button_music_off",
+        "icon_forward", "icon_R", "button_video", "button_rate", "button_games", "button_stats", "button_help",
+        "button_pause", "button_settings", "slot_back", "mascot", "mascot_cheer"}) {
     images.push_back({std::string("Images/") + name, 256, 256});
   }
-  for (const char* name : {"icon_lock", "icon_time", "icon_star", "icon_video", "icon_check", "button_close"}) {
+  for (const char* name : {"icon_lock", "icon_time", "icon_star", "icon_video", "icon_check", "button_close", "dot"}) {
     images.push_back({std::string("Images/") + name, 128, 128});
   }
+  images.push_back({"Images/switch_track", 128, 64});
   images.push_back({"Images/panel_back", 160, 160});
   images.push_back({"Images/tile_back", 128, 128});
   images.push_back({"Images/button_back", 128, 128});

@@ -252,9 +252,9 @@ void SceneWalk::DrawCaret(const InputField& field, float canvasPixelsPerUnit) {
   const Rect area = rect->rect();
   // The caret stands after the last character of the last line, one line high; in an empty field,
   // where its text would start.
-  float width = 0, lastLine = 0, lineHeight = label->fontSize * 1.2f * label->lineSpacing;
+  float width = 0, lastLine = 0, lineHeight = label->drawnFontSize() * 1.2f * label->lineSpacing;
   float height = lineHeight;
-  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
+  const int pixelSize = static_cast<int>(std::lround(label->drawnFontSize() * pixelsPerUnit));
   if (!label->text.empty() && pixelSize >= 1) {
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
     const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth);

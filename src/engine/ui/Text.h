@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/RunState.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutGroup.h"
 
@@ -35,6 +36,17 @@ class Text : public Graphic {
 
   static constexpr Role ROLE = Role::Text;
   Text() : Graphic(ROLE) { raycastTarget = false; }
+
+  // One factor on every text of the run (a player's larger text), read where the sizes are drawn,
+  // so the layouts stay as they are and best fit keeps a caption inside its box.
+  static float& sizeFactor() { return PerRun<Sizes>().factor; }
+  float drawnFontSize() const { return fontSize * sizeFactor(); }
+  float drawnMinFontSize() const { return minFontSize * sizeFactor(); }
+
+ private:
+  struct Sizes : RunState {
+    float factor = 1;
+  };
 };
 
 }  // namespace Engine

@@ -24,6 +24,7 @@
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelEarnedNuts.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelSettings.h"
 #include "game/screens/PanelVisibility.h"
 #include "zv/events/EventManager.h"
 #include "zv/gamelist/GameListParams.h"
@@ -193,6 +194,11 @@ void MenuController::TappedHelp() {
 void MenuController::TappedRateGame() {
   AudioManager::Instance()->playButtonBlip();
   if (feedbackPanel) feedbackPanel->Show();
+}
+
+void MenuController::TappedSettings() {
+  AudioManager::Instance()->playButtonBlip();
+  if (panelSettings) panelSettings->Show();
 }
 
 void MenuController::TappedShowGames() {

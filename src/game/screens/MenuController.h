@@ -15,6 +15,7 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 class MenuLevelItem;
+class PanelSettings;
 namespace ZV::Rate {
 class Feedback;
 }
@@ -42,6 +43,7 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
   Engine::Button* buttonZVGames = nullptr;
   ZV::Rate::Feedback* feedbackPanel = nullptr;
   ZV::GameList::PanelZVGameList* panelZVGameList = nullptr;
+  PanelSettings* panelSettings = nullptr;
   std::vector<MenuLevelItem*> menuLevelItems;
 
   void ShowMenu();
@@ -56,6 +58,7 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
   void TappedMusicToggle();
   void TappedShowGames();
   void TappedRateGame();
+  void TappedSettings();
   void UserTappedRewardedVideo();
 
  protected:

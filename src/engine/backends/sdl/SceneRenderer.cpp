@@ -424,13 +424,18 @@ void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float 
   const Rect area = rect.rect();
   const Affine toScreen = _worldToScreen * rect.localToWorld();
   const float pixelsPerUnit = TextPixelsPerUnit(rect, canvasPixelsPerUnit);
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  const int pixelSize = static_cast<int>(std::lround(text.drawnFontSize() * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
   TextCache::Style style{pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment),
                          text.lineSpacing};
-  if (text.resizeTextForBestFit) {
-    const int smallest = std::max(1, static_cast<int>(std::lround(text.minFontSize * pixelsPerUnit)));
+  // A text made larger by the player's setting shrinks back, never below its own size, where the
+  // larger one would leave its rectangle.
+  const bool enlarged = Text::sizeFactor() > 1;
+  if (text.resizeTextForBestFit || enlarged) {
+    const float least =
+        text.resizeTextForBestFit ? text.drawnMinFontSize() : std::min(text.fontSize, text.drawnFontSize());
+    const int smallest = std::max(1, static_cast<int>(std::lround(least * pixelsPerUnit)));
     style.pixelSize = _texts.FitSize(text.text, style, static_cast<int>(std::floor(area.width * pixelsPerUnit)),
                                      static_cast<int>(std::floor(area.height * pixelsPerUnit)), smallest);
   }

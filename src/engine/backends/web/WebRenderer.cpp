@@ -342,7 +342,7 @@ void WebRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect are
 
 void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) {
   const Rect area = rect.rect();
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  const int pixelSize = static_cast<int>(std::lround(text.drawnFontSize() * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
   const int maxWidth = static_cast<int>(std::floor(area.width * pixelsPerUnit));

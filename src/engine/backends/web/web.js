@@ -1052,6 +1052,22 @@ var TolvuWeb = {
     TolvuWeb.requests.delete(id);
   },
 
+  canVibrate: function () {
+    return typeof navigator.vibrate === 'function' && !!window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  },
+
+  vibrate: function (milliseconds) {
+    if (TolvuWeb.canVibrate()) navigator.vibrate(milliseconds);
+  },
+
+  // The page's live region: a screen reader reads out each new text. The same line again is changed
+  // a little, so that it is read again.
+  announce: function (text) {
+    var region = document.getElementById('tolvu-live');
+    if (!region) return;
+    region.textContent = region.textContent === text ? text + '\u00a0' : text;
+  },
+
   // A new tab; the game's page stays where it is.
   openUrl: function (url) {
     if (!window.open(url, '_blank', 'noopener')) console.warn('tolvu: the browser did not open ' + url);
