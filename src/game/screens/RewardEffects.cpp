@@ -42,6 +42,8 @@ void RewardEffects::Awake() {
   if (counterGlow) counterGlow->color.a = 0;
 }
 
+bool RewardEffects::Reduced() const { return reducedMotion || Tweens::reducedMotion(); }
+
 float RewardEffects::Next() {
   // xorshift32: small, fast and the same on every platform.
   _sequence ^= _sequence << 13;
@@ -72,7 +74,7 @@ void RewardEffects::Launch(const Flight& flight) {
   spark->transform()->localPosition(flight.from);
   spark->transform()->localRotationZ(0);
   spark->transform()->localScale({1, 1, 1});
-  const bool still = reducedMotion;
+  const bool still = Reduced();
   const float total = flight.delay + flight.seconds;
   _flights[index] = Tweens::DOFloat(spark, 0, total, total, [spark, flight, still](float elapsed) {
     const float t = std::max(0.0f, elapsed - flight.delay);
@@ -122,7 +124,7 @@ void RewardEffects::LastTap(Vector3 worldPosition) {
 }
 
 void RewardEffects::HazelnutLanded() {
-  if (reducedMotion) {
+  if (Reduced()) {
     if (!counterGlow) return;
     _glow.Kill();
     counterGlow->color.a = 0.55f;
@@ -164,7 +166,7 @@ void RewardEffects::ShowCard(RectTransform* card, const std::vector<Graphic*>& p
   object->SetActive(true);
   card->transform()->localScale({FollowPanel(card), FollowPanel(card), 1});
   SetAlpha(parts, 0);
-  const bool still = reducedMotion;
+  const bool still = Reduced();
   tween = Tweens::DOFloat(card, 0, seconds, seconds, [this, card, parts, seconds, still](float t) {
     const float in = Ramp(t, 0, 0.25f);
     SetAlpha(parts, in * (1 - Ramp(t, seconds - 0.45f, seconds)));

@@ -76,6 +76,8 @@ class RewardEffects : public ZV::Singleton::Singleton<RewardEffects> {
   // A number from 0 to 1 of the effects' own sequence: they never draw on the game's random source,
   // so a seeded run places its numbers as it always did.
   float Next();
+  // Set here or by the player's setting of the run.
+  bool Reduced() const;
   void Launch(const Flight& flight);
   // Sparks thrown out in every direction from a point of the layer.
   void Burst(Engine::Vector3 at, int count, float speed, float gravity, float delay, float size);
