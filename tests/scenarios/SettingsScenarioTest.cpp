@@ -70,7 +70,8 @@ const std::vector<SettingCase>& Cases() {
   static const std::vector<SettingCase> cases = {
       {"TappedSound", "soundOn", true, &PanelSettings::switchSound,
        [] { return AudioManager::Instance()->isSoundOn(); }},
-      {"TappedMusic", "musicOn", true, &PanelSettings::switchMusic, [] { return PlayerSettings::Instance()->music(); }},
+      {"TappedMusic", "musicOn", true, &PanelSettings::switchMusic,
+       [] { return AudioManager::Instance()->isMusicOn(); }},
       {"TappedVibration", "vibration", true, &PanelSettings::switchVibration,
        [] { return PlayerSettings::Instance()->vibration(); }},
       {"TappedReducedMotion", "reducedMotion", false, &PanelSettings::switchReducedMotion,

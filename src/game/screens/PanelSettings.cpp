@@ -52,7 +52,8 @@ void PanelSettings::Refresh() {
   const PlayerSettings* settings = PlayerSettings::Instance();
   const bool canVibrate = PlayerSettings::canVibrate();
   ShowSwitch(switchSound, AudioManager::Instance()->isSoundOn());
-  ShowSwitch(switchMusic, settings->music());
+  // Music is heard only with sound on: its switch is dimmed, keeping its setting, as the menu's is.
+  ShowSwitch(switchMusic, AudioManager::Instance()->isMusicOn(), AudioManager::Instance()->isSoundOn());
   ShowSwitch(switchVibration, canVibrate && settings->vibration(), canVibrate);
   if (textVibration) textVibration->color.a = canVibrate ? 1 : 0.5f;
   ShowSwitch(switchReducedMotion, settings->reducedMotion());
@@ -61,16 +62,15 @@ void PanelSettings::Refresh() {
 }
 
 void PanelSettings::TappedSound() {
-  // The menu's own button shows the switch too, so it goes through the menu.
+  // The menu's own button shows the switch too, so it goes through the menu, which sounds the blip.
   MenuController::Instance()->TappedSoundToggle();
-  AudioManager::Instance()->playButtonBlip();
   Refresh();
 }
 
 void PanelSettings::TappedMusic() {
-  PlayerSettings* settings = PlayerSettings::Instance();
-  settings->music(!settings->music());
-  AudioManager::Instance()->playButtonBlip();
+  // The menu's own switch shows it too, and the music starts or stops there.
+  MenuController::Instance()->TappedMusicToggle();
+  Refresh();
 }
 
 void PanelSettings::TappedVibration() {

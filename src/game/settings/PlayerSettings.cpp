@@ -27,8 +27,6 @@ bool PlayerSettings::largerText() const { return Get(LARGER_TEXT_KEY, false); }
 void PlayerSettings::largerText(bool on) { Set(LARGER_TEXT_KEY, on); }
 bool PlayerSettings::highContrast() const { return Get(HIGH_CONTRAST_KEY, false); }
 void PlayerSettings::highContrast(bool on) { Set(HIGH_CONTRAST_KEY, on); }
-bool PlayerSettings::music() const { return Get(MUSIC_KEY, true); }
-void PlayerSettings::music(bool on) { Set(MUSIC_KEY, on); }
 
 bool PlayerSettings::canVibrate() { return Engine::Haptics::available(); }
 

@@ -14,7 +14,6 @@ class PlayerSettings : public ZV::Singleton::Singleton<PlayerSettings> {
   static constexpr const char* REDUCED_MOTION_KEY = "reducedMotion";
   static constexpr const char* LARGER_TEXT_KEY = "largerText";
   static constexpr const char* HIGH_CONTRAST_KEY = "highContrast";
-  static constexpr const char* MUSIC_KEY = "musicOn";
   static constexpr float LARGER_TEXT_FACTOR = 1.25f;
   static constexpr int CORRECT_TAP_BUZZ_MS = 15;
   static constexpr int WRONG_TAP_BUZZ_MS = 120;
@@ -27,8 +26,6 @@ class PlayerSettings : public ZV::Singleton::Singleton<PlayerSettings> {
   void largerText(bool on);
   bool highContrast() const;
   void highContrast(bool on);
-  bool music() const;
-  void music(bool on);
 
   // Whether this device can vibrate at all; the settings row is dimmed where it cannot.
   static bool canVibrate();
