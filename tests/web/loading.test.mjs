@@ -1,5 +1,5 @@
 // The page loading and failing as web apps do: a loading screen from the first paint until the
-// game's first frame, an error screen with a retry when a file fails or WebAssembly is missing, and
+// game's first frame, the pictures the first screen does not draw fetched after it, an error screen with a retry when a file fails or WebAssembly is missing, and
 // the game standing still while the tab is hidden (a level in play comes back paused) and going on
 // when it comes back from the back-forward cache.
 import { after, before, test } from 'node:test';
@@ -42,6 +42,33 @@ test('the loading screen shows its progress from the first paint and goes at the
   release();
   await waitForFrames(page, 2);
   assert.equal(await screen(page), null);
+  await context.close();
+});
+
+test('the first frame does not wait for the later pictures; a screen that needs them shows them once they arrive', async () => {
+  const context = await session.browser.newContext(PHONE);
+  const page = await context.newPage();
+  let release, asked = false;
+  const held = new Promise((done) => { release = done; });
+  await page.route(/tolvu\.[0-9a-f]+\.later$/, async (route) => { asked = true; await held; await route.continue(); });
+  await page.goto(session.url);
+  await page.waitForFunction(() => window.TolvuWeb && TolvuWeb.firstFrameAt > 0);
+  assert.ok(asked, 'the later pictures were not asked for after the first frame');
+  assert.equal(await page.evaluate(() => TolvuWeb.laterPending), true);
+
+  // The board's numbers are not on the first screen: their squares show no number yet.
+  await startChapter0(page);
+  const cell = (await board(page)).cells[0];
+  const clip = { x: cell.x - 12, y: cell.y - 12, width: 24, height: 24 };
+  await page.waitForFunction(() => TolvuWeb.waiting.size > 0);
+  const blank = await page.screenshot({ clip });
+  release();
+  await page.waitForFunction(() => TolvuWeb.laterLanded > 0 && TolvuWeb.waiting.size === 0 && TolvuWeb.decodingPictures === 0 &&
+    TolvuWeb.frameLog.some(([at, , drew]) => drew && at > TolvuWeb.laterLanded));
+  await page.waitForTimeout(100);
+  const drawn = await page.screenshot({ clip });
+  assert.equal((await board(page)).cells.every((square) => square.white), false, 'the numbers turned white before they were seen');
+  assert.notDeepEqual(drawn, blank, 'the number was not drawn once its picture arrived');
   await context.close();
 });
 
