@@ -86,13 +86,14 @@ async function load(page, url, reload = false) {
 }
 
 // Bytes over the wire of a first visit: those that arrived before the first frame, and all of them
-// once the page has been still for a while (what it fetches after the first frame included).
+// once the pictures fetched after the first frame have arrived.
 async function bytes(page) {
   const sum = (before) => page.evaluate((until) => performance.getEntriesByType('navigation').concat(
     performance.getEntriesByType('resource')).filter((entry) => entry.responseEnd <= until)
     .reduce((total, entry) => total + entry.transferSize, 0), before);
   const early = await sum(await page.evaluate(() => TolvuWeb.firstFrameAt));
-  await page.waitForTimeout(3000);
+  await page.waitForFunction(() => !TolvuWeb.laterPending, null, { timeout: 120000, polling: 200 });
+  await page.waitForTimeout(500);
   return { early, all: await sum(Infinity) };
 }
 
