@@ -45,7 +45,7 @@ test('the loading screen shows its progress from the first paint and goes at the
   await context.close();
 });
 
-test('the first frame does not wait for the later pictures; a screen that needs them shows them once they arrive', async () => {
+test('the first frame does not wait for the later pictures; a screen that needs them waits for them and shows them', async () => {
   const context = await session.browser.newContext(PHONE);
   const page = await context.newPage();
   let release, asked = false;
@@ -56,19 +56,21 @@ test('the first frame does not wait for the later pictures; a screen that needs 
   assert.ok(asked, 'the later pictures were not asked for after the first frame');
   assert.equal(await page.evaluate(() => TolvuWeb.laterPending), true);
 
-  // The board's numbers are not on the first screen: their squares show no number yet.
-  await startChapter0(page);
-  const cell = (await board(page)).cells[0];
-  const clip = { x: cell.x - 12, y: cell.y - 12, width: 24, height: 24 };
+  // The board's numbers are not on the first screen: the board is not shown without them, and the
+  // game stands still meanwhile, longer than the numbers would have been shown.
+  await tap(page, 'MenuController/Row_0_Col_0');
+  await tap(page, 'PanelLevelStart/UserTappedOK');
   await page.waitForFunction(() => TolvuWeb.waiting.size > 0);
-  const blank = await page.screenshot({ clip });
+  const drawnBefore = await page.evaluate(() => TolvuWeb.framesDrawn);
+  const blank = await page.screenshot();
+  await page.waitForTimeout(5000);
+  assert.equal(await page.evaluate(() => TolvuWeb.framesDrawn), drawnBefore, 'a frame was drawn without its pictures');
   release();
   await page.waitForFunction(() => TolvuWeb.laterLanded > 0 && TolvuWeb.waiting.size === 0 && TolvuWeb.decodingPictures === 0 &&
     TolvuWeb.frameLog.some(([at, , drew]) => drew && at > TolvuWeb.laterLanded));
-  await page.waitForTimeout(100);
-  const drawn = await page.screenshot({ clip });
-  assert.equal((await board(page)).cells.every((square) => square.white), false, 'the numbers turned white before they were seen');
-  assert.notDeepEqual(drawn, blank, 'the number was not drawn once its picture arrived');
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 10000 });
+  assert.equal((await board(page)).cells.some((square) => square.white), false, 'the numbers were counted down unseen');
+  assert.notDeepEqual(await page.screenshot(), blank, 'the board was not drawn once its pictures arrived');
   await context.close();
 });
 

@@ -13,7 +13,7 @@ var TolvuWeb = {
   textsDrawn: new Set(),  // every text drawn since the page loaded, for its automation
 
   start: function () {
-    TolvuWeb.laterPending = !!(window.TolvuPage && TolvuPage.later);
+    TolvuWeb.hasLater = TolvuWeb.laterPending = !!(window.TolvuPage && TolvuPage.later);
     var canvas = document.getElementById('canvas');
     TolvuWeb.canvas = canvas;
     TolvuWeb.context = canvas.getContext('2d', { alpha: false });
@@ -391,7 +391,8 @@ var TolvuWeb = {
   decodingPictures: 0,
   PNG_HEADER: 33,
   waiting: new Map(),  // picture id -> [path, picture, width, height], for the later pack
-  laterPending: false,
+  hasLater: false,
+  laterPending: false,  // on its way: a frame that needs it is not drawn, and the game stands still
   laterLanded: -1,  // when the later pack was put in the file system
   addPictureFile: function (id, pathPointer, width, height) {
     var path = UTF8ToString(pathPointer);
@@ -399,7 +400,7 @@ var TolvuWeb = {
     TolvuWeb.pictures.set(id, picture);
     var bytes;
     try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the picture ' + path); return; }
-    if (TolvuWeb.laterPending && bytes.length <= TolvuWeb.PNG_HEADER) {
+    if (TolvuWeb.hasLater && TolvuWeb.laterLanded < 0 && bytes.length <= TolvuWeb.PNG_HEADER) {
       TolvuWeb.waiting.set(id, [path, picture, width, height]);
       return;
     }
@@ -423,6 +424,12 @@ var TolvuWeb = {
         // The frames drawn since showed nothing in its place.
         if (late) TolvuWeb.wholeRedraw = true;
       });
+  },
+
+  // The later pack did not come: the game goes on, its pictures drawn as nothing until it does.
+  laterFailed: function () {
+    TolvuWeb.laterPending = false;
+    TolvuWeb.woken = true;
   },
 
   // The later pack (tools/webserve/split.mjs): its files replace their headers in the file system,
