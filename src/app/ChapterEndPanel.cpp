@@ -16,9 +16,11 @@ void BuildChapterEnd(Scene& scene, Transform* ui) {
       LabelAt(scene, "textTitle", frame.card, {820, 120}, 0, 250, Look::HEADLINE, Color::White(), FontStyle::Bold);
   panel->textGameComplete =
       LabelAt(scene, "textGameComplete", frame.card, {800, 130}, 0, 380, Look::BODY, Look::NUT_TEXT);
-  panel->textLevel = LabelAt(scene, "textLevel", frame.card, {800, 80}, 0, 530, Look::TITLE, Look::TEXT_MUTED);
+  panel->textLevel = LabelAt(scene, "textLevel", frame.card, {800, 80}, 0, 520, Look::TITLE, Look::TEXT_MUTED);
+  panel->textLevelCaption =
+      LabelAt(scene, "textLevelCaption", frame.card, {800, 64}, 0, 596, Look::BODY, Look::TEXT_MUTED);
   panel->textScore =
-      LabelAt(scene, "textScore", frame.card, {800, 80}, 0, 630, Look::TITLE, Color::White(), FontStyle::Bold);
+      LabelAt(scene, "textScore", frame.card, {800, 80}, 0, 690, Look::TITLE, Color::White(), FontStyle::Bold);
   Pill(scene, "TappedCancel", frame.card, FOOT_BUTTON, -FOOT_GAP, 850, GREY_BUTTON, "BUTTON_MENU", panel,
        [panel] { panel->TappedCancel(); });
   panel->buttonRight = RoundButton(scene, "buttonRight", frame.card, Art("Images/icon_forward"), 200, panel,

@@ -84,7 +84,8 @@ const char* Usage() {
          "                          (caption alone hides it);\n"
          "                          a step that cannot be done ends the game with status 3\n"
          "  --record-frames FILE    headless: write every frame to FILE as raw RGB24, top row first\n"
-         "  --record-sounds FILE    headless: write each sound started as a line: seconds<TAB>file\n"
+         "  --record-sounds FILE    headless: write each sound started as a line: seconds<TAB>file,\n"
+         "                          with <TAB>loop for a loop and <TAB>stop where one was stopped\n"
          "  --play-video FILE       play a video full screen over the game (FILE under --assets,\n"
          "                          or absolute); a touch or a key ends it\n"
          "  --help                  this text\n";

@@ -52,7 +52,8 @@ struct CommandLine {
   std::optional<Engine::Rect> safeArea;
   std::string script;  // a file of steps, "-" for standard input
   // Headless: every frame drawn goes to this file as raw RGB rows, top row first (a pipe to an
-  // encoder); the sounds started go to the other, one "seconds<TAB>file" line each.
+  // encoder); the sounds started go to the other, one "seconds<TAB>file" line each (a loop and a
+  // stop marked in a third column).
   std::string recordFrames;
   std::string recordSounds;
   // A video played full screen over the game from its first frame: a file under the asset folder,

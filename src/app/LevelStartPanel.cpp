@@ -10,7 +10,7 @@ using namespace ScreenParts;
 
 void BuildLevelStart(Scene& scene, Transform* ui) {
   constexpr int ROWS = 13;
-  constexpr float ROW_HEIGHT = 58;
+  constexpr float ROW_HEIGHT = 56;
   const PanelFrame frame = Panel(scene, "PanelLevelStart", ui, 1470);
   auto* panel = frame.root->AddComponent<PanelLevelStart>();
   panel->mainContainer = frame.mainContainer;
@@ -28,8 +28,10 @@ void BuildLevelStart(Scene& scene, Transform* ui) {
   panel->textScore->alignment = TextAnchor::MiddleRight;
 
   panel->textHint = LabelAt(scene, "textHint", frame.card, {760, 420}, 0, 560, Look::BODY, Look::TEXT_MUTED);
+  panel->textListCaption =
+      LabelAt(scene, "textListCaption", frame.card, {820, 56}, 0, 444, Look::SMALL + 4, Look::NUT_TEXT);
   GameObject* list = Node(scene, "Rows", frame.card);
-  FromTop(list, {820, ROWS * ROW_HEIGHT}, 0, 476);
+  FromTop(list, {820, ROWS * ROW_HEIGHT}, 0, 506);
   for (int i = 0; i < ROWS; ++i) {
     GameObject* object = Node(scene, fmt::format("LevelInfoPointRow_{}", i), list->transform());
     FromTop(object, {820, ROW_HEIGHT}, 0, static_cast<float>(i) * ROW_HEIGHT);

@@ -4,11 +4,13 @@
 #include "app/BannerStrip.h"
 #include "app/Board.h"
 #include "app/Catalogue.h"
+#include "app/ContrastLook.h"
 #include "app/FeedbackPanels.h"
 #include "app/LanguagePanel.h"
 #include "app/SafeArea.h"
 #include "app/Screens.h"
 #include "app/Services.h"
+#include "app/SettingsPanel.h"
 #include "app/StatisticsPanel.h"
 #include "app/View.h"
 #include "engine/GameObject.h"
@@ -21,6 +23,8 @@
 #include "game/progress/HistoryManager.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
+#include "game/screens/ScreenAnnouncer.h"
+#include "game/settings/PlayerSettings.h"
 #include "zv/events/EventManager.h"
 #include "zv/gamelist/ZVGameList.h"
 #include "zv/gameprogress/GameProgress.h"
@@ -47,15 +51,20 @@ void BuildMainScene(Scene& scene, const std::optional<AdSimulation>& ads) {
   scene.CreateGameObject("ImageOnMemory")->AddComponent<ImageOnMemory>();
   BuildProgress(scene);
   BuildServices(scene);
+  // The player's settings apply before anything is drawn.
+  scene.CreateGameObject("PlayerSettings")->AddComponent<PlayerSettings>();
   ui->GetComponent<BannerStrip>()->network = BuildAds(scene, view, ads);
   BuildBoard(scene, ui, measures);
   MenuController* menu = BuildScreens(scene, ui);
   scene.CreateGameObject("ZVGameList")->AddComponent<ZV::GameList::ZVGameList>();
   menu->panelZVGameList = BuildCatalogue(scene, ui);
   menu->feedbackPanel = BuildFeedbackPanels(scene, ui);
+  menu->panelSettings = BuildSettings(scene, ui);
   BuildLanguagePanel(scene, ui);
   // Over the menu's panels; its button goes before the flag.
   BuildStatistics(scene, ui, menu->buttonSound->transform()->parent());
+  scene.CreateGameObject("ContrastLook")->AddComponent<ContrastLook>();
+  scene.CreateGameObject("ScreenAnnouncer")->AddComponent<ScreenAnnouncer>();
   // The flag goes last in the menu's row of buttons, so it hides with the menu.
   BuildLanguageButton(scene, menu->buttonSound->transform()->parent());
   scene.EndBuild();

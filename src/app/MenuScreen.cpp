@@ -137,11 +137,15 @@ MenuController* BuildMenu(Scene& scene, Transform* ui) {
   row->minGap = BAR_SPACING;
   menu->buttonSound = RoundButton(scene, "buttonSound", bar->transform(), Art("Images/button_sound_on"), BAR_BUTTON,
                                   menu, [menu] { menu->TappedSoundToggle(); });
+  menu->buttonMusic = RoundButton(scene, "buttonMusic", bar->transform(), Art("Images/button_music_on"), BAR_BUTTON,
+                                  menu, [menu] { menu->TappedMusicToggle(); });
   RoundButton(scene, "TappedHelp", bar->transform(), Art("Images/button_help"), BAR_BUTTON, menu,
               [menu] { menu->TappedHelp(); });
   RoundButton(scene, "TappedRateGame", bar->transform(), Art("Images/button_rate"), BAR_BUTTON, menu,
               [menu] { menu->TappedRateGame(); });
   menu->buttonZVGames = RoundButton(scene, "buttonZVGames", bar->transform(), Art("Images/button_games"), BAR_BUTTON,
                                     menu, [menu] { menu->TappedShowGames(); });
+  RoundButton(scene, "TappedSettings", bar->transform(), Art("Images/button_settings"), BAR_BUTTON, menu,
+              [menu] { menu->TappedSettings(); });
   return menu;
 }

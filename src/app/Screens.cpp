@@ -9,12 +9,14 @@
 #include "app/NeedNutsPanel.h"
 #include "app/PausePanel.h"
 #include "app/RetryPanel.h"
+#include "app/RewardEffectsView.h"
 #include "app/ScreenLayout.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
 #include "engine/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/PanelEarnedNuts.h"
 
@@ -44,6 +46,7 @@ MenuController* BuildScreens(Scene& scene, RectTransform* ui) {
   const HazelnutCounter counter = BuildHazelnutCounter(scene, ui);
   menu->imageHazelnut = counter.icon;
   menu->textHazelnuts = counter.balance;
+  BuildRewardEffects(scene, ui, ParentRect(menu->imageHazelnut), menu->textHazelnuts->rectTransform());
 
   GameObject* layoutObject = scene.CreateUIObject("ScreenLayout", ui);
   layoutObject->rectTransform()->Stretch();

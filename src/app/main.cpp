@@ -245,9 +245,13 @@ bool WriteSoundRecord(const std::string& file) {
     Engine::Log::Error("Recording: cannot write the sounds to {}", file);
     return false;
   }
-  for (const auto& start : device->started())
-    out << fmt::format("{:.4f}\t{}\n", start.time,
-                       (Engine::Resources::root() / (std::string(start.clip) + ".wav")).string());
+  // An effect is a start alone; a loop says so, and where a sound was cut off, a stop says that.
+  for (const auto& change : device->changes())
+    out << fmt::format("{:.4f}\t{}{}\n", change.time,
+                       (Engine::Resources::root() / (std::string(change.clip) + ".wav")).string(),
+                       change.stop   ? "\tstop"
+                       : change.loop ? "\tloop"
+                                     : "");
   return static_cast<bool>(out.flush());
 }
 

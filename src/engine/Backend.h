@@ -28,6 +28,11 @@ class Backend {
   virtual void OpenURL(const std::string& /*url*/) {}
   // Hands a text and a picture file to the system's sharing; a backend without one does nothing.
   virtual void Share(const ShareRequest& /*request*/) {}
+  // A short buzz of the device, where it has a motor the game may use.
+  virtual bool CanVibrate() const { return false; }
+  virtual void Vibrate(int /*milliseconds*/) {}
+  // Hands a line to the system's screen reader; a backend without one does nothing with it.
+  virtual void Announce(const std::string& /*text*/) {}
   // Whether every frame must come out the same on any machine (tests, scripted runs): then a video
   // waits for its pictures instead of skipping those its decoder did not have in time.
   virtual bool deterministic() const { return false; }

@@ -43,7 +43,8 @@ class CoverWalk final : public SceneWalk {
   void DrawText(const Text&, const RectTransform& rect, float, Color) override {
     Note(_worldToScreen * rect.localToWorld(), rect.rect());
   }
-  Vector2Int MeasureText(const Text&, int, int) override { return {}; }
+  Vector2Int MeasureString(std::string_view, const Text&, int, int) override { return {}; }
+  TextEnd MeasureTextEnd(const Text&, int, int) override { return {}; }
   void DrawRect(const Affine& toScreen, Rect local, Color) override { Note(toScreen, local); }
   bool PushClip(const RectTransform& mask) override {
     const ScreenBounds bounds = MaskBounds(mask);

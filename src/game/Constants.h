@@ -17,6 +17,8 @@ struct GameEvent {
   static constexpr std::string_view PANEL_SHOWN = ZV::Events::PANEL_SHOWN;
   static constexpr std::string_view PANEL_HIDDEN = ZV::Events::PANEL_HIDDEN;
   static constexpr std::string_view HAZELNUTS_CHANGED = "HAZELNUTS_CHANGED";
+  // A player setting changed (PlayerSettings); screens that look different under it refresh.
+  static constexpr std::string_view SETTINGS_CHANGED = "SETTINGS_CHANGED";
   // The rewarded video stopped being ready (its load or show failed), for the buttons that offer it.
   static constexpr std::string_view REWARD_VIDEO_UNAVAILABLE = "REWARD_VIDEO_UNAVAILABLE";
 };

@@ -51,14 +51,16 @@ std::vector<ImageCase> ExpectedImages() {
     images.push_back({"Icons/menu_icon_" + std::to_string(chapter) + "_b", 256, 256});
     images.push_back({"Icons/menu_icon_" + std::to_string(chapter) + "_locked", 256, 256});
   }
-  for (const char* name : {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "icon_forward",
-                           "icon_R", "button_video", "button_rate", "button_games", "button_stats", "button_help",
-                           "button_pause", "slot_back", "mascot", "mascot_cheer"}) {
+  for (const char* name :
+       {"menu_back_white", "hazelnut", "button_sound_on", "button_sound_off", "button_music_on", "button_music_off",
+        "icon_forward", "icon_R", "button_video", "button_rate", "button_games", "button_stats", "button_help",
+        "button_pause", "button_settings", "slot_back", "mascot", "mascot_cheer"}) {
     images.push_back({std::string("Images/") + name, 256, 256});
   }
-  for (const char* name : {"icon_lock", "icon_time", "icon_star", "icon_video", "icon_check", "button_close"}) {
+  for (const char* name : {"icon_lock", "icon_time", "icon_star", "icon_video", "icon_check", "button_close", "dot"}) {
     images.push_back({std::string("Images/") + name, 128, 128});
   }
+  images.push_back({"Images/switch_track", 128, 64});
   images.push_back({"Images/panel_back", 160, 160});
   images.push_back({"Images/tile_back", 128, 128});
   images.push_back({"Images/button_back", 128, 128});
@@ -204,6 +206,61 @@ TEST(AssetSet, SoundsAreShortMonoPcmThatNeitherClipsNorClicks) {
     // A sound that starts or stops away from silence clicks.
     EXPECT_LT(std::abs(static_cast<int>(wave->samples.front())), 100);
     EXPECT_LT(std::abs(static_cast<int>(wave->samples.back())), 100);
+  }
+}
+
+double Decibels(double level) { return 20.0 * std::log10(level / 32768.0); }
+
+double Rms(const std::vector<std::int16_t>& samples, std::size_t from, std::size_t count) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + count; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  return std::sqrt(sum / static_cast<double>(count));
+}
+
+TEST(AssetSet, EachCopyOfTheNumberBlipIsHigherThanTheLastUpAMajorNinth) {
+  std::vector<int> crossings;
+  for (int step = 0; step < 9; ++step) {
+    const std::string name = step == 0 ? "Sounds/NumberBlip" : "Sounds/NumberBlip_" + std::to_string(step);
+    SCOPED_TRACE(name);
+    const std::optional<Wave> wave = LoadWave(name);
+    ASSERT_TRUE(wave.has_value());
+    int count = 0;
+    for (std::size_t i = 1; i < wave->samples.size(); ++i)
+      count += (wave->samples[i - 1] < 0) != (wave->samples[i] < 0);
+    if (!crossings.empty()) {
+      EXPECT_GT(count, crossings.back());
+    }
+    crossings.push_back(count);
+  }
+  // The same length at a higher pitch crosses zero as much more often: 14 semitones from first to last.
+  EXPECT_NEAR(static_cast<double>(crossings.back()) / crossings.front(), std::pow(2.0, 14.0 / 12.0), 0.08);
+}
+
+TEST(AssetSet, TheMusicLoopsAreShortQuietUnderTheEffectsAndJoinWithoutAGapOrAClick) {
+  for (const char* name : {"Sounds/MusicMenu", "Sounds/MusicPlay"}) {
+    SCOPED_TRACE(name);
+    const std::optional<Wave> wave = LoadWave(name);
+    ASSERT_TRUE(wave.has_value());
+    EXPECT_EQ(wave->channels, 1);
+    EXPECT_EQ(wave->bitsPerSample, 16);
+    const std::vector<std::int16_t>& s = wave->samples;
+    const double seconds = static_cast<double>(s.size()) / wave->sampleRate;
+    EXPECT_GT(seconds, 3.0);
+    EXPECT_LT(seconds, 6.0) << "the page carries them";
+    int peak = 0;
+    for (std::int16_t sample : s) peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    EXPECT_LT(Decibels(peak), -6.0);
+    const double rms = Rms(s, 0, s.size());
+    EXPECT_GT(Decibels(rms), -30.0);
+    // No fade at either end: what sounds at the end runs on into the start.
+    const auto window = static_cast<std::size_t>(wave->sampleRate / 20);
+    EXPECT_GT(Rms(s, 0, window), rms / 4);
+    EXPECT_GT(Rms(s, s.size() - window, window), rms / 4);
+    // The step from the last sample to the first is one any two neighbours inside might take.
+    std::vector<int> steps;
+    for (std::size_t i = 1; i < s.size(); ++i) steps.push_back(std::abs(s[i] - s[i - 1]));
+    std::sort(steps.begin(), steps.end());
+    EXPECT_LE(std::abs(s.front() - s.back()), steps[steps.size() * 99 / 100]);
   }
 }
 

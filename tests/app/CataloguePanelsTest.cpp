@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Screen.h"
 #include "engine/ads/SimulatedAdNetwork.h"
 #include "engine/backends/headless/HeadlessBackend.h"
 #include "engine/backends/sdl/SoftwareCanvas.h"
@@ -266,9 +268,9 @@ TEST_F(CataloguePanels, EveryWindowShapeShowsItsFirstRowOfCardsWhole) {
 TEST_F(CataloguePanels, ALanguageThatIsNotRegisteredFallsBackToEnglishWithAWarning) {
   Launch({1080, 1920});
   panel->ShowGames("de", nullptr);
-  EXPECT_EQ(log.lines().front(),
-            (LogLine{LogLevel::Warning,
-                     "Language [de] is not registered. Language is set to \"en\". Registered Languages [en, tr]"}));
+  EXPECT_EQ(log.lines().front(), (LogLine{LogLevel::Warning,
+                                          "Language [de] is not registered. Language is set to \"en\". Registered "
+                                          "Languages [az, en, fr, it, tr, zh]"}));
   EXPECT_EQ(LanguageSupport::selectedLanguage(), "en");
   EXPECT_EQ(panel->textTitle->text, "OUR OTHER GAMES");
   EXPECT_EQ(panel->gameDetailList[0]->textButtonDownload->text, "DOWNLOAD");
@@ -505,3 +507,53 @@ TEST(CataloguePanelColours, TheDefaultSetIsReportedOnceAndAnyChangeSilencesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle on screen in pixels from the top left: left, top, right, bottom.
+std::array<int, 4> ScreenBox(const Engine::RectTransform* rect) {
+  const auto corners = rect->GetWorldCorners();
+  const Engine::Vector3 low = Engine::Camera::main()->WorldToScreenPoint(corners[0]);
+  const Engine::Vector3 high = Engine::Camera::main()->WorldToScreenPoint(corners[2]);
+  const int height = Engine::Screen::height();
+  return {static_cast<int>(std::lround(low.x)), height - static_cast<int>(std::lround(high.y)),
+          static_cast<int>(std::lround(high.x)), height - static_cast<int>(std::lround(low.y))};
+}
+
+// Pixels of text (bright on the card's colour) in a box of the canvas.
+int TextInk(const Engine::SoftwareCanvas& canvas, std::array<int, 4> box) {
+  int ink = 0;
+  for (int y = std::max(0, box[1]); y < std::min(canvas.height(), box[3]); ++y)
+    for (int x = std::max(0, box[0]); x < std::min(canvas.width(), box[2]); ++x)
+      if (const auto p = canvas.PixelAt(x, y); p[0] > 170 && p[1] > 170) ++ink;
+  return ink;
+}
+
+}  // namespace
+
+TEST_F(CataloguePanels, AStoresLongNameAndDescriptionStayInsideTheirCardAsTheWindowTurns) {
+  ZVGameData tide("tide", "market://details?id=com.example.tide", "itms-apps://apps.example.com/app/tide", 1, 1);
+  tide.addDetail("en", "Tide Cards: Solitaire by the Sea of Evening Stars",
+                 "A patience game that follows the tides: the sea deals the cards, the moon turns them over, and "
+                 "each harbour you clear opens a new shore for the fleet.");
+  Launch({1080, 1920}, true, std::vector{tide});
+  ShowAndSettle("en");
+  for (const Engine::Vector2Int screen : {Engine::Vector2Int{1080, 1920}, Engine::Vector2Int{1920, 1080}}) {
+    SCOPED_TRACE(screen.x);
+    backend.config().screenSize = screen;
+    app->RunFrames(3);
+    const PanelZVGameDetail* card = panel->gameDetailList.at(0);
+    ASSERT_EQ(card->textTitle->text, "Tide Cards: Solitaire by the Sea of Evening Stars");
+    Engine::SoftwareCanvas canvas(screen.x, screen.y);
+    canvas.Render(app->scene());
+    const auto whole = ScreenBox(card->rectTransform());
+    const auto title = ScreenBox(card->textTitle->rectTransform());
+    const auto detail = ScreenBox(card->textDetail->rectTransform());
+    const auto button = ScreenBox(card->buttonDownload->rectTransform());
+    EXPECT_GT(TextInk(canvas, title), 200);
+    EXPECT_GT(TextInk(canvas, detail), 200);
+    EXPECT_EQ(TextInk(canvas, {title[2] + 2, title[1], whole[2], title[3]}), 0) << "no name past its box";
+    EXPECT_EQ(TextInk(canvas, {detail[0], detail[3] + 2, detail[2], button[1] - 2}), 0)
+        << "no description under its box, above the buttons";
+  }
+}

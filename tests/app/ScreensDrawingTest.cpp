@@ -23,13 +23,19 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/GameController.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelChapterEnd.h"
+#include "game/screens/PanelConfirm.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelNeedNuts.h"
 #include "game/screens/PanelRetry.h"
+#include "game/screens/PanelStatistics.h"
 #include "support/ScopedAppFolders.h"
+#include "zv/language/PanelLanguageSelection.h"
+#include "zv/rating/Feedback.h"
 
 using namespace Engine;
 
@@ -76,6 +82,35 @@ struct DrawnGame {
     }
   }
 
+  // Every text shown, as the renderer lays it out (shrunk, cut with an ellipsis): the block fits its
+  // box. A field's text that keeps its end in view scrolls instead, and is left out.
+  void CheckTextsFit(const char* screen) {
+    SCOPED_TRACE(screen);
+    Draw();
+    const float pixelsPerWorldUnit = 960.0f / (2 * Camera::main()->orthographicSize);
+    SceneRenderer& renderer = canvas.renderer();
+    TextCache& texts = renderer.texts();
+    for (Text* text : app->scene().FindObjectsOfType<Text>()) {
+      if (text->text.empty() || !text->isActiveAndEnabled() || text->overflow == TextOverflow::KeepEnd) continue;
+      SCOPED_TRACE(text->gameObject()->name() + ": " + text->text);
+      ++checked;
+      const Rect area = text->rectTransform()->rect();
+      const float unitsToPixels = text->transform()->lossyScale().x * pixelsPerWorldUnit;
+      const int width = static_cast<int>(std::floor(area.width * unitsToPixels)),
+                height = static_cast<int>(std::floor(area.height * unitsToPixels));
+      const int wrap = text->wrap ? std::max(1, width) : 0;
+      TextCache::Style style{static_cast<int>(std::lround(text->fontSize * unitsToPixels)),
+                             text->fontStyle == FontStyle::Bold, wrap, TextCache::Align::Center, text->lineSpacing};
+      if (text->resizeTextForBestFit)
+        style.pixelSize = texts.FitSize(text->text, style, width, height,
+                                        std::max(1, static_cast<int>(std::lround(text->minFontSize * unitsToPixels))));
+      const std::string& shown = renderer.ShownText(*text, style.pixelSize, wrap, width, height);
+      const TextCache::Rendered& block = texts.Get(shown, style);
+      EXPECT_LE(block.width, width + 1);
+      EXPECT_LE(block.height, height + 1);
+    }
+  }
+
   ::Test::ScopedAppFolders folders;
   HeadlessBackend backend{{{540, 960}, {}, 1.0 / 60}};
   std::unique_ptr<Application> app;
@@ -108,6 +143,62 @@ TEST(ScreensDrawing, TheLongestCaptionsOfEachLanguageFitTheirButtons) {
     MenuController::Instance()->menuLevelItems[1]->UserTapped();
     game.CheckCaptionsFit("confirm panel");
     EXPECT_GE(game.checked, 8);
+  }
+}
+
+TEST(ScreensDrawing, EveryTextOfEveryPanelFitsItsBoxInEachLanguage) {
+  for (const char* locale : {"zh", "az", "fr", "tr", "it", "en"}) {
+    SCOPED_TRACE(locale);
+    DrawnGame game(locale);
+    ProgressManager::Instance()->hazelnuts(30);
+    game.CheckTextsFit("menu");
+    MenuController::Instance()->StartChapter(0);
+    game.CheckTextsFit("level panel");
+    GameController* play = GameController::Instance();
+    play->currentLevel = 8;
+    play->tappedLevel = 7;
+    play->chapterScore = 23456;
+    play->tappedNumbers = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    play->tapDurations = {0.41f, 0.62f, 1.03f, 0.2f, 3.5f, 0.77f, 0.9f, 1.4f, 0.33f};
+    PanelLevelStart::Instance()->Show();
+    game.CheckTextsFit("level results");
+    PanelLevelStart::Instance()->Hide();
+    game.app->scene().FindObjectOfType<PanelRetry>()->Show();
+    game.CheckTextsFit("retry panel");
+    game.app->scene().FindObjectOfType<PanelRetry>()->TappedCancel();
+    game.CheckTextsFit("chapter end");
+    PanelChapterEnd::Instance()->TappedCancel();
+    PanelNeedNuts::Instance()->Show(1);
+    game.CheckTextsFit("need hazelnuts");
+    PanelNeedNuts::Instance()->TappedCancel();
+    MenuController::Instance()->menuLevelItems[1]->UserTapped();
+    game.CheckTextsFit("confirm panel");
+    PanelConfirm::Instance()->UserTappedCancel();
+    PanelStatistics::Instance()->Show();
+    game.app->RunSeconds(1);
+    game.CheckTextsFit("statistics panel");
+    PanelStatistics::Instance()->TappedClose();
+    game.app->RunSeconds(1);
+    ZV::Multilanguage::PanelLanguageSelection::Instance()->Show();
+    game.app->RunSeconds(1);
+    game.CheckTextsFit("language panel");
+    ZV::Multilanguage::PanelLanguageSelection::Instance()->Hide();
+    game.app->RunSeconds(1);
+    ZV::Rate::Feedback* feedback = ZV::Rate::Feedback::Instance();
+    feedback->Show();
+    game.app->RunSeconds(1);
+    game.CheckTextsFit("like panel");
+    feedback->UserTappedLikeOK();
+    game.app->RunSeconds(1);
+    game.CheckTextsFit("rate panel");
+    feedback->UserTappedRateCancel();
+    game.app->RunSeconds(3);
+    feedback->Show();
+    game.app->RunSeconds(1);
+    feedback->UserTappedLikeCancel();
+    game.app->RunSeconds(1);
+    game.CheckTextsFit("feedback form");
+    EXPECT_GE(game.checked, 60);
   }
 }
 

@@ -398,13 +398,18 @@ TEST(ScriptRun, RecordsEveryFrameAsRawRgbAndTheSoundsWithTheirTimes) {
   ASSERT_EQ(run.exitCode, 0) << run.err;
   // One picture of 180x320 a frame: the wait begins in the first frame of 0.1 s and ends in the 46th.
   EXPECT_EQ(std::filesystem::file_size(frames), 46u * 180 * 320 * 3);
-  // The chapter tile and OK, the bot's three taps and the won level's sound, each with the file to mix.
-  const std::string blip = std::string(TOLVU_TEST_ASSET_DIR) + "/Sounds/ButtonBlip.wav";
-  const std::string record = ::Test::ReadText(sounds);
-  EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 6) << record;
-  EXPECT_NE(record.find("0.4000\t" + blip + "\n"), std::string::npos) << record;
-  EXPECT_NE(record.find("3.6000\t" + std::string(TOLVU_TEST_ASSET_DIR) + "/Sounds/WonGame.wav\n"), std::string::npos)
-      << record;
+  // The menu's music, the chapter tile, the play music in its place, OK, the bot's three taps each a
+  // step higher, and the won level's sound, each with the file to mix.
+  const std::string at = std::string(TOLVU_TEST_ASSET_DIR) + "/Sounds/";
+  EXPECT_EQ(::Test::ReadText(sounds), "0.1000\t" + at + "MusicMenu.wav\tloop\n" +      //
+                                          "0.4000\t" + at + "ButtonBlip.wav\n" +       //
+                                          "0.4000\t" + at + "MusicMenu.wav\tstop\n" +  //
+                                          "0.4000\t" + at + "MusicPlay.wav\tloop\n" +  //
+                                          "0.6000\t" + at + "ButtonBlip.wav\n" +       //
+                                          "3.0000\t" + at + "NumberBlip.wav\n" +       //
+                                          "3.3000\t" + at + "NumberBlip_1.wav\n" +     //
+                                          "3.6000\t" + at + "NumberBlip_2.wav\n" +     //
+                                          "3.6000\t" + at + "WonGame.wav\n");
 }
 
 TEST(ScriptCaption, ShowsTheTextOfItsKeyInThePlayersLanguageOverTheGameAndHidesWithoutOne) {

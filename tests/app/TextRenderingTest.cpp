@@ -455,3 +455,72 @@ TEST_F(TextScene, AlignmentPlacesTheLineAtItsSideOfTheRectangle) {
 }
 
 }  // namespace
+
+TEST_F(TextScene, AnEllipsisEndsTheLongestStartThatFitsAtAWordWhereTheScriptHasThem) {
+  struct CutCase {
+    std::string text;
+    int wrapWidth;  // 0: one line
+    int width, height;
+    bool cut;
+    bool atAWord;
+  };
+  const std::string description =
+      "A patience game that follows the tides: the sea deals the cards, the moon turns them over, and each harbour "
+      "you clear opens a new shore.";
+  const std::vector<CutCase> cases{
+      {"Tide Cards", 0, 300, 60, false, false},
+      {"Tide Cards: Solitaire by the Sea of Evening Stars", 0, 300, 60, true, true},
+      {description, 300, 300, 90, true, true},
+      {description, 300, 300, 2000, false, false},
+      {"一款随潮汐起落的单人纸牌游戏：大海发牌，月亮翻牌，你每清空一个港口，就会开启一片新的海岸。", 300, 300, 90, true,
+       false},
+      {"Qiymətləndirməyinizüçünçoxsağolun", 0, 200, 60, true, false},  // one long word: cut inside it
+      {"Far too long", 0, 2, 60, true, false},                         // not even the ellipsis fits: it alone
+  };
+  constexpr int SIZE = 24;
+  Engine::SceneRenderer& renderer = canvas.renderer();
+  Engine::TextCache& texts = renderer.texts();
+  text->overflow = Engine::TextOverflow::Ellipsis;
+  for (const CutCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    text->text = c.text;
+    const std::string shown = renderer.ShownText(*text, SIZE, c.wrapWidth, c.width, c.height);
+    if (!c.cut) {
+      EXPECT_EQ(shown, c.text);
+      continue;
+    }
+    ASSERT_TRUE(shown.ends_with("…")) << shown;
+    const std::string kept = shown.substr(0, shown.size() - std::string("…").size());
+    EXPECT_TRUE(c.text.starts_with(kept)) << shown;
+    EXPECT_LT(kept.size(), c.text.size());
+    if (c.width > 10) {
+      const Engine::TextCache::Rendered& block =
+          texts.Get(shown, {SIZE, false, c.wrapWidth, Engine::TextCache::Align::Center, 1});
+      EXPECT_LE(block.height, c.height);
+      if (c.wrapWidth == 0) {
+        EXPECT_LE(block.width, c.width);
+      }
+    }
+    if (c.atAWord) {
+      EXPECT_EQ(c.text[kept.size()], ' ') << "the last word is left out whole: " << shown;
+    }
+  }
+  text->text = description;
+  text->overflow = Engine::TextOverflow::Overflow;
+  EXPECT_EQ(renderer.ShownText(*text, SIZE, 300, 300, 30), description) << "only a text asked to is cut";
+}
+
+TEST_F(TextScene, ATextCutWithAnEllipsisDrawsInsideItsRectangle) {
+  std::string story;
+  while (story.size() < 600) story += "The sea deals the cards and the moon turns them over. ";
+  text->text = story;
+  text->overflow = Engine::TextOverflow::Ellipsis;
+  const Ink cut = Draw();
+  EXPECT_GT(cut.pixels, 2000);
+  EXPECT_EQ(cut.outside, 0);
+  text->text = "潮汐" + story;
+  text->wrap = false;
+  const Ink line = Draw();
+  EXPECT_GT(line.pixels, 500) << "even a line too long for the renderer to lay out is drawn, cut";
+  EXPECT_EQ(line.outside, 0) << "one line, cut at the rectangle's width";
+}

@@ -290,16 +290,21 @@ TEST(ButtonSounds, EveryMenuButtonSoundsWhenItActs) {
   ::Test::GameHarness game(8, {}, NO_VIDEOS);
   game.Frames(2);
   const std::vector<std::string> blip{"Sounds/ButtonBlip"};
+  // What comes back on brings the menu's music with it.
+  const std::vector<std::string> withMusic{"Sounds/MusicMenu", "Sounds/ButtonBlip"};
   struct Case {
     const char* button;
     bool opens;  // something that the back button then closes
+    std::vector<std::string> sounds;
   };
   // Off and on again: the blip is heard before the sound goes and after it comes back.
-  for (const Case& press : {Case{"buttonSound", false}, Case{"buttonSound", false}, Case{"TappedHelp", true},
-                            Case{"TappedRateGame", true}, Case{"buttonAddRewardedAds", false}}) {
+  for (const Case& press :
+       {Case{"buttonSound", false, blip}, Case{"buttonSound", false, withMusic}, Case{"buttonMusic", false, blip},
+        Case{"buttonMusic", false, withMusic}, Case{"TappedHelp", true, blip}, Case{"TappedRateGame", true, blip},
+        Case{"buttonAddRewardedAds", false, blip}}) {
     game.TakeSounds();
     game.TapNamed(press.button);
-    EXPECT_EQ(game.TakeSounds(), blip) << press.button;
+    EXPECT_EQ(game.TakeSounds(), press.sounds) << press.button;
     if (press.opens) Back(game);
     game.Seconds(1.5);
   }

@@ -103,9 +103,10 @@ TEST(LevelFlow, FirstTapIsTimedFromWhiteningAndALevelScoresItsTaps) {
   EXPECT_TRUE(PanelLevelStart::Instance()->isShown());
   EXPECT_EQ(controller->levelProgressSprites[0]->color, GameController::PROGRESS_DONE);
   EXPECT_EQ(controller->levelProgressSprites[1]->color, GameController::PROGRESS_DARK);
-  EXPECT_EQ(game.TakeSounds(), (std::vector<std::string>{"Sounds/ButtonBlip", "Sounds/ButtonBlip", "Sounds/ButtonBlip",
-                                                         "Sounds/ButtonBlip", "Sounds/WonGame"}))
-      << "OK, three correct taps, the won level";
+  EXPECT_EQ(game.TakeSounds(),
+            (std::vector<std::string>{"Sounds/MusicMenu", "Sounds/MusicPlay", "Sounds/ButtonBlip", "Sounds/NumberBlip",
+                                      "Sounds/NumberBlip_1", "Sounds/NumberBlip_2", "Sounds/WonGame"}))
+      << "the menu's music, the play music, OK, three correct taps each a step higher, the won level";
   EXPECT_EQ(ProgressManager::Instance()->chapterBestLevels()[0], 1);
   EXPECT_EQ(ProgressManager::Instance()->chapterBestScores()[0], 750);
 }

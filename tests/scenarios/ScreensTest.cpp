@@ -175,6 +175,34 @@ TEST(LevelResult, ListsTheTapsOfTheLevelJustPlayedWithTheirTotal) {
   EXPECT_EQ(Row(rows[7]), (std::vector<std::string>(4)));
 }
 
+TEST(LevelResult, TheListAndTheEndPanelSayWhichLevelsTheyCount) {
+  ::Test::GameHarness game(1, {}, NO_VIDEOS);
+  ProgressManager::Instance()->hazelnuts(100);
+  game.TapNamed("Row_0_Col_0");
+  const PanelLevelStart* start = PanelLevelStart::Instance();
+  EXPECT_FALSE(start->textListCaption->gameObject()->activeSelf()) << "no list before the first level";
+
+  game.TapNamed("UserTappedOK");
+  PlayWithGaps(game, {24, 36, 60});
+  EXPECT_EQ(start->textLevelName->text, "Level 2");
+  EXPECT_TRUE(start->textListCaption->gameObject()->activeSelf());
+  EXPECT_EQ(start->textListCaption->text, "Level 1 results") << "the list is of the level just played";
+
+  game.TapNamed("UserTappedOK");
+  game.FailLevel();
+  game.TapNamed("buttonRetryWithNuts");
+  EXPECT_EQ(start->textLevelName->text, "Level 2");
+  EXPECT_EQ(start->textListCaption->text, "Level 2 results") << "a retried level lists its own taps";
+
+  game.TapNamed("UserTappedOK");
+  game.FailLevel();
+  game.TapNamed("PanelRetry/TappedCancel");
+  const PanelChapterEnd* end = PanelChapterEnd::Instance();
+  ASSERT_TRUE(end->isShown());
+  EXPECT_EQ(end->textLevel->text, "Level 1");
+  EXPECT_EQ(end->textLevelCaption->text, "1 of 20 levels completed");
+}
+
 TEST(ChapterEndPanel, CancelledRetryShowsTheLostRunAndTheRightButtonPlaysItAgain) {
   ::Test::GameHarness game(1, {}, NO_VIDEOS);
   ProgressManager::Instance()->hazelnuts(25);
@@ -186,6 +214,7 @@ TEST(ChapterEndPanel, CancelledRetryShowsTheLostRunAndTheRightButtonPlaysItAgain
   ASSERT_TRUE(panel->isShown());
   EXPECT_EQ(panel->textTitle->text, "Game over");
   EXPECT_EQ(panel->textLevel->text, "") << "no level completed";
+  EXPECT_EQ(panel->textLevelCaption->text, "0 of 20 levels completed");
   EXPECT_EQ(panel->textScore->text, "Score: 0");
   EXPECT_EQ(panel->buttonRight->GetComponent<Image>()->sprite, Art("Images/icon_R"));
   EXPECT_FALSE(panel->textGameComplete->gameObject()->activeSelf());

@@ -192,14 +192,15 @@ test('the help video plays in the browser\'s video element, a touch ends it, and
 
 // (Headless Chromium lets sound start without a gesture whatever its switches say, so only the
 // decoding ahead of the first tap shows here.)
-test('every sound is decoded before the first tap, and the first tap plays its sound', async () => {
+test('every sound is decoded before the first tap, and the first tap plays its sound beside the music', async () => {
   const { context, page } = await open(session.browser, session.url);
-  await page.waitForFunction(() => TolvuWeb.sounds.size === 7 && [...TolvuWeb.sounds.values()].every((sound) => sound.buffer));
+  // Seven effects, eight pitched copies of the number blip and the two music loops.
+  await page.waitForFunction(() => TolvuWeb.sounds.size === 17 && [...TolvuWeb.sounds.values()].every((sound) => sound.buffer));
   // The page holds the sounds' Ogg Vorbis copies only, each decoded to its WAV's samples (the
   // browser's decoder may leave out the last few milliseconds of a short one's silent tail).
   const decoded = await page.evaluate(() => [...TolvuWeb.sounds].map(([path, sound]) =>
     [path, sound.buffer.length, sound.buffer.sampleRate, Array.from(sound.buffer.getChannelData(0).subarray(0, 2000))]));
-  assert.equal(decoded.length, 7);
+  assert.equal(decoded.length, 17);
   for (const [path, length, rate, head] of decoded) {
     assert.match(path, /^\/assets\/Sounds\/\w+\.ogg$/);
     const wave = readFileSync(join(HOST, 'assets', 'Sounds', basename(path, '.ogg') + '.wav'));
@@ -207,6 +208,8 @@ test('every sound is decoded before the first tap, and the first tap plays its s
     const frames = wave.readUInt32LE(data - 4) / wave.readUInt16LE(32);
     assert.equal(rate, wave.readUInt32LE(24), path);
     assert.ok(length <= frames && length >= frames - 256, `${path}: ${length} samples of ${frames}`);
+    // A loop shorter than its WAV would jump where it comes round.
+    if (path.includes('/Music')) assert.equal(length, frames, `${path}: the loop decodes whole`);
     let error = 0, energy = 0;
     head.forEach((sample, i) => {
       const original = wave.readInt16LE(data + 2 * i) / 32768;
@@ -215,14 +218,19 @@ test('every sound is decoded before the first tap, and the first tap plays its s
     });
     assert.ok(error < 0.05 * energy, `${path}: error ${error} against ${energy}`);
   }
-  assert.equal(await page.evaluate(() => TolvuWeb.channels.size), 0);
+  const sounding = () => page.evaluate(() => [...TolvuWeb.channels.values()]
+    .filter((channel) => channel.node !== null).map((channel) => (channel.loop ? 'loop' : 'effect')).sort());
+  // Only the menu's music may sound before the first tap: this browser lets a page play without a
+  // gesture, where a phone's waits for the tap and the music starts with it.
+  assert.deepEqual((await sounding()).filter((kind) => kind !== 'loop'), []);
   await tap(page, 'MenuController/Row_0_Col_0');
-  await page.waitForFunction(() => TolvuWeb.channels.size > 0);
-  assert.deepEqual(await page.evaluate(() => [...TolvuWeb.channels.values()].map((channel) => channel.node !== null)), [true]);
+  await page.waitForFunction(() => [...TolvuWeb.channels.values()].filter((channel) => channel.node !== null).length >= 2);
+  assert.deepEqual(await sounding(), ['effect', 'loop'], 'the tap plays its sound beside the music');
   await context.close();
 });
 
-// A stand-in of the catalogue service: `games` as its list, and each game's picture file.
+// A stand-in of the catalogue service: `games` as its list, and each game's picture file (and its
+// name and description, when it has them).
 async function catalogueService(games) {
   const server = createServer((request, response) => {
     response.setHeader('Access-Control-Allow-Origin', '*');
@@ -231,7 +239,7 @@ async function catalogueService(games) {
       return response.writeHead(200, { 'Content-Type': 'application/json' }).end(JSON.stringify(games.map((game, row) => ({
         _id: game.id, version: { $numberInt: '1' }, rowid: { $numberInt: String(row + 1) },
         ios: 'itms-apps://apps.example.com/app/id1', android: `market://details?id=com.example.${game.id}`,
-        data: { en: { name: `Game ${row}`, detail: 'A game of the same maker.' } },
+        data: { en: { name: game.name ?? `Game ${row}`, detail: game.detail ?? 'A game of the same maker.' } },
       }))));
     }
     const game = games.find((each) => each.id === url.searchParams.get('_id'));
@@ -243,6 +251,27 @@ async function catalogueService(games) {
   await new Promise((done) => server.listen(0, '127.0.0.1', done));
   return { server, base: `http://127.0.0.1:${server.address().port}/incoming_webhook` };
 }
+
+test('a store\'s long name and description are drawn on their card cut with an ellipsis', async (t) => {
+  const name = 'Tide Cards: Solitaire by the Sea of Evening Stars and Silver Moons';
+  const detail = 'A patience game that follows the tides: the sea deals the cards, the moon turns them over, ' +
+    'and each harbour you clear opens a new shore for the fleet to sail to.';
+  const service = await catalogueService([{ id: 'tide', picture: readFileSync(join(PAGE, 'icon-512.png')), name, detail }]);
+  t.after(() => service.server.close());
+  const { context, page } = await open(session.browser, session.url);
+  await restartWithSettings(page, { 'services.catalogueListUrl': `${service.base}/rawdata`,
+    'services.catalogueImageUrl': `${service.base}/image`, 'Localization.selectedLocale': 'en' });
+  await tap(page, 'buttonZVGames', 20000);
+  await page.waitForTimeout(1500);
+  const texts = await page.evaluate(() => [...TolvuWeb.textsDrawn]);
+  for (const whole of [name, detail]) {
+    assert.ok(!texts.includes(whole), `drawn whole: ${whole}`);
+    const cut = texts.filter((text) => text.endsWith('…') && whole.startsWith(text.slice(0, -1)));
+    assert.equal(cut.length, 1, JSON.stringify(texts));
+    assert.equal(whole[cut[0].length - 1], ' ', `a word left out whole: ${cut[0]}`);
+  }
+  await context.close();
+});
 
 test('catalogue pictures of any format the browser decodes are shown and cached, and the list is cut at its view', async (t) => {
   const folder = mkdtempSync(join(tmpdir(), 'tolvu-web-'));

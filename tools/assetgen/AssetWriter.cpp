@@ -93,7 +93,7 @@ void AssetWriter::SliceBorders(const std::string& resourcePath, int left, int bo
   if (!out.flush()) Fail(file.string(), "write failed");
 }
 
-void AssetWriter::Sound(const std::string& resourcePath, const std::vector<float>& samples) {
+void AssetWriter::Sound(const std::string& resourcePath, const std::vector<float>& samples, int sampleRate) {
   const std::filesystem::path file = PrepareFile(resourcePath, ".wav");
   const auto dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
   std::vector<char> bytes;
@@ -105,10 +105,10 @@ void AssetWriter::Sound(const std::string& resourcePath, const std::vector<float
   PutLittleEndian(bytes, 16, 4);  // size of the format chunk
   PutLittleEndian(bytes, 1, 2);   // PCM
   PutLittleEndian(bytes, 1, 2);   // mono
-  PutLittleEndian(bytes, SAMPLE_RATE, 4);
-  PutLittleEndian(bytes, SAMPLE_RATE * 2, 4);  // bytes per second
-  PutLittleEndian(bytes, 2, 2);                // bytes per frame
-  PutLittleEndian(bytes, 16, 2);               // bits per sample
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(sampleRate), 4);
+  PutLittleEndian(bytes, static_cast<std::uint32_t>(sampleRate) * 2, 4);  // bytes per second
+  PutLittleEndian(bytes, 2, 2);                                           // bytes per frame
+  PutLittleEndian(bytes, 16, 2);                                          // bits per sample
   PutTag(bytes, "data");
   PutLittleEndian(bytes, dataBytes, 4);
   for (float sample : samples) {

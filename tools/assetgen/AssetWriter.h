@@ -24,8 +24,8 @@ class AssetWriter {
   void Image(const std::string& resourcePath, const Canvas& canvas, bool drawnByTheGame = true);
   // Nine-slice borders of a stretchable background, in pixels, beside its picture.
   void SliceBorders(const std::string& resourcePath, int left, int bottom, int right, int top);
-  // Mono samples from -1 to 1 at SAMPLE_RATE, stored as 16-bit PCM.
-  void Sound(const std::string& resourcePath, const std::vector<float>& samples);
+  // Mono samples from -1 to 1, stored as 16-bit PCM.
+  void Sound(const std::string& resourcePath, const std::vector<float>& samples, int sampleRate = SAMPLE_RATE);
 
   // Reports a resource that could not be made; the run then ends with a failure.
   void Fail(const std::string& what, const std::string& why);

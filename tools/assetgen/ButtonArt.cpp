@@ -1,6 +1,8 @@
 #include "ButtonArt.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "Glyphs.h"
 
@@ -45,6 +47,12 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
                  Palette::WHITE);
     writer.Image("Images/button_sound_off", canvas);
   }
+  AccentButton(writer, "Images/button_music_on", Glyphs::MusicNotes(c, s));
+  {
+    Canvas canvas = RoundButton(Palette::MID_GREY.Scaled(1.2f), Palette::MID_GREY);
+    canvas.Paint(Glyphs::MusicNotesOff(c, s), Palette::WHITE);
+    writer.Image("Images/button_music_off", canvas);
+  }
   AccentButton(writer, "Images/icon_forward", Glyphs::ForwardArrow(c, s));
   AccentButton(writer, "Images/icon_R", Glyphs::RetryArrow(c, s));
   AccentButton(writer, "Images/button_video", Glyphs::Video(c, s));
@@ -55,6 +63,17 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
                Sdf::Union({Sdf::RoundedBox({c.x - 36, c.y + 22}, 13, 24, 5), Sdf::RoundedBox({c.x, c.y + 4}, 13, 42, 5),
                            Sdf::RoundedBox({c.x + 36, c.y - 14}, 13, 60, 5),
                            Sdf::Capsule({c.x - 58, c.y + 56}, {c.x + 58, c.y + 56}, 5)}));
+  {
+    // A gear: a wheel of eight teeth with a hole in its middle.
+    std::vector<Shape> gear{Sdf::Circle(c, s * 0.3f)};
+    for (int tooth = 0; tooth < 8; ++tooth) {
+      const float angle = static_cast<float>(tooth) * 0.7853982f;
+      const Point out{std::cos(angle), std::sin(angle)};
+      gear.push_back(Sdf::Capsule({c.x + out.x * s * 0.3f, c.y + out.y * s * 0.3f},
+                                  {c.x + out.x * s * 0.4f, c.y + out.y * s * 0.4f}, s * 0.075f));
+    }
+    AccentButton(writer, "Images/button_settings", Sdf::Subtract(Sdf::Union(gear), Sdf::Circle(c, s * 0.13f)));
+  }
   {
     // Grey, so that on the board it stands back from the numbers.
     Canvas canvas = RoundButton(Palette::MID_GREY.Scaled(1.2f), Palette::MID_GREY);
@@ -76,6 +95,8 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   WhiteIcon(writer, "Images/icon_star", Glyphs::Star(middle, 124.0f));
   WhiteIcon(writer, "Images/icon_video", Glyphs::Video(middle, 120.0f));
   WhiteIcon(writer, "Images/icon_check", Glyphs::Check(middle, 118.0f));
+  // The spark of the rewards' bursts.
+  WhiteIcon(writer, "Images/icon_dot", Sdf::Circle(middle, half - 8.0f));
   // The catalogue's pictograms: back, download and share.
   WhiteIcon(writer, "Images/icon_back",
             Sdf::Union({Sdf::Capsule({38, 64}, {94, 64}, 9), Sdf::Capsule({38, 64}, {66, 36}, 9),
@@ -86,6 +107,13 @@ void ButtonArt::Generate(AssetWriter& writer, const GlyphFont& font) {
   WhiteIcon(writer, "Images/icon_share",
             Sdf::Union({Sdf::Circle({90, 32}, 15), Sdf::Circle({38, 64}, 15), Sdf::Circle({90, 96}, 15),
                         Sdf::Capsule({38, 64}, {90, 32}, 6), Sdf::Capsule({38, 64}, {90, 96}, 6)}));
+  // A settings switch: its track, a pill twice as wide as high, and its knob.
+  {
+    Canvas canvas(ButtonArt::ICON_SIZE, ButtonArt::ICON_SIZE / 2);
+    canvas.Paint(Sdf::Capsule({32, 32}, {96, 32}, 30), Palette::WHITE);
+    writer.Image("Images/switch_track", canvas);
+  }
+  WhiteIcon(writer, "Images/dot", Sdf::Circle(middle, half - 2.0f));
   // A disc with the cross cut out reads as a close button in whatever colour it is tinted.
   WhiteIcon(writer, "Images/button_close",
             Sdf::Subtract(Sdf::Circle(middle, half - 2.0f), Glyphs::Cross(middle, 84.0f)));

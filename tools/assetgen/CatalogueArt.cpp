@@ -15,15 +15,20 @@ struct SamplePicture {
   int motif;  // which shapes stand on the picture
 };
 
-// Each game has its own colours; its Turkish picture is the same scene at dusk.
+// Each game has its own colours; its Turkish picture is the same scene at dusk, its Azerbaijani and
+// Chinese ones the English picture.
 const std::vector<SamplePicture>& Pictures() {
   static const std::vector<SamplePicture> pictures = {
       {"tolvu", "en", Color::Rgb255(60, 60, 150), Color::Rgb255(30, 30, 70), 0},
       {"pebble-garden", "en", Color::Rgb255(120, 190, 140), Color::Rgb255(40, 90, 70), 1},
       {"pebble-garden", "tr", Color::Rgb255(200, 130, 90), Color::Rgb255(70, 40, 60), 1},
+      {"pebble-garden", "az", Color::Rgb255(120, 190, 140), Color::Rgb255(40, 90, 70), 1},
+      {"pebble-garden", "zh", Color::Rgb255(120, 190, 140), Color::Rgb255(40, 90, 70), 1},
       {"lumen_fox", "en", Color::Rgb255(240, 170, 70), Color::Rgb255(150, 60, 40), 2},
       {"lumen_fox", "tr", Color::Rgb255(150, 90, 170), Color::Rgb255(50, 30, 80), 2},
       {"tide-cards", "en", Color::Rgb255(80, 170, 220), Color::Rgb255(20, 60, 110), 3},
+      {"tide-cards", "az", Color::Rgb255(80, 170, 220), Color::Rgb255(20, 60, 110), 3},
+      {"tide-cards", "zh", Color::Rgb255(80, 170, 220), Color::Rgb255(20, 60, 110), 3},
   };
   return pictures;
 }

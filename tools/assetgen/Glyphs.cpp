@@ -38,6 +38,25 @@ Shape MuteCross(Point centre, float size) {
                centre, size);
 }
 
+namespace {
+
+Shape Notes() {
+  return Sdf::Union({Sdf::Ellipse({-17.0f, 24.0f}, 12.0f, 9.0f), Sdf::Ellipse({21.0f, 17.0f}, 12.0f, 9.0f),
+                     Sdf::Capsule({-6.5f, 23.0f}, {-6.5f, -22.0f}, 4.0f),
+                     Sdf::Capsule({31.5f, 16.0f}, {31.5f, -29.0f}, 4.0f),
+                     Sdf::Polygon({{-10.5f, -20.0f}, {35.5f, -29.0f}, {35.5f, -42.0f}, {-10.5f, -33.0f}})});
+}
+
+}  // namespace
+
+Shape MusicNotes(Point centre, float size) { return Place(Notes(), centre, size); }
+
+Shape MusicNotesOff(Point centre, float size) {
+  const Shape slash = Sdf::Capsule({-38.0f, -38.0f}, {40.0f, 40.0f}, 5.0f);
+  // A gap on either side of the stroke keeps it readable where it crosses the notes.
+  return Place(Sdf::Union(Sdf::Subtract(Notes(), Sdf::Grow(slash, 6.0f)), slash), centre, size);
+}
+
 Shape ForwardArrow(Point centre, float size) {
   return Place(Sdf::Union({Sdf::Capsule({-32.0f, 0.0f}, {28.0f, 0.0f}, STROKE),
                            Sdf::Capsule({30.0f, 0.0f}, {6.0f, -24.0f}, STROKE),

@@ -11,6 +11,9 @@ namespace Glyphs {
 Shape Speaker(Point centre, float size);
 Shape SoundWaves(Point centre, float size);
 Shape MuteCross(Point centre, float size);
+// Two beamed eighth notes, and the same struck through for music that is off.
+Shape MusicNotes(Point centre, float size);
+Shape MusicNotesOff(Point centre, float size);
 Shape ForwardArrow(Point centre, float size);
 Shape RetryArrow(Point centre, float size);
 Shape Video(Point centre, float size);

@@ -1,5 +1,7 @@
 #include "SoundSet.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -56,11 +58,12 @@ void ButtonLockBlip(AssetWriter& writer) {
   Finish(writer, "Sounds/ButtonLockBlip", synth);
 }
 
-// A crisp, high tick: one number.
-void NumberBlip(AssetWriter& writer) {
+// A crisp, high tick: one number. Each correct tap of a level plays the next copy, a step up a
+// major scale from C6, so a level climbs as it is solved and lands on the won jingle's key.
+void NumberBlip(AssetWriter& writer, int step) {
   Synth synth(AssetWriter::SAMPLE_RATE);
   synth.Add({.duration = 0.07f,
-             .frequency = Pitch(88),
+             .frequency = Pitch(SoundSet::NUMBER_BLIP_BASE + SoundSet::NumberBlipSemitones(step)),
              .glide = 0.92f,
              .amplitude = 0.7f,
              .attack = 0.0015f,
@@ -68,7 +71,7 @@ void NumberBlip(AssetWriter& writer) {
              .release = 0.02f,
              .modulatorRatio = 2.0f,
              .modulationIndex = 0.9f});
-  Finish(writer, "Sounds/NumberBlip", synth);
+  Finish(writer, SoundSet::NumberBlipPath(step), synth);
 }
 
 // A bright rising major arpeggio with a bell-like ring: the level is done.
@@ -160,10 +163,19 @@ void NutsIncrease(AssetWriter& writer) {
 
 }  // namespace
 
+int SoundSet::NumberBlipSemitones(int step) {
+  constexpr std::array<int, NUMBER_BLIP_STEPS> MAJOR_SCALE{0, 2, 4, 5, 7, 9, 11, 12, 14};
+  return MAJOR_SCALE[static_cast<std::size_t>(std::clamp(step, 0, NUMBER_BLIP_STEPS - 1))];
+}
+
+std::string SoundSet::NumberBlipPath(int step) {
+  return step <= 0 ? "Sounds/NumberBlip" : "Sounds/NumberBlip_" + std::to_string(step);
+}
+
 void SoundSet::Generate(AssetWriter& writer) {
   ButtonBlip(writer);
   ButtonLockBlip(writer);
-  NumberBlip(writer);
+  for (int step = 0; step < NUMBER_BLIP_STEPS; ++step) NumberBlip(writer, step);
   WonGame(writer);
   LoseGame(writer);
   CantClick(writer);

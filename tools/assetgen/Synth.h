@@ -22,6 +22,9 @@ class Synth {
   };
 
   explicit Synth(int sampleRate);
+  // A loop of this many seconds: what sounds past its end (a note's tail, an echo) comes round to
+  // its start, so the last sample leads into the first as any two neighbours do.
+  static Synth Loop(int sampleRate, float loopSeconds);
 
   void Add(const Note& note);
   // A feedback delay line: the tail of a small room, for the jingles.
@@ -32,7 +35,10 @@ class Synth {
   const std::vector<float>& samples() const { return _samples; }
 
  private:
+  std::size_t Index(std::size_t at);
+
   int _sampleRate = 44100;
+  std::size_t _loopLength = 0;  // 0: not a loop; the sound grows to hold every note
   std::vector<float> _samples;
 };
 

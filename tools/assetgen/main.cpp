@@ -18,6 +18,7 @@
 #include "GlyphFont.h"
 #include "HazelnutArt.h"
 #include "MascotArt.h"
+#include "MusicSet.h"
 #include "NumberArt.h"
 #include "SoundSet.h"
 
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
   MascotArt::Generate(writer, *font);
   FlagArt::Generate(writer);
   SoundSet::Generate(writer);
+  MusicSet::Generate(writer);
   CatalogueArt::Generate(writer);
   AppIconArt::Generate(writer);
   if (writer.failed()) return 1;

@@ -24,10 +24,11 @@ LANGUAGE=$language LC_ALL=C.UTF-8 "$tolvu" --headless --window $size --frame-tim
   { cat "$work/game.log" >&2; kill $encoder 2>/dev/null; exit 1; }
 wait $encoder
 
-# One input per sound started, delayed to its time and mixed without lowering the others.
+# One input per sound started, delayed to its time and mixed without lowering the others. The
+# game's music (loops) is left out: the video explains the rules over its own sound.
 inputs=() filters="" labels="" count=0
-while IFS=$'\t' read -r seconds file; do
-  [ -f "$file" ] || continue
+while IFS=$'\t' read -r seconds file action; do
+  [ -z "$action" ] && [ -f "$file" ] || continue
   inputs+=(-i "$file")
   count=$((count + 1))
   delay=$(awk -v s="$seconds" 'BEGIN { printf "%d", s * 1000 }')

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
   game->chapterScore = 2412;
   game->tappedNumbers = {1, 3, 4, 6};
   game->tapDurations = {0.412f, 0.587f, 0.994f, 0.31f};
+  game->tappedLevel = 3;
   PanelLevelStart::Instance()->Show();
   shot("level_result");
   PanelLevelStart::Instance()->Hide();

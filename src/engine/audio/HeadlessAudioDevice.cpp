@@ -24,17 +24,29 @@ void HeadlessAudioDevice::Play(int channel, const AudioClip& clip, float volume,
   Channel* c = Find(channel);
   assert(c && "Play on a channel this device did not open");
   if (!c) return;
+  if (IsPlaying(channel)) Note({Time::timeAsDouble(), c->clip, c->loop, true});
   c->playing = true;
+  c->clip = clip.name();
   c->loop = loop;
   c->volume = volume;
   c->endTime = Time::timeAsDouble() + clip.length();
   if (_started.size() >= MAX_RECORDED)
     _started.erase(_started.begin(), _started.begin() + static_cast<std::ptrdiff_t>(MAX_RECORDED / 2));
   _started.push_back({channel, clip.name(), volume, loop, Time::timeAsDouble()});
+  Note({Time::timeAsDouble(), clip.name(), loop, false});
+}
+
+void HeadlessAudioDevice::Note(const Change& change) {
+  if (_changes.size() >= MAX_RECORDED)
+    _changes.erase(_changes.begin(), _changes.begin() + static_cast<std::ptrdiff_t>(MAX_RECORDED / 2));
+  _changes.push_back(change);
 }
 
 void HeadlessAudioDevice::Stop(int channel) {
-  if (Channel* c = Find(channel)) c->playing = false;
+  Channel* c = Find(channel);
+  if (!c) return;
+  if (IsPlaying(channel)) Note({Time::timeAsDouble(), c->clip, c->loop, true});
+  c->playing = false;
 }
 
 void HeadlessAudioDevice::SetVolume(int channel, float volume) {

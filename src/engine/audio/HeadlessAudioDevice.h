@@ -37,9 +37,23 @@ class HeadlessAudioDevice : public AudioDevice {
   // Every Play since construction or the last ClearRecord (at most the latest MAX_RECORDED), in
   // call order.
   const std::vector<Start>& started() const { return _started; }
+  // Starts and stops of clips in call order, for a record of what sounded when; a stop counts only
+  // where it ended a clip that was still sounding (a loop, or an effect cut short).
+  struct Change {
+    double time = 0;
+    std::string_view clip;
+    bool loop = false;
+    bool stop = false;
+    bool operator==(const Change&) const = default;
+  };
+  const std::vector<Change>& changes() const { return _changes; }
+
   // The resource paths of started(), for comparing a whole sequence at once.
   std::vector<std::string> StartedClips() const;
-  void ClearRecord() { _started.clear(); }
+  void ClearRecord() {
+    _started.clear();
+    _changes.clear();
+  }
 
   float Volume(int channel) const;
   int openChannels() const;
@@ -51,13 +65,17 @@ class HeadlessAudioDevice : public AudioDevice {
     bool loop = false;
     float volume = 1;
     double endTime = 0;
+    std::string_view clip;
   };
+
+  void Note(const Change& change);
 
   Channel* Find(int channel);
   const Channel* Find(int channel) const;
 
   std::vector<Channel> _channels;
   std::vector<Start> _started;
+  std::vector<Change> _changes;
 };
 
 }  // namespace Engine

@@ -71,6 +71,12 @@ Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height) {
   return {left, top};
 }
 
+Vector2 PlaceText(const Text& label, Rect area, float width, float height) {
+  Vector2 topLeft = PlaceBlock(label.alignment, area, width, height);
+  if (label.overflow == TextOverflow::KeepEnd && height > area.height) topLeft.y = area.yMin() + height;
+  return topLeft;
+}
+
 Rect FitAspect(Rect area, float aspect) {
   if (aspect <= 0 || area.width <= 0 || area.height <= 0) return area;
   if (area.width / area.height > aspect) {
@@ -236,24 +242,126 @@ void SceneWalk::WalkCanvasTree(const Transform& node, float pixelsPerUnit, float
   }
 }
 
-void SceneWalk::DrawCaret(const InputField& field, float pixelsPerUnit) {
+void SceneWalk::DrawCaret(const InputField& field, float canvasPixelsPerUnit) {
   const Text* label = field.textComponent.get();
   const RectTransform* rect = label ? label->rectTransform() : nullptr;
-  if (!rect || pixelsPerUnit <= 0) return;
+  if (!rect) return;
+  // Measured as the label is laid out, so that it stands where the text ends.
+  const float pixelsPerUnit = TextPixelsPerUnit(*rect, canvasPixelsPerUnit);
+  if (pixelsPerUnit <= 0) return;
   const Rect area = rect->rect();
-  // The caret stands after the last character, one line high; in an empty field, where its text would start.
-  float width = 0, height = label->fontSize * 1.2f * label->lineSpacing;
-  const int pixelSize = static_cast<int>(std::lround(label->fontSize * pixelsPerUnit));
+  // The caret stands after the last character of the last line, one line high; in an empty field,
+  // where its text would start.
+  float width = 0, lastLine = 0, lineHeight = label->drawnFontSize() * 1.2f * label->lineSpacing;
+  float height = lineHeight;
+  const int pixelSize = static_cast<int>(std::lround(label->drawnFontSize() * pixelsPerUnit));
   if (!label->text.empty() && pixelSize >= 1) {
     const int wrapWidth = label->wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
-    if (const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth); block.x > 0 && block.y > 0) {
+    const Vector2Int block = MeasureText(*label, pixelSize, wrapWidth);
+    const TextEnd end = MeasureTextEnd(*label, pixelSize, wrapWidth);
+    if (block.x > 0 && block.y > 0 && end.lineCount > 0) {
       width = static_cast<float>(block.x) / pixelsPerUnit;
       height = static_cast<float>(block.y) / pixelsPerUnit;
+      lastLine = static_cast<float>(std::min(end.lastLineWidth, block.x)) / pixelsPerUnit;
+      lineHeight = height / static_cast<float>(end.lineCount);
+      // A line is measured without the spaces it ends with, but the caret goes past those just typed.
+      const std::size_t kept = label->text.find_last_not_of(' ');
+      const std::size_t spaces = label->text.size() - (kept == std::string::npos ? 0 : kept + 1);
+      if (spaces > 0 && kept != std::string::npos && label->text[kept] != '\n') {
+        const int space = MeasureString("x x", *label, pixelSize, 0).x - MeasureString("xx", *label, pixelSize, 0).x;
+        lastLine += static_cast<float>(std::max(space, 0)) * static_cast<float>(spaces) / pixelsPerUnit;
+      }
     }
   }
-  const Vector2 topLeft = PlaceBlock(label->alignment, area, width, height);
-  DrawRect(_worldToScreen * rect->localToWorld(), {topLeft.x + width, topLeft.y - height, field.caretWidth, height},
+  const Vector2 topLeft = PlaceText(*label, area, width, height);
+  const int place = HorizontalPlace(label->alignment);
+  const float x = std::min(place == 0   ? topLeft.x + lastLine
+                           : place == 1 ? topLeft.x + (width + lastLine) / 2
+                                        : topLeft.x + width,
+                           area.xMax() - field.caretWidth);
+  DrawRect(_worldToScreen * rect->localToWorld(), {x, topLeft.y - height, field.caretWidth, lineHeight},
            field.caretColor);
+}
+
+void SceneWalk::KeyOf(const Text& label, std::initializer_list<int> numbers) {
+  _cutKey.assign(label.text);
+  _cutKey += '\0';
+  for (const int number : numbers) {
+    _cutKey += std::to_string(number);
+    _cutKey += ',';
+  }
+  _cutKey += label.fontStyle == FontStyle::Bold ? 'b' : 'n';
+  _cutKey += std::to_string(std::lround(label.lineSpacing * 100));
+}
+
+Vector2Int SceneWalk::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
+  return MeasureString(label.text, label, pixelSize, wrapWidth);
+}
+
+const std::string& SceneWalk::ShownText(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight) {
+  if (label.overflow != TextOverflow::Ellipsis) return label.text;
+  const auto fits = [&](std::string_view text) {
+    const Vector2Int block = MeasureString(text, label, pixelSize, wrapWidth);
+    // Nothing measured is a text of spaces, or one too large for a renderer to lay out at all.
+    if (block.x <= 0 || block.y <= 0) return text.find_first_not_of(" \n") == std::string_view::npos;
+    return block.y <= maxHeight && (wrapWidth > 0 || block.x <= maxWidth);
+  };
+  KeyOf(label, {pixelSize, wrapWidth, maxWidth, maxHeight, 0});
+  if (const auto found = _cutTexts.find(_cutKey); found != _cutTexts.end()) return found->second;
+  // Kept small: the texts cut are a screen's few, and a screen of new ones starts it again.
+  if (_cutTexts.size() >= 512) _cutTexts.clear();
+  std::string& shown = _cutTexts[_cutKey];
+  if (fits(label.text)) {
+    shown = label.text;
+    return shown;
+  }
+  // Where each character starts, so that a cut never splits one.
+  std::vector<std::size_t> starts;
+  for (std::size_t at = 0; at < label.text.size(); ++at)
+    if ((static_cast<unsigned char>(label.text[at]) & 0xC0) != 0x80) starts.push_back(at);
+  const auto cut = [&](std::size_t characters) {
+    std::string text = label.text.substr(0, characters < starts.size() ? starts[characters] : label.text.size());
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+    return text + "…";
+  };
+  // A longer start never takes less room: the longest that fits is searched by halves.
+  std::size_t low = 0, high = starts.size();
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (fits(cut(middle)))
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  // A word cut short is left out whole where the line keeps most of its width without it.
+  std::size_t end = low;
+  if (end < starts.size() && label.text[starts[end]] != ' ' && end > 0 && label.text[starts[end - 1]] != ' ') {
+    std::size_t space = end;
+    while (space > 0 && end - space < 8 && label.text[starts[space - 1]] != ' ') --space;
+    if (space > 1 && label.text[starts[space - 1]] == ' ') end = space - 1;
+  }
+  shown = cut(end);
+  return shown;
+}
+
+int SceneWalk::FitPixelSize(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight) {
+  if (!label.resizeTextForBestFit) return pixelSize;
+  const int smallest = std::max(1, static_cast<int>(std::lround(label.minFontSize * static_cast<float>(pixelSize) /
+                                                                std::max(label.fontSize, 1e-3f))));
+  const auto fits = [&](int size) {
+    const Vector2Int block = MeasureString(label.text, label, size, wrapWidth);
+    if (block.x <= 0 || block.y <= 0) return label.text.find_first_not_of(" \n") == std::string::npos;
+    return block.x <= maxWidth && block.y <= maxHeight;
+  };
+  if (fits(pixelSize)) return pixelSize;
+  KeyOf(label, {pixelSize, wrapWidth, maxWidth, maxHeight, smallest});
+  if (const auto found = _fitSizes.find(_cutKey); found != _fitSizes.end()) return found->second;
+  if (_fitSizes.size() >= 512) _fitSizes.clear();
+  // The sizes tried shrink by a sixteenth each, as the desktop's text cache tries them.
+  int size = pixelSize;
+  while (size > smallest && !fits(size)) size = std::max(smallest, size * 15 / 16);
+  _fitSizes[_cutKey] = size;
+  return size;
 }
 
 }  // namespace Engine

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Math.h"
@@ -27,6 +31,9 @@ float Scale(const Affine& map);
 int HorizontalPlace(TextAnchor anchor);
 // The upper left corner of a block of text of this size placed in `area` by the anchor.
 Vector2 PlaceBlock(TextAnchor anchor, Rect area, float width, float height);
+// Where a label's block of this size goes in its rectangle: as PlaceBlock, but a text that keeps its
+// end in view and is taller than its rectangle ends at the rectangle's bottom.
+Vector2 PlaceText(const Text& label, Rect area, float width, float height);
 // The part of `area` a picture of this aspect fills when it keeps its shape, centred.
 Rect FitAspect(Rect area, float aspect);
 // A filled image is cut, not squeezed: `area` and `uv` (of the whole picture when called) keep the
@@ -55,6 +62,12 @@ class SceneWalk {
  public:
   virtual ~SceneWalk() = default;
 
+  // What the label shows at this size in a rectangle of `maxWidth` by `maxHeight` pixels: its text,
+  // or for a label that cuts with an ellipsis and does not fit, the longest start of it that fits
+  // with "…" after it, a word of a spaced script left out whole rather than cut. The same in every
+  // renderer, as each measures with its own layout; worked out once for each text and size.
+  const std::string& ShownText(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight);
+
  protected:
   static const Camera* MainCamera(const Scene& scene);
   // Sets the camera's view over `_width` by `_height` pixels and walks the scene.
@@ -66,7 +79,22 @@ class SceneWalk {
   virtual void DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) = 0;
   virtual void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) = 0;
   // The label's text laid out at this size, in pixels; zero when it shows nothing.
-  virtual Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) = 0;
+  Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth);
+  // A string laid out in the label's style at this size, in pixels; zero when it shows nothing.
+  virtual Vector2Int MeasureString(std::string_view text, const Text& label, int pixelSize, int wrapWidth) = 0;
+  // Where the label's last line ends: its width in pixels, and how many lines there are (none when
+  // it shows nothing).
+  struct TextEnd {
+    int lastLineWidth = 0;
+    int lineCount = 0;
+  };
+  virtual TextEnd MeasureTextEnd(const Text& label, int pixelSize, int wrapWidth) = 0;
+  // The pixels per unit a label in this rectangle is laid out at: the canvas's, unless a renderer
+  // lays text out at the size a scaled rectangle shows it.
+  virtual float TextPixelsPerUnit(const RectTransform&, float canvasPixelsPerUnit) { return canvasPixelsPerUnit; }
+  // The size a label that shrinks to fit is laid out at in a rectangle of `maxWidth` by `maxHeight`
+  // pixels: the largest of the sizes tried, never below its smallest, at which it fits.
+  int FitPixelSize(const Text& label, int pixelSize, int wrapWidth, int maxWidth, int maxHeight);
   // A plain rectangle of the colour, `local` in the object's units.
   virtual void DrawRect(const Affine& toScreen, Rect local, Color color) = 0;
   // Keeps later drawing inside the mask's rectangle; false when nothing of it is left to draw
@@ -103,6 +131,12 @@ class SceneWalk {
   void DrawCaret(const InputField& field, float pixelsPerUnit);
 
   std::vector<WorldItem> _world;
+  // Sets _cutKey to the label's text and style with the numbers.
+  void KeyOf(const Text& label, std::initializer_list<int> numbers);
+
+  std::unordered_map<std::string, std::string> _cutTexts;
+  std::unordered_map<std::string, int> _fitSizes;
+  std::string _cutKey;
 };
 
 }  // namespace Engine

@@ -9,8 +9,24 @@
 #include "engine/Log.h"
 #include "engine/internal/LocalizationInternal.h"
 #include "engine/localization/LocalizationSettings.h"
+#include "engine/localization/PluralRules.h"
 
 namespace Engine {
+
+namespace {
+
+// A counted text is counted by its first whole-number argument. For a range ("25–30") that is its
+// start, where the game's languages take the form of its end: the two agree, as no range of the
+// game starts at a number with a form of its own.
+std::optional<long long> CountOf(const FormatArguments& arguments) {
+  for (const FormatArgument& argument : arguments) {
+    if (const int* value = std::get_if<int>(&argument)) return *value;
+    if (const long long* value = std::get_if<long long>(&argument)) return *value;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
 
 LocalizedStringDatabase::~LocalizedStringDatabase() { WaitForLoadingThread(); }
 
@@ -105,10 +121,11 @@ std::string LocalizedStringDatabase::Resolve(const std::string& key, const std::
   const auto failed = [this](const std::string& locale) {
     return _expected.contains(locale) && !_tables.contains(locale);
   };
-  const auto find = [this, &key](const std::string& locale) -> const std::string* {
+  const auto findIn = [this](const std::string& locale, std::string_view name) -> const std::string* {
     const auto table = _tables.find(locale);
-    return table == _tables.end() ? nullptr : table->second.Find(key);
+    return table == _tables.end() ? nullptr : table->second.Find(name);
   };
+  const auto find = [&findIn, &key](const std::string& locale) { return findIn(locale, key); };
 
   std::string shownIn = code;
   const std::string* text = find(code);
@@ -124,6 +141,11 @@ std::string LocalizedStringDatabase::Resolve(const std::string& key, const std::
     return key;
   }
   if (arguments.empty()) return *text;
+  if (const std::optional<long long> count = CountOf(arguments)) {
+    const PluralCategory category = PluralRules::Select(shownIn, *count);
+    if (category != PluralCategory::Other)
+      if (const std::string* form = findIn(shownIn, PluralRules::VariantKey(key, category))) text = form;
+  }
 
   fmt::dynamic_format_arg_store<fmt::format_context> store;
   for (const FormatArgument& argument : arguments)

@@ -37,8 +37,11 @@ using FormatArgument = std::variant<int, long long, float, double, std::string>;
 using FormatArguments = std::vector<FormatArgument>;
 
 // The game's one string table, one file per locale, read on a worker thread and handed to the main
-// thread by Update (or by the next lookup). Lookups made before a locale has arrived wait and
-// complete, in call order, when it is handed over; lookups made afterwards complete at once.
+// thread by Update (or by the next lookup). A counted text has its forms as keys of their own beside
+// it: "KEY#one" (and "KEY#many" and so on, by PluralRules) is used where the lookup's first
+// whole-number argument takes that form in the text's language; "KEY" is the "other" form and the
+// one used whenever the language has no form of its own for the number. Lookups made before a locale has arrived wait
+// and complete, in call order, when it is handed over; lookups made afterwards complete at once.
 class LocalizedStringDatabase {
  public:
   static constexpr const char* FALLBACK_LOCALE = "en";

@@ -6,6 +6,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/RunState.h"
 #include "engine/Scene.h"
 #include "engine/Time.h"
 #include "engine/Transform.h"
@@ -47,7 +48,9 @@ Tween TransformTween(Transform* target, float duration, Get get, Set set) {
   auto core = NewCore(target, duration);
   auto from = std::make_shared<decltype(get(target))>();
   core->capture = [target, from, get] { *from = get(target); };
-  core->apply = [target, from, set](float eased) { set(target, *from, eased); };
+  // With reduced motion the transform takes its end at once and the tween runs out its time, so
+  // what waits on it waits as long as ever.
+  core->apply = [target, from, set](float eased) { set(target, *from, Tweens::reducedMotion() ? 1.0f : eased); };
   return Tween(core);
 }
 
@@ -182,6 +185,16 @@ void Sequence::Kill(bool complete) {
 bool Sequence::IsActive() const { return !_core->finished && !_core->OwnerGone(); }
 
 namespace Tweens {
+
+namespace {
+
+struct Motion : RunState {
+  bool reduced = false;
+};
+
+}  // namespace
+
+bool& reducedMotion() { return PerRun<Motion>().reduced; }
 
 Tween DOMove(Transform* target, Vector3 to, float duration) {
   return TransformTween(

@@ -60,6 +60,9 @@ class Sequence {
 };
 
 namespace Tweens {
+// The player's reduced motion, for the run: moves, turns and punches of transforms jump to their
+// end and keep their durations; fades and counters run as ever.
+bool& reducedMotion();
 Tween DOMove(Transform* target, Vector3 to, float duration);
 Tween DOLocalMove(Transform* target, Vector3 to, float duration);
 Tween DOLocalMoveX(Transform* target, float to, float duration);

@@ -130,11 +130,13 @@ void InputField::Update() {
       continue;
     }
     const std::size_t end = std::min(typed.find('\b', at), typed.size());
-    // Control characters have no place in the text; line breaks only in a multi-line field.
+    // Control characters have no place in the text; line breaks only in a multi-line field. A tab,
+    // as pasted text brings them, is the space it stood for.
     std::string piece;
     for (std::size_t i = at; i < end; ++i) {
       const auto c = static_cast<unsigned char>(typed[i]);
       if ((c >= 0x20 && c != 0x7F) || (multiLine && c == '\n')) piece += typed[i];
+      if (c == '\t') piece += ' ';
     }
     Append(piece);
     at = end;

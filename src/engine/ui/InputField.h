@@ -18,7 +18,8 @@ class Text;
 // A text entry. A tap on it gives it the focus, a touch that begins anywhere else takes the focus
 // away; while focused it takes the text typed each frame (Input::inputString), shows what an input
 // method is still composing after it, and a blinking caret at the end. Its label and placeholder are
-// child texts that the scene sets. A multi-line field keeps the line breaks typed into it.
+// child texts that the scene sets. A multi-line field keeps the line breaks typed into it; one whose
+// label keeps its end in view, under a mask, scrolls with what is typed.
 class InputField : public Component, public IPointerClickHandler {
  public:
   static constexpr Role ROLE = Role::InputField;

@@ -8,8 +8,10 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
 #include "engine/tween/Ease.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "game/gameplay/GameController.h"
+#include "game/settings/PlayerSettings.h"
 
 using Engine::Mathf::PI;
 
@@ -117,11 +119,13 @@ void BoardFeedback::Watch(double now) {
     if (state == cell.seen) continue;
     // A white square goes out only under a correct tap; a failure shows numbers instead.
     if (cell.seen == State::whiteRect && state == State::hidden) {
+      PlayerSettings::Instance()->TapFeedback(true);
       cell.popAt = now;
       _lastPopped = &cell;
       _animating = true;
     }
     if (state == State::failedNumber) {
+      PlayerSettings::Instance()->TapFeedback(false);
       cell.wobbleAt = now;
       if (cell.mark) cell.mark->SetActive(true);
       _animating = true;
@@ -155,6 +159,8 @@ void BoardFeedback::Watch(double now) {
 }
 
 void BoardFeedback::Animate(Cell& cell, double now) {
+  // Reduced motion keeps the fades and colours and drops every swing and growth.
+  const float motion = Engine::Tweens::reducedMotion() ? 0.0f : 1.0f;
   float scale = 1;
   Engine::Color slotColor = _slotColor;
 
@@ -165,26 +171,27 @@ void BoardFeedback::Animate(Cell& cell, double now) {
     cell.flash->gameObject()->SetActive(shown);
     if (shown) {
       // The white square bursts outwards and fades.
-      const float grown = 1 + 0.35f * Engine::Evaluate(Engine::Ease::OutQuad, pop);
+      const float grown = 1 + motion * 0.35f * Engine::Evaluate(Engine::Ease::OutQuad, pop);
       cell.flash->transform()->localScale({grown, grown, 1});
       cell.flash->color.a = 0.8f * (1 - pop) * (1 - pop);
     }
   }
-  if (pop >= 0 && pop <= 1) scale += 0.16f * Punch(pop, 2, 0.5f);
+  if (pop >= 0 && pop <= 1) scale += motion * 0.16f * Punch(pop, 2, 0.5f);
 
   const float wave = Progress(cell.waveAt, WAVE_TIME, now);
   if (wave > 1) cell.waveAt = -1;
   if (wave >= 0 && wave <= 1) {
-    scale += 0.1f * std::sin(wave * PI);
+    scale += motion * 0.1f * std::sin(wave * PI);
     slotColor = Lerp(waveColor, _slotColor, wave);
   }
 
   const float wobble = Progress(cell.wobbleAt, WOBBLE_TIME, now);
   if (wobble > 1) cell.wobbleAt = -1;
-  cell.item->transform()->localRotationZ(wobble >= 0 && wobble <= 1 ? 14 * Punch(wobble, 6, 1) : 0);
+  cell.item->transform()->localRotationZ(wobble >= 0 && wobble <= 1 ? motion * 14 * Punch(wobble, 6, 1) : 0);
   if (cell.mark && wobble >= 0 && wobble <= 1) {
     // The ring lands a little large and settles on the square.
-    const float landed = 1 + 0.3f * (1 - Engine::Evaluate(Engine::Ease::OutQuad, std::min(1.0f, wobble * 2.5f)));
+    const float landed =
+        1 + motion * 0.3f * (1 - Engine::Evaluate(Engine::Ease::OutQuad, std::min(1.0f, wobble * 2.5f)));
     cell.mark->transform()->localScale({landed, landed, 1});
   }
 
@@ -196,7 +203,8 @@ void BoardFeedback::Animate(Cell& cell, double now) {
 void BoardFeedback::Animate(Square& square, double now) {
   const float punch = Progress(square.punchAt, SQUARE_PUNCH_TIME, now);
   if (punch > 1) square.punchAt = -1;
-  const float scale = punch >= 0 && punch <= 1 ? 1 + 0.5f * Punch(punch, 3, 0.5f) : 1;
+  const float motion = Engine::Tweens::reducedMotion() ? 0.0f : 1.0f;
+  const float scale = punch >= 0 && punch <= 1 ? 1 + motion * 0.5f * Punch(punch, 3, 0.5f) : 1;
   square.image->transform()->localScale({scale, scale, 1});
   _animating = _animating || square.punchAt >= 0;
 }

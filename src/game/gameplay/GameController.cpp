@@ -23,6 +23,7 @@
 #include "game/screens/PanelChapterEnd.h"
 #include "game/screens/PanelEarnedNuts.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/RewardEffects.h"
 #include "zv/events/EventManager.h"
 
 using Engine::Vector2Int;
@@ -181,6 +182,12 @@ void GameController::StartChapter(int /*chapter*/) {
   UpdateGameAreaElements();
   chapterScore = 0;
   currentLevel = 0;
+  // The bests this run has to beat for its "New best!" moment.
+  ProgressManager* progress = ProgressManager::Instance();
+  const auto played = static_cast<std::size_t>(progress->lastSelectedChapter());
+  _bestLevelToBeat = progress->chapterBestLevels()[played];
+  _bestScoreToBeat = progress->chapterBestScores()[played];
+  _newBestShown = false;
   for (Engine::Image* square : levelProgressSprites) square->color = PROGRESS_DARK;
   HistoryManager::Instance()->RunStarted(ProgressManager::Instance()->lastSelectedChapter());
   ZV::Events::EventManager::TriggerEvent(GameEvent::SELECTED_CHAPTER_STARTED);
@@ -218,6 +225,7 @@ Engine::Routine GameController::InitLevel() {
   co_await Engine::WaitUntil{[this, whiten] { return levelTime() + 1e-9 >= whiten; }, whiten - levelTime()};
 
   tapDurations.clear();
+  tappedLevel = currentLevel;
   ResetTapTimer();
   for (const Vector2Int at : _chosenPositions) {
     NumberItem* cell = numberGrid[static_cast<std::size_t>(at.x)][static_cast<std::size_t>(at.y)];
@@ -251,7 +259,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
       }
       RefreshTapTimer();
       tappedNumbers.push_back(item->number);
-      AudioManager::Instance()->playButtonBlip();
+      AudioManager::Instance()->playNumberBlip(static_cast<int>(tappedNumbers.size()) - 1);
       item->HideEverything();
       selectedNumbers.erase(selectedNumbers.begin());
       tapDurations.push_back(tapTimeDuration);
@@ -259,6 +267,7 @@ void GameController::TappedNumberItem(NumberItem* item) {
       if (!selectedNumbers.empty()) return;
 
       _levelRunning = false;
+      RewardEffects::Instance()->LastTap(item->transform()->position());
       AudioManager::Instance()->playWon();
       levelProgressSprites[static_cast<std::size_t>(currentLevel)]->color = PROGRESS_DONE;
       currentLevel += 1;
@@ -295,12 +304,24 @@ void GameController::UpdateHighscores() {
   if (progress->chapterBestScores()[chapter] < static_cast<float>(chapterScore))
     progress->chapterBestScores()[chapter] = static_cast<float>(chapterScore);
   progress->Save();
+  // Once a run, where it first goes past a best that an earlier run set.
+  const bool beaten = (_bestScoreToBeat > 0 && static_cast<float>(chapterScore) > _bestScoreToBeat) ||
+                      (_bestLevelToBeat > 0 && currentLevel > _bestLevelToBeat);
+  if (beaten && !_newBestShown) {
+    _newBestShown = true;
+    RewardEffects::Instance()->NewBest();
+  }
 }
 
 void GameController::CompeteChapter() {
   UpdatePoint();
   PanelEarnedNuts::Instance()->SendNuts(static_cast<int>(tappedNumbers.size()));
   ProgressManager* progress = ProgressManager::Instance();
+  if (progress->lastSelectedChapter() == ProgressManager::CHAPTER_COUNT - 1) {
+    RewardEffects::Instance()->GameComplete();
+  } else {
+    RewardEffects::Instance()->ChapterComplete();
+  }
   // The last chapter has no successor: finishing it leaves both indexes on it.
   if (progress->lastSelectedChapter() == progress->lastUnlockedChapter() &&
       progress->lastUnlockedChapter() < ProgressManager::CHAPTER_COUNT - 1) {

@@ -38,6 +38,8 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   std::vector<int> tappedNumbers;
   float tapTimeDuration = 0;
   std::vector<float> tapDurations;
+  // The index of the level whose taps tapDurations holds: the one played last, or the one failed.
+  int tappedLevel = 0;
   int chapterScore = 0;
 
   static constexpr Engine::Color PROGRESS_DARK{0.2f, 0.2f, 0.2f, 1};
@@ -96,6 +98,9 @@ class GameController : public ZV::Singleton::Singleton<GameController> {
   bool _levelRunning = false;
   double _pausedAt = -1;
   double _pausedTotal = 0;
+  int _bestLevelToBeat = 0;
+  float _bestScoreToBeat = 0;
+  bool _newBestShown = false;
   std::vector<NumberItem*> _cells;
   std::vector<Engine::Vector2Int> _freePositions;
   std::vector<Engine::Vector2Int> _chosenPositions;

@@ -8,6 +8,9 @@ struct TextType {
   static constexpr const char* TOTAL = "TOTAL";
   static constexpr const char* LEVEL_X = "LEVEL_X";
   static constexpr const char* SCORE_X = "SCORE_X";
+  // Beyond the panels' own texts: what the result list and the end panel count.
+  static constexpr const char* LEVEL_X_RESULTS = "LEVEL_X_RESULTS";
+  static constexpr const char* LEVELS_COMPLETED_X_OF_Y = "LEVELS_COMPLETED_X_OF_Y";
   static constexpr const char* X_MS = "X_MS";
   static constexpr const char* TITLE_WIN = "TITLE_WIN";
   static constexpr const char* TITLE_LOST = "TITLE_LOST";
@@ -22,6 +25,8 @@ struct TextType {
   static constexpr const char* TITLE_UNLOCK_NEW_CHAPTER = "TITLE_UNLOCK_NEW_CHAPTER";
   static constexpr const char* DESC_UNLOCK_NEW_CHAPTER = "DESC_UNLOCK_NEW_CHAPTER";
   static constexpr const char* DESC_GAME_COMPLETE = "DESC_GAME_COMPLETE";
+  static constexpr const char* NEW_BEST = "NEW_BEST";
+  static constexpr const char* GAME_COMPLETE_CHEER = "GAME_COMPLETE_CHEER";
   static constexpr const char* DESC_HOW_TO_PLAY = "DESC_HOW_TO_PLAY";
   static constexpr const char* WORD_LANG_KEY = "WORD_LANG_KEY";
   static constexpr const char* LANG_NAME = "LANG_NAME";

@@ -32,5 +32,13 @@ std::filesystem::path HelpVideo::FileFor(std::string_view languageCode) {
 void HelpVideo::Play(const Engine::Object* owner, std::function<void()> onEnd) {
   const std::string language =
       Engine::LocalizationSettings::isInitialized() ? Engine::LocalizationSettings::SelectedLocale().code : "";
-  Engine::VideoPlayer::Play(FileFor(language), owner, std::move(onEnd), AudioManager::Instance()->isSoundOn());
+  // The video has its own sound: the music waits for it.
+  AudioManager::Instance()->pauseMusic(true);
+  Engine::VideoPlayer::Play(
+      FileFor(language), owner,
+      [onEnd = std::move(onEnd)] {
+        AudioManager::Instance()->pauseMusic(false);
+        if (onEnd) onEnd();
+      },
+      AudioManager::Instance()->isSoundOn());
 }

@@ -24,6 +24,7 @@
 #include "game/screens/MenuLevelItem.h"
 #include "game/screens/PanelEarnedNuts.h"
 #include "game/screens/PanelLevelStart.h"
+#include "game/screens/PanelSettings.h"
 #include "game/screens/PanelVisibility.h"
 #include "zv/events/EventManager.h"
 #include "zv/gamelist/GameListParams.h"
@@ -107,6 +108,7 @@ void MenuController::ShowMenu() {
     textRewardInfo->text = fmt::format("+{}~{}", ProgressManager::MIN_REWARD_NUTS, ProgressManager::MAX_REWARD_NUTS);
   if (containerButtons) containerButtons->SetActive(true);
   if (containerLevels) SetPanelShown(containerLevels->gameObject(), "MenuController", true);
+  AudioManager::Instance()->playMusicMenu();
 }
 
 void MenuController::HideMenu() {
@@ -119,6 +121,7 @@ void MenuController::StartChapter(int chapter) {
   GameController::Instance()->StartChapter(chapter);
   PanelLevelStart::Instance()->Show();
   HideMenu();
+  AudioManager::Instance()->playMusicPlay();
 }
 
 void MenuController::UpdateNutsWithAnimation(int previousValue, int change) {
@@ -150,10 +153,16 @@ void MenuController::GiveVideoPrize() {
 }
 
 void MenuController::ShowSoundState() {
-  auto* image = buttonSound ? buttonSound->GetComponent<Engine::Image>() : nullptr;
-  if (!image) return;
-  image->sprite = Engine::Resources::Load<Engine::Sprite>(
-      AudioManager::Instance()->isSoundOn() ? "Images/button_sound_on" : "Images/button_sound_off");
+  const AudioManager* audio = AudioManager::Instance();
+  if (auto* image = buttonSound ? buttonSound->GetComponent<Engine::Image>() : nullptr)
+    image->sprite = Engine::Resources::Load<Engine::Sprite>(audio->isSoundOn() ? "Images/button_sound_on"
+                                                                               : "Images/button_sound_off");
+  if (auto* image = buttonMusic ? buttonMusic->GetComponent<Engine::Image>() : nullptr) {
+    image->sprite = Engine::Resources::Load<Engine::Sprite>(audio->isMusicOn() ? "Images/button_music_on"
+                                                                               : "Images/button_music_off");
+    // No music plays without sound: the switch is dimmed and keeps its setting.
+    image->color = audio->isSoundOn() ? Engine::Color::White() : Engine::Color{0.5f, 0.5f, 0.5f, 1};
+  }
 }
 
 void MenuController::TappedSoundToggle() {
@@ -166,6 +175,17 @@ void MenuController::TappedSoundToggle() {
   ShowSoundState();
 }
 
+void MenuController::TappedMusicToggle() {
+  AudioManager* audio = AudioManager::Instance();
+  if (!audio->isSoundOn()) {
+    audio->playButtonLockedBlip();
+    return;
+  }
+  audio->toggleMusic();
+  audio->playButtonBlip();
+  ShowSoundState();
+}
+
 void MenuController::TappedHelp() {
   AudioManager::Instance()->playButtonBlip();
   HelpVideo::Play(this);
@@ -174,6 +194,11 @@ void MenuController::TappedHelp() {
 void MenuController::TappedRateGame() {
   AudioManager::Instance()->playButtonBlip();
   if (feedbackPanel) feedbackPanel->Show();
+}
+
+void MenuController::TappedSettings() {
+  AudioManager::Instance()->playButtonBlip();
+  if (panelSettings) panelSettings->Show();
 }
 
 void MenuController::TappedShowGames() {

@@ -15,6 +15,7 @@ class RectTransform;
 class Text;
 }  // namespace Engine
 class MenuLevelItem;
+class PanelSettings;
 namespace ZV::Rate {
 class Feedback;
 }
@@ -37,9 +38,12 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
   Engine::Text* textRewardInfo = nullptr;
   Engine::Button* buttonAddRewardedAds = nullptr;
   Engine::Button* buttonSound = nullptr;
+  // The music switch beside the sound switch; dimmed while sound is off.
+  Engine::Button* buttonMusic = nullptr;
   Engine::Button* buttonZVGames = nullptr;
   ZV::Rate::Feedback* feedbackPanel = nullptr;
   ZV::GameList::PanelZVGameList* panelZVGameList = nullptr;
+  PanelSettings* panelSettings = nullptr;
   std::vector<MenuLevelItem*> menuLevelItems;
 
   void ShowMenu();
@@ -51,12 +55,14 @@ class MenuController : public ZV::Singleton::Singleton<MenuController> {
 
   void TappedHelp();
   void TappedSoundToggle();
+  void TappedMusicToggle();
   void TappedShowGames();
   void TappedRateGame();
+  void TappedSettings();
   void UserTappedRewardedVideo();
 
  protected:
-  // Runs at creation: listens for rewarded videos and shows the sound switch's state.
+  // Runs at creation: listens for rewarded videos and shows the sound and music switches' state.
   void Awake() override;
   // Runs before the first frame: hides the other-games button, builds the tiles, opens the menu.
   void Start() override;

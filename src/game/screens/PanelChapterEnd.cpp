@@ -51,6 +51,9 @@ void PanelChapterEnd::Show() {
   } else {
     textLevel->text.clear();
   }
+  if (textLevelCaption)
+    Utility::UpdateText(textLevelCaption, TextType::LEVELS_COMPLETED_X_OF_Y,
+                        {game->currentLevel, ProgressManager::LEVELS_IN_CHAPTER});
   Utility::UpdateText(textScore, TextType::SCORE_X, {game->chapterScore});
   if (textGameComplete) {
     textGameComplete->gameObject()->SetActive(gameComplete);

@@ -19,6 +19,8 @@ class PanelChapterEnd : public ZV::Singleton::Singleton<PanelChapterEnd> {
   Engine::Text* textScore = nullptr;
   // Shown only when the last chapter was won: there is no chapter left to play.
   Engine::Text* textGameComplete = nullptr;
+  // Under textLevel, what its number counts: the levels completed of the chapter's.
+  Engine::Text* textLevelCaption = nullptr;
   Engine::Image* imageChapterLeft = nullptr;
   Engine::Image* imageChapterRight = nullptr;
   // Tolvi between the emblems: cheering when the chapter was won, smiling otherwise.

@@ -13,6 +13,7 @@
 #include "game/Constants.h"
 #include "game/progress/ProgressManager.h"
 #include "game/screens/MenuController.h"
+#include "game/screens/RewardEffects.h"
 #include "zv/events/EventManager.h"
 
 using namespace Engine;
@@ -62,6 +63,7 @@ void PanelEarnedNuts::CollectNuts(int amount) {
     Transform* nut = nuts[static_cast<std::size_t>(i)]->transform();
     Sequence sequence(this);
     sequence.Append(Tweens::DOMove(nut, target, 1).SetEase(Ease::InOutCubic))
+        .AppendCallback(this, [] { RewardEffects::Instance()->HazelnutLanded(); })
         .Append(Tweens::DOLocalMove(nut, pos1->localPosition(), 0))
         .SetDelay(0.5f * static_cast<float>(i) / static_cast<float>(activatedNutsCount));
     Tweens::DORotateZ(nut, 360.0f * Random::Range(0.5f, 1.5f), 1);

@@ -35,6 +35,11 @@ void PanelLevelStart::Show() {
     textHint->gameObject()->SetActive(game->currentLevel == 0);
     if (game->currentLevel == 0) Utility::UpdateText(textHint, TextType::DESC_HOW_TO_PLAY);
   }
+  if (textListCaption) {
+    textListCaption->gameObject()->SetActive(game->currentLevel != 0);
+    if (game->currentLevel != 0)
+      Utility::UpdateText(textListCaption, TextType::LEVEL_X_RESULTS, {game->tappedLevel + 1});
+  }
   SetPanelShown(mainContainer, "PanelLevelStart", true);
   if (game->currentLevel == 0) return;
 

@@ -22,6 +22,8 @@ class PanelLevelStart : public ZV::Singleton::Singleton<PanelLevelStart> {
   Engine::Image* imageLevel = nullptr;
   // How to play, in the room of the tap list while the list is empty (before a run's first level).
   Engine::Text* textHint = nullptr;
+  // Above the tap list, which level it lists: the heading names the level about to be played.
+  Engine::Text* textListCaption = nullptr;
   // Top to bottom; at least the most taps of a level plus four (13).
   std::vector<LevelInfoPointRow*> rowPointElements;
 

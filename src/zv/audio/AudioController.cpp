@@ -4,6 +4,7 @@
 
 #include "engine/Log.h"
 #include "engine/Resources.h"
+#include "engine/Time.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/services/SettingsStore.h"
@@ -13,6 +14,7 @@ namespace ZV::Audio {
 namespace {
 
 constexpr const char* SOUND_ON_KEY = "soundOn";
+constexpr const char* MUSIC_ON_KEY = "musicOn";
 
 }  // namespace
 
@@ -41,6 +43,10 @@ void AudioController::RegisterSoundAmbient(const std::string& name, std::string_
 }
 
 bool AudioController::isMute() const { return Engine::SettingsStore::Main().GetInt(SOUND_ON_KEY, 1) == 0; }
+
+bool AudioController::isMusicOn() const { return Engine::SettingsStore::Main().GetInt(MUSIC_ON_KEY, 1) != 0; }
+
+bool AudioController::AmbientAudible() const { return !_ambientPaused && !isMute() && isMusicOn(); }
 
 void AudioController::GetFreeAudioSource() {
   audioSourceSelected() = nullptr;
@@ -75,12 +81,45 @@ void AudioController::PlaySoundAmbient(std::string_view name) {
     Engine::Log::Error("[ZV] Sound Ambient <{}> is not registered", name);
     return;
   }
+  _ambientWanted = name;
   if (!audioSourceAmbient) return;
   if (audioSourceAmbient->clip == ambient->second && audioSourceAmbient->isPlaying()) return;
   if (isMute()) return;
+  if (!AmbientAudible()) {
+    StopAmbientChannel();
+    return;
+  }
+  StartAmbient();
+}
+
+void AudioController::StartAmbient() {
+  if (_ambientWanted.empty() || !audioSourceAmbient || !AmbientAudible()) return;
+  const auto ambient = listAmbient.find(_ambientWanted);
+  if (ambient == listAmbient.end()) return;
+  if (audioSourceAmbient->clip == ambient->second && audioSourceAmbient->isPlaying()) return;
+  // A loop that gives way to another ends first, so a record of the channel shows where each ends.
+  StopAmbientChannel();
   audioSourceAmbient->clip = ambient->second;
   audioSourceAmbient->loop = true;
   audioSourceAmbient->Play();
+}
+
+void AudioController::StopAmbientChannel() {
+  if (audioSourceAmbient && audioSourceAmbient->isPlaying()) audioSourceAmbient->Stop();
+}
+
+void AudioController::StopSoundAmbient() {
+  _ambientWanted.clear();
+  StopAmbientChannel();
+}
+
+void AudioController::PauseSoundAmbient(bool paused) {
+  _ambientPaused = paused;
+  if (paused) {
+    StopAmbientChannel();
+  } else {
+    StartAmbient();
+  }
 }
 
 void AudioController::ToggleSound() {
@@ -88,6 +127,47 @@ void AudioController::ToggleSound() {
   store.SetInt(SOUND_ON_KEY, 1 - store.GetInt(SOUND_ON_KEY, 1));
   store.Save();
   SetAllAudioSourceLevelsTo(isMute() ? 0.0f : VOLUME_ON);
+  if (isMute()) {
+    StopAmbientChannel();
+  } else {
+    StartAmbient();
+  }
+}
+
+void AudioController::ToggleMusic() {
+  Engine::SettingsStore& store = Engine::SettingsStore::Main();
+  store.SetInt(MUSIC_ON_KEY, isMusicOn() ? 0 : 1);
+  store.Save();
+  if (AmbientAudible()) {
+    StartAmbient();
+  } else {
+    StopAmbientChannel();
+  }
+}
+
+void AudioController::Update() {
+  if (!audioSourceAmbient) return;
+  if (!audioSourceAmbient->isPlaying()) {
+    _duck = 1;
+    StartAmbient();
+    return;
+  }
+  bool effectPlaying = false;
+  for (const auto& source : audioSources) effectPlaying = effectPlaying || (source && source->isPlaying());
+  const float target = effectPlaying ? AMBIENT_DUCKED : 1.0f;
+  if (_duck == target) return;
+  const float seconds = effectPlaying ? DUCK_DOWN_SECONDS : DUCK_UP_SECONDS;
+  const float step = (1.0f - AMBIENT_DUCKED) * Engine::Time::deltaTime() / seconds;
+  _duck = effectPlaying ? std::max(target, _duck - step) : std::min(target, _duck + step);
+  audioSourceAmbient->volume(_level * _duck);
+}
+
+double AudioController::IdleFor() const {
+  if (!audioSourceAmbient || !audioSourceAmbient->isPlaying()) return Component::IdleFor();
+  if (_duck != 1) return 0;
+  for (const auto& source : audioSources)
+    if (source && source->isPlaying()) return 0;
+  return Component::IdleFor();
 }
 
 void AudioController::SetAllAudioSourceLevelsTo(float value) {
@@ -95,9 +175,10 @@ void AudioController::SetAllAudioSourceLevelsTo(float value) {
     Engine::Log::Error("Audio Controller Instance should be called to register game sounds");
     return;
   }
+  _level = value;
   for (const auto& source : audioSources)
     if (source) source->volume(value);
-  if (audioSourceAmbient) audioSourceAmbient->volume(value);
+  if (audioSourceAmbient) audioSourceAmbient->volume(value * _duck);
 }
 
 }  // namespace ZV::Audio

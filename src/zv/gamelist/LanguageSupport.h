@@ -18,7 +18,7 @@ class LanguageSupport : public ZV::Singleton::Singleton<LanguageSupport> {
   // Set when the catalogue is shown; unset before, in each run.
   static std::optional<std::string>& selectedLanguage() { return Engine::PerRun<State>().selectedLanguage; }
 
-  // Language code to text key to text: "en", then "tr".
+  // Language code to text key to text, for each of the six languages the maker's games are read in.
   static const std::map<std::string, std::map<TextType, std::string>>& textData();
   static const std::vector<std::string>& registeredLanguages();
   static bool isLanguageRegistered(const std::string& lang);

@@ -91,8 +91,12 @@ Image* CaptionButton(Scene& scene, Transform* parent, const GameListStyle& style
   Image* plate = AddSliced(object, style.buttonSprite);
   Text* text =
       AddText(scene, object->transform(), "Caption", style.buttonFontSize, FontStyle::Bold, TextAnchor::MiddleCenter);
-  text->rectTransform()->Stretch(8, 4, 8, 4);
+  // Clear of the rounded ends.
+  text->rectTransform()->Stretch(16, 4, 16, 4);
   text->wrap = false;
+  // A longer word for "download" or "share" shrinks to its button.
+  text->resizeTextForBestFit = true;
+  text->minFontSize = style.buttonFontSize * 0.6f;
   caption = text;
   return plate;
 }
@@ -127,13 +131,20 @@ GameObject* BuildCard(Scene& scene, Transform* parent, const GameListStyle& styl
   title->rectTransform()->anchorMin = {0.465f, 0.68f};
   title->rectTransform()->anchorMax = {0.965f, 0.92f};
   title->rectTransform()->sizeDelta = {};
-  title->wrap = false;
+  // A store's long name shrinks a little and takes two lines; one longer still ends with "…".
+  title->lineSpacing = 0.95f;
+  title->resizeTextForBestFit = true;
+  title->minFontSize = style.gameTitleFontSize * 0.75f;
+  title->overflow = TextOverflow::Ellipsis;
   card->textTitle = title;
   Text* detail = AddText(scene, at, "textDetail", style.gameDetailFontSize, FontStyle::Normal, TextAnchor::UpperLeft);
   detail->rectTransform()->anchorMin = {0.465f, 0.31f};
   detail->rectTransform()->anchorMax = {0.965f, 0.69f};
   detail->rectTransform()->sizeDelta = {};
   detail->lineSpacing = 1.05f;
+  detail->resizeTextForBestFit = true;
+  detail->minFontSize = style.gameDetailFontSize * 0.85f;
+  detail->overflow = TextOverflow::Ellipsis;
   card->textDetail = detail;
 
   card->buttonShare = CaptionButton(scene, at, style, "buttonShare", 0.465f, 0.655f, card->textButtonShare);

@@ -58,8 +58,11 @@ GameObject* BuildRow(Scene& scene, Transform* parent, const LanguageSelectionSty
   text->fontSize = style.languageFontSize;
   text->fontStyle = FontStyle::Bold;
   text->alignment = TextAnchor::MiddleLeft;
-  // A language's name is one word or two: it never breaks, whatever the panel's scale.
+  // A language's name is one word or two: it never breaks, whatever the panel's scale, but shrinks
+  // where the row is too narrow for it.
   text->wrap = false;
+  text->resizeTextForBestFit = true;
+  text->minFontSize = style.languageFontSize * 0.7f;
   item->textLanguage = text;
   return row;
 }

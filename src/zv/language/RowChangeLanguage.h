@@ -22,14 +22,14 @@ class RowChangeLanguage : public Engine::Component {
   void InitData(const std::string& lang);
   void TappedChangeLanguage();
   const std::string& lang() const { return rowLang; }
+  // Takes the highlight and colours of the panel's colour table as they are now.
+  void UpdateContent();
 
  protected:
   // Runs when the row first becomes active: takes its highlight and follows later changes.
   void Start() override;
 
  private:
-  void UpdateContent();
-
   std::string rowLang;
 };
 

@@ -82,6 +82,8 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   const FeedbackData& feedbackData() const { return _feedbackData; }
 
   void Show();
+  // Colours the panels from the colour table, as they are at the start; again after the table changed.
+  void UpdateColors();
 
   void UserTappedLikeOK();
   void UserTappedLikeCancel();
@@ -111,7 +113,6 @@ class Feedback : public ZV::Singleton::Singleton<Feedback> {
   void Report(std::string_view panel, bool shown);
 
   void CheckMissingInputs();
-  void UpdateColors();
   void ShowLikePanel();
   void HideLikePanel();
   void ShowRatePanel();

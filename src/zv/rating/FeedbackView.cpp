@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/ScaleToFit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuild.h"
@@ -141,9 +142,14 @@ Feedback* BuildFeedback(Scene& scene, RectTransform* parent, const FeedbackStyle
   auto* input = box->AddComponent<InputField>();
   input->characterLimit = style.feedbackLimit;
   input->multiLine = true;
-  GameObject* typed = Node(scene, "Text", box->transform());
-  typed->rectTransform()->Stretch(28, 20, 28, 20);
+  // A long text scrolls inside the box's margins: what is being typed stays in view, the rest is cut.
+  GameObject* view = Node(scene, "Viewport", box->transform());
+  view->rectTransform()->Stretch(28, 20, 28, 20);
+  view->AddComponent<RectMask2D>();
+  GameObject* typed = Node(scene, "Text", view->transform());
+  typed->rectTransform()->Stretch();
   input->textComponent = AddText(typed, style.bodyFontSize * 0.85f, FontStyle::Normal, TextAnchor::UpperLeft);
+  input->textComponent->overflow = TextOverflow::KeepEnd;
   GameObject* hint = Node(scene, "Placeholder", box->transform());
   hint->rectTransform()->Stretch(28, 20, 28, 20);
   Text* placeholder = AddText(hint, style.bodyFontSize * 0.85f, FontStyle::Normal, TextAnchor::UpperLeft);

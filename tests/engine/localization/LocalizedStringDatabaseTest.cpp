@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 
@@ -12,6 +13,7 @@
 #include "engine/localization/LocalizationPump.h"
 #include "engine/localization/LocalizationSettings.h"
 #include "engine/localization/LocalizedStringDatabase.h"
+#include "engine/localization/PluralRules.h"
 #include "support/ScopedAppFolders.h"
 #include "support/TempDir.h"
 
@@ -27,9 +29,11 @@ using Engine::StringLookupHandle;
 class StringLookups : public ::testing::Test {
  protected:
   StringLookups() {
-    Write("en", R"({"HELLO": "Hello", "LEVEL_X": "Level {0}", "RANGE": "{0} to {1}", "ONLY_EN": "English only"})");
-    Write("fr", R"({"HELLO": "Bonjour", "LEVEL_X": "Niveau {0}", "RANGE": "de {0} à {1}"})");
-    Write("tr", R"({"HELLO": "Merhaba", "LEVEL_X": "Seviye {0}", "BROKEN": "Seviye {1}"})");
+    Write("en", R"({"HELLO": "Hello", "LEVEL_X": "Level {0}", "RANGE": "{0} to {1}", "ONLY_EN": "English only",
+                    "NUTS": "{0} nuts", "NUTS#one": "{0} nut"})");
+    Write("fr", R"({"HELLO": "Bonjour", "LEVEL_X": "Niveau {0}", "RANGE": "de {0} à {1}",
+                    "NUTS": "{0} noisettes", "NUTS#one": "{0} noisette", "NUTS#many": "{0} de noisettes"})");
+    Write("tr", R"({"HELLO": "Merhaba", "LEVEL_X": "Seviye {0}", "BROKEN": "Seviye {1}", "NUTS": "{0} fındık"})");
     Write("zh", R"({"HELLO": "你好"})");
     Write("az", R"({"HELLO": "Salam"})");
     Write("it", R"({"HELLO": "Ciao"})");
@@ -164,6 +168,63 @@ TEST_F(StringLookups, AMissingEntryFallsBackToEnglishThenToTheKeyLoggedOncePerKe
                              {LogLevel::Warning, "Localization: no entry \"NOWHERE\" for en, showing the key"},
                              {LogLevel::Warning, "Localization: no entry \"ONLY_EN\" for zh, showing the key"},
                          }));
+}
+
+TEST_F(StringLookups, ACountedTextTakesTheFormOfItsFirstWholeNumberInTheLanguageItIsShownIn) {
+  StartLoaded();
+  struct Case {
+    std::string locale;
+    Engine::FormatArguments arguments;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"en", {1}, "1 nut"},
+      {"en", {0}, "0 nuts"},
+      {"en", {21}, "21 nuts"},
+      {"en", {-1}, "-1 nut"},
+      {"en", {1LL}, "1 nut"},
+      {"en", {1.0f}, "1 nuts"},  // a measure, not a count
+      {"fr", {0}, "0 noisette"},
+      {"fr", {1}, "1 noisette"},
+      {"fr", {2}, "2 noisettes"},
+      {"fr", {2000000}, "2000000 de noisettes"},
+      {"fr", {std::string("x"), 1}, "x noisette"},  // counted by its first whole number, shown or not
+      {"tr", {1}, "1 fındık"},                      // no form of its own: the text itself
+      {"zh", {1}, "1 nut"},                         // shown in English, so counted as English counts
+      {"zh", {2}, "2 nuts"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale + " " + c.shown);
+    EXPECT_EQ(Lookup("NUTS", c.locale, c.arguments).Result(), c.shown);
+  }
+  EXPECT_EQ(Lookup("NUTS", "en").Result(), "{0} nuts") << "without arguments the text is as written";
+}
+
+TEST(PluralRules, EachLanguageCountsByItsOwnRules) {
+  using Engine::PluralCategory;
+  constexpr auto One = PluralCategory::One, Many = PluralCategory::Many, Other = PluralCategory::Other;
+  struct Case {
+    const char* language;
+    std::vector<PluralCategory> atZeroOneTwoFiveTwentyOneAMillion;
+  };
+  const std::vector<Case> cases = {
+      {"en", {Other, One, Other, Other, Other, Other}}, {"it", {Other, One, Other, Other, Other, Many}},
+      {"fr", {One, One, Other, Other, Other, Many}},    {"tr", {Other, One, Other, Other, Other, Other}},
+      {"az", {Other, One, Other, Other, Other, Other}}, {"zh", {Other, Other, Other, Other, Other, Other}},
+      {"de", {Other, One, Other, Other, Other, Other}},
+  };
+  for (const Case& c : cases) {
+    std::vector<PluralCategory> selected;
+    for (const long long n : {0LL, 1LL, 2LL, 5LL, 21LL, 1000000LL})
+      selected.push_back(Engine::PluralRules::Select(c.language, n));
+    EXPECT_EQ(selected, c.atZeroOneTwoFiveTwentyOneAMillion) << c.language;
+    for (const PluralCategory category : selected) {
+      const auto used = Engine::PluralRules::Categories(c.language);
+      EXPECT_NE(std::find(used.begin(), used.end(), category), used.end()) << c.language;
+    }
+  }
+  EXPECT_EQ(Engine::PluralRules::VariantKey("NUTS", One), "NUTS#one");
+  EXPECT_EQ(Engine::PluralRules::VariantKey("NUTS", Other), "NUTS");
 }
 
 TEST_F(StringLookups, WithoutTheProjectFallbackAMissingEntryShowsItsKey) {

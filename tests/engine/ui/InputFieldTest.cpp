@@ -94,8 +94,8 @@ TEST_F(InputFieldScene, TakesTypedTextOnlyWhileFocusedByATouch) {
 
   TouchField();
   ASSERT_TRUE(field->isFocused());
-  Type("Ada\n Lx\b\bLovelace\t");
-  EXPECT_EQ(field->text(), "Ada Lovelace") << "backspace removes, line breaks and tabs are dropped";
+  Type("Ada\n\tLx\b\bLovelace");
+  EXPECT_EQ(field->text(), "Ada Lovelace") << "backspace removes, a line break is dropped, a tab is a space";
 
   TouchField();
   EXPECT_TRUE(field->isFocused()) << "a touch on the field itself keeps the focus";
@@ -126,8 +126,8 @@ TEST_F(InputFieldScene, CaretShowsWhileFocusedAndBlinksFromTheLastEdit) {
 TEST_F(InputFieldScene, AMultiLineFieldKeepsLineBreaksAndShowsTheCompositionUntilItIsCommitted) {
   field->multiLine = true;
   TouchField();
-  Type("first line\nsecond\r");
-  EXPECT_EQ(field->text(), "first line\nsecond");
+  Type("first line\nsecond\r\tpasted\x01");
+  EXPECT_EQ(field->text(), "first line\nsecond pasted") << "a tab is a space, other control characters nothing";
 
   // Pinyin being composed shows after the text but is not part of it, and hides the placeholder.
   field->text("");

@@ -29,19 +29,26 @@ struct GameSounds {
   Engine::LogCapture log;
 };
 
-TEST(AudioManager, RegistersTheSevenEffectsFromTheirResources) {
+TEST(AudioManager, RegistersTheEffectsThePitchedNumberBlipsAndTheMusicFromTheirResources) {
   GameSounds game;
   AudioManager* audio = game.Start();
   ASSERT_TRUE(audio->ac);
   std::map<std::string, std::string> registered;
   for (const auto& [name, clip] : audio->ac->listEffect) registered[name] = clip ? clip->name() : "";
-  EXPECT_EQ(registered, (std::map<std::string, std::string>{{"soundButtonBlip", "Sounds/ButtonBlip"},
-                                                            {"soundButtonLockedBlip", "Sounds/ButtonLockBlip"},
-                                                            {"soundNumberBlip", "Sounds/NumberBlip"},
-                                                            {"soundWon", "Sounds/WonGame"},
-                                                            {"soundLose", "Sounds/LoseGame"},
-                                                            {"soundCantClick", "Sounds/Bleep_CantClick"},
-                                                            {"soundNutsIncrease", "Sounds/NutsIncrease"}}));
+  std::map<std::string, std::string> expected{{"soundButtonBlip", "Sounds/ButtonBlip"},
+                                              {"soundButtonLockedBlip", "Sounds/ButtonLockBlip"},
+                                              {"soundNumberBlip", "Sounds/NumberBlip"},
+                                              {"soundWon", "Sounds/WonGame"},
+                                              {"soundLose", "Sounds/LoseGame"},
+                                              {"soundCantClick", "Sounds/Bleep_CantClick"},
+                                              {"soundNutsIncrease", "Sounds/NutsIncrease"}};
+  for (int step = 1; step < AudioManager::NUMBER_BLIP_STEPS; ++step)
+    expected["soundNumberBlip" + std::to_string(step)] = "Sounds/NumberBlip_" + std::to_string(step);
+  EXPECT_EQ(registered, expected);
+  std::map<std::string, std::string> ambient;
+  for (const auto& [name, clip] : audio->ac->listAmbient) ambient[name] = clip ? clip->name() : "";
+  EXPECT_EQ(ambient,
+            (std::map<std::string, std::string>{{"musicMenu", "Sounds/MusicMenu"}, {"musicPlay", "Sounds/MusicPlay"}}));
   EXPECT_TRUE(game.log.lines().empty());
 
   audio->playButtonBlip();
@@ -56,6 +63,20 @@ TEST(AudioManager, RegistersTheSevenEffectsFromTheirResources) {
       game.device.StartedClips(),
       (std::vector<std::string>{"Sounds/ButtonBlip", "Sounds/ButtonLockBlip", "Sounds/NumberBlip", "Sounds/WonGame",
                                 "Sounds/LoseGame", "Sounds/Bleep_CantClick", "Sounds/NutsIncrease"}));
+}
+
+TEST(AudioManager, EachStepOfTheNumberBlipPlaysItsCopyAndStepsBeyondTheLastStayOnIt) {
+  GameSounds game;
+  AudioManager* audio = game.Start();
+  for (const int step : {-1, 0, 1, 5, 8, 9, 40}) {
+    audio->playNumberBlip(step);
+    game.app.RunSeconds(0.5);
+  }
+  EXPECT_EQ(
+      game.device.StartedClips(),
+      (std::vector<std::string>{"Sounds/NumberBlip", "Sounds/NumberBlip", "Sounds/NumberBlip_1", "Sounds/NumberBlip_5",
+                                "Sounds/NumberBlip_8", "Sounds/NumberBlip_8", "Sounds/NumberBlip_8"}));
+  EXPECT_TRUE(game.log.lines().empty());
 }
 
 TEST(AudioManager, WithSoundOffStoredNothingPlaysAndNothingIsLogged) {

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/localization/PluralRules.h"
+
 #if TOLVU_HAS_SDL
 #include "engine/backends/sdl/FontChain.h"
 #endif
@@ -37,6 +39,8 @@ const std::vector<CallSite> CALL_SITES = {
     {"TOTAL", {}},
     {"LEVEL_X", {17}},
     {"SCORE_X", {90210}},
+    {"LEVEL_X_RESULTS", {4}},
+    {"LEVELS_COMPLETED_X_OF_Y", {7, 20}},
     {"X_MS", {456}},
     {"X_MS", {2000.0f}},  // the level's memorizing time arrives as a float
     {"TITLE_WIN", {}},
@@ -50,6 +54,8 @@ const std::vector<CallSite> CALL_SITES = {
     {"BUTTON_INFO_NO_ADS", {}},
     {"BUTTON_INFO_RETRY_COUNT", {3}},
     {"TITLE_UNLOCK_NEW_CHAPTER", {}},
+    {"NEW_BEST", {}},
+    {"GAME_COMPLETE_CHEER", {}},
     {"DESC_UNLOCK_NEW_CHAPTER", {1500}},
     {"WORD_LANG_KEY", {}},
     {"LANG_NAME", {}},
@@ -69,6 +75,7 @@ const std::vector<CallSite> CALL_SITES = {
     {"MENU_UNLOCK", {}},
     {"MENU_LOCKED", {}},
     {"MENU_SOUND", {}},
+    {"MENU_MUSIC", {}},
     {"MENU_HELP", {}},
     {"MENU_RATE", {}},
     {"MENU_MORE_GAMES", {}},
@@ -240,12 +247,17 @@ TEST(StringTables, EveryLocaleIsAFlatObjectOfStringsInUtf8) {
   }
 }
 
+// A key of a counted text's form ("KEY#one") and the key it is a form of.
+std::string BaseKey(const std::string& key) { return key.substr(0, key.find('#')); }
+
 TEST(StringTables, EveryLocaleHasTheSameKeysAndEveryLookedUpKey) {
   const auto tables = LoadAll();
   ASSERT_TRUE(AllLoaded(tables));
   std::set<std::string> reference;
   for (const auto& [key, text] : tables.front().texts) {
-    reference.insert(key);
+    if (BaseKey(key) == key) {
+      reference.insert(key);
+    }
   }
   for (const auto& site : CALL_SITES) {
     EXPECT_TRUE(reference.contains(site.key)) << site.key << " is missing in " << tables.front().locale;
@@ -253,9 +265,32 @@ TEST(StringTables, EveryLocaleHasTheSameKeysAndEveryLookedUpKey) {
   for (const auto& table : tables) {
     std::set<std::string> keys;
     for (const auto& [key, text] : table.texts) {
-      keys.insert(key);
+      if (BaseKey(key) == key) {
+        keys.insert(key);
+      }
     }
     EXPECT_EQ(keys, reference) << table.locale << " differs from " << tables.front().locale;
+  }
+}
+
+TEST(StringTables, EachFormOfACountedTextIsOneItsLanguageHasBesideItsKey) {
+  const auto tables = LoadAll();
+  ASSERT_TRUE(AllLoaded(tables));
+  for (const auto& table : tables) {
+    std::set<std::string> forms;
+    for (const auto category : Engine::PluralRules::Categories(table.locale)) {
+      if (category != Engine::PluralCategory::Other) {
+        forms.insert(std::string(Engine::PluralRules::Name(category)));
+      }
+    }
+    for (const auto& [key, text] : table.texts) {
+      if (BaseKey(key) == key) {
+        continue;
+      }
+      EXPECT_TRUE(table.texts.contains(BaseKey(key))) << table.locale << " " << key << " is a form of no text";
+      EXPECT_TRUE(forms.contains(key.substr(key.find('#') + 1))) << table.locale << " " << key;
+      EXPECT_EQ(Placeholders(text), Placeholders(table.texts.at(BaseKey(key)))) << table.locale << " " << key;
+    }
   }
 }
 

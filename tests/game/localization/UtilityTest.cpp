@@ -148,4 +148,53 @@ TEST_F(TextBinding, ChangingTheLocaleLeavesWrittenTextsUntilTheyAreLookedUpAgain
   EXPECT_EQ(text->text, Entry("it", "TITLE_CONTINUE"));
 }
 
+// What a player reads for each count, in every language of the game, from the game's own tables.
+TEST_F(TextBinding, CountedTextsTakeTheFormOfTheirNumberInEachLanguage) {
+  StartLoaded();
+  struct Case {
+    std::string locale;
+    std::vector<std::string> atOneTwoFiveTwentyOne;
+  };
+  const std::vector<Case> required = {
+      {"en",
+       {"You need 1 more hazelnut!", "You need 2 more hazelnuts!", "You need 5 more hazelnuts!",
+        "You need 21 more hazelnuts!"}},
+      // French sets a no-break space before "!".
+      {"fr",
+       {"Il te manque 1 noisette\u00a0!", "Il te manque 2 noisettes\u00a0!", "Il te manque 5 noisettes\u00a0!",
+        "Il te manque 21 noisettes\u00a0!"}},
+      {"it", {"Ti manca 1 nocciola!", "Ti mancano 2 nocciole!", "Ti mancano 5 nocciole!", "Ti mancano 21 nocciole!"}},
+      {"tr",
+       {"1 fındık daha gerekiyor!", "2 fındık daha gerekiyor!", "5 fındık daha gerekiyor!",
+        "21 fındık daha gerekiyor!"}},
+      {"az",
+       {"Daha 1 fındıq lazımdır!", "Daha 2 fındıq lazımdır!", "Daha 5 fındıq lazımdır!", "Daha 21 fındıq lazımdır!"}},
+      {"zh", {"还差1颗榛子！", "还差2颗榛子！", "还差5颗榛子！", "还差21颗榛子！"}},
+  };
+  const int counts[] = {1, 2, 5, 21};
+  for (const Case& c : required) {
+    const Engine::Locale& locale = *LocalizationSettings::GetLocale(c.locale);
+    LocalizationSettings::SelectedLocale(locale);
+    for (std::size_t i = 0; i < 4; ++i) {
+      Utility::UpdateText(text, TextType::DESC_REQUIRED_NUTS, {counts[i]});
+      EXPECT_EQ(text->text, c.atOneTwoFiveTwentyOne[i]) << c.locale;
+    }
+  }
+
+  // French counts zero as one; the end panel's count of levels agrees with its first number.
+  LocalizationSettings::SelectedLocale(*LocalizationSettings::GetLocale("fr"));
+  const std::pair<int, std::string> levels[] = {
+      {0, "0 niveau sur 20 terminé"}, {1, "1 niveau sur 20 terminé"}, {2, "2 niveaux sur 20 terminés"}};
+  for (const auto& [count, shown] : levels) {
+    Utility::UpdateText(text, TextType::LEVELS_COMPLETED_X_OF_Y, {count, 20});
+    EXPECT_EQ(text->text, shown);
+  }
+  LocalizationSettings::SelectedLocale(*LocalizationSettings::GetLocale("en"));
+  Utility::UpdateText(text, TextType::DESC_UNLOCK_NEW_CHAPTER, {1});
+  EXPECT_EQ(text->text, "Unlock the next chapter for 1 hazelnut?");
+  Utility::UpdateText(text, TextType::DESC_AD_REWARD_NUTS, {25, 30});
+  EXPECT_EQ(text->text, "Watch a video and get 25–30 hazelnuts!");
+  EXPECT_TRUE(log.lines().empty());
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/Application.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
@@ -192,6 +194,124 @@ TEST_F(SoundChannels, ToggleBeforeTheChannelsExistIsReported) {
       log.lines(),
       (std::vector<LogLine>{{LogLevel::Error, "Audio Controller Instance should be called to register game sounds"}}));
   EXPECT_TRUE(controller->isMute()) << "the switch itself still flips";
+}
+
+// What the ambient channel did, as "start <clip>" and "stop <clip>" in order.
+std::vector<std::string> AmbientChanges(const Engine::HeadlessAudioDevice& device) {
+  std::vector<std::string> changes;
+  for (const auto& change : device.changes())
+    if (change.loop) changes.push_back((change.stop ? "stop " : "start ") + std::string(change.clip));
+  return changes;
+}
+
+TEST_F(SoundChannels, MusicSoundsOnlyWithSoundAndMusicOnAndTheLoopAskedForComesBackWithThem) {
+  Start();
+  controller->RegisterSoundAmbient("hum", "Sounds/Short");
+  controller->RegisterSoundAmbient("wind", "Sounds/Long");
+  const std::filesystem::path file = Engine::SettingsStore::Main().path();
+  EXPECT_TRUE(controller->isMusicOn()) << "absent counts as on";
+  controller->PlaySoundAmbient("hum");
+
+  controller->ToggleMusic();
+  EXPECT_FALSE(controller->isMusicOn());
+  ASSERT_TRUE(Engine::SettingsStore::Main().Flush());
+  EXPECT_EQ(Engine::SettingsStore(file).GetInt("musicOn", -1), 0) << "written at once";
+  EXPECT_FALSE(controller->audioSourceAmbient->isPlaying());
+  controller->PlaySoundAmbient("wind");  // the play screen's music, asked for while music is off
+  app.RunFrames(3);
+  EXPECT_FALSE(controller->audioSourceAmbient->isPlaying());
+  controller->ToggleMusic();
+  ASSERT_TRUE(Engine::SettingsStore::Main().Flush());
+  EXPECT_EQ(Engine::SettingsStore(file).GetInt("musicOn", -1), 1);
+
+  controller->ToggleSound();
+  EXPECT_FALSE(controller->audioSourceAmbient->isPlaying()) << "no music without sound";
+  controller->ToggleMusic();
+  controller->ToggleMusic();
+  app.RunFrames(3);
+  EXPECT_FALSE(controller->audioSourceAmbient->isPlaying());
+  controller->ToggleSound();
+  EXPECT_TRUE(controller->audioSourceAmbient->isPlaying());
+
+  controller->PauseSoundAmbient(true);
+  app.RunFrames(3);
+  EXPECT_FALSE(controller->audioSourceAmbient->isPlaying()) << "held while a video plays";
+  controller->PauseSoundAmbient(false);
+  controller->StopSoundAmbient();
+  controller->ToggleSound();
+  controller->ToggleSound();
+  EXPECT_EQ(
+      AmbientChanges(device),
+      (std::vector<std::string>{"start Sounds/Short", "stop Sounds/Short", "start Sounds/Long", "stop Sounds/Long",
+                                "start Sounds/Long", "stop Sounds/Long", "start Sounds/Long", "stop Sounds/Long"}))
+      << "a stopped loop is not asked for any more";
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(SoundChannels, TheAmbientStepsBackWhileAnEffectPlaysAndComesUpAfterIt) {
+  Start();
+  controller->RegisterSoundAmbient("hum", "Sounds/Long");
+  controller->PlaySoundAmbient("hum");
+  controller->PlaySoundEffect("long");  // 1 s, ten frames
+  std::vector<float> volumes;
+  for (int frame = 0; frame < 16; ++frame) {
+    app.RunFrame();
+    volumes.push_back(controller->audioSourceAmbient->volume());
+    if (frame == 12) {
+      EXPECT_EQ(controller->IdleFor(), 0) << "frames keep coming while the music comes up";
+    }
+  }
+  const float low = AudioController::VOLUME_ON * AudioController::AMBIENT_DUCKED;
+  EXPECT_FLOAT_EQ(volumes[0], low) << "down within a frame of 0.1 s";
+  EXPECT_FLOAT_EQ(volumes[8], low) << "and down while the effect lasts";
+  for (std::size_t k = 1; k < volumes.size(); ++k) EXPECT_GE(volumes[k], volumes[k - 1]);
+  EXPECT_GT(volumes[11], low);
+  EXPECT_LT(volumes[11], AudioController::VOLUME_ON) << "up gently, not in a step";
+  EXPECT_FLOAT_EQ(volumes.back(), AudioController::VOLUME_ON);
+  EXPECT_TRUE(std::isinf(controller->IdleFor())) << "a page may idle once the music is back up";
+  EXPECT_EQ(controller->audioSources[0]->volume(), AudioController::VOLUME_ON) << "the effects keep theirs";
+
+  controller->PlaySoundEffect("long");
+  app.RunFrames(2);
+  controller->ToggleSound();
+  controller->ToggleSound();
+  app.RunFrame();
+  EXPECT_FLOAT_EQ(controller->audioSourceAmbient->volume(), low) << "the switch keeps the ambient under the effect";
+}
+
+// A device that plays nothing until it has opened, as a sound card still opening or a browser page
+// before the player's first touch.
+class LateDevice : public Engine::HeadlessAudioDevice {
+ public:
+  bool open = false;
+  void Play(int channel, const Engine::AudioClip& clip, float volume, bool loop) override {
+    if (open) HeadlessAudioDevice::Play(channel, clip, volume, loop);
+  }
+};
+
+TEST(AmbientLoop, ALoopTheDeviceCouldNotStartYetStartsOnceItCan) {
+  ::Test::ScopedAppFolders folders;
+  ::Test::TempDir assets;
+  ::Test::WriteWave(assets / "Sounds/Long.wav", 44100, 44100);
+  Engine::ApplicationConfig run = folders.config();
+  run.assetRoot = assets.path();
+  LateDevice device;
+  Engine::HeadlessBackend backend{{.frameTime = 0.1}};
+  Engine::Application app{backend, run};
+  Engine::AudioDevice::SetCurrent(&device);
+  AudioController* controller = AudioController::Instance();
+  controller->RegisterSoundAmbient("hum", "Sounds/Long");
+  app.RunFrame();
+  controller->PlaySoundAmbient("hum");
+  app.RunFrames(3);
+  EXPECT_FALSE(controller->audioSourceAmbient->isPlaying());
+  device.open = true;
+  app.RunFrame();
+  EXPECT_TRUE(controller->audioSourceAmbient->isPlaying());
+  EXPECT_EQ(device.StartedClips(), std::vector<std::string>{"Sounds/Long"});
+  app.RunFrames(20);
+  EXPECT_EQ(device.started().size(), 1u) << "a loop that plays is left alone";
+  Engine::AudioDevice::SetCurrent(nullptr);
 }
 
 }  // namespace

@@ -565,8 +565,23 @@ TEST(CatalogueTexts, InTheSelectedLanguageOrEnglishAndNoneWithoutALanguage) {
   EXPECT_EQ(texts[TextType::BUTTON_NAME_DOWNLOAD], "İNDİR");
   LanguageSupport::selectedLanguage() = "de";
   EXPECT_EQ(texts[TextType::SHARE_APP_INFO], "Select App To Share With.");
-  EXPECT_EQ(LanguageSupport::registeredLanguages(), (std::vector<std::string>{"en", "tr"}));
+  EXPECT_EQ(LanguageSupport::registeredLanguages(), (std::vector<std::string>{"az", "en", "fr", "it", "tr", "zh"}));
   EXPECT_FALSE(LanguageSupport::isLanguageRegistered("de"));
+}
+
+TEST(CatalogueTexts, EveryLanguageOfTheGameHasEveryTextOfItsOwn) {
+  using ZV::GameList::TextType;
+  const auto& english = LanguageSupport::textData().at("en");
+  for (const std::string language : {"az", "fr", "it", "tr", "zh"}) {
+    ASSERT_TRUE(LanguageSupport::textData().contains(language)) << language;
+    const auto& texts = LanguageSupport::textData().at(language);
+    for (const TextType key : {TextType::BUTTON_NAME_SHARE, TextType::BUTTON_NAME_DOWNLOAD, TextType::TITLE_GAME_LIST,
+                               TextType::TEXT_RATE_GAME, TextType::SHARE_APP_INFO}) {
+      ASSERT_TRUE(texts.contains(key)) << language << " " << ToString(key);
+      EXPECT_FALSE(texts.at(key).empty()) << language << " " << ToString(key);
+      EXPECT_NE(texts.at(key), english.at(key)) << language << " " << ToString(key) << " is still English";
+    }
+  }
 }
 
 TEST(CatalogueData, TheShareLinkNamesBothStoresOnTwoLines) {

@@ -14,6 +14,8 @@ class HeadlessBackend : public Backend {
     Vector2Int screenSize{1080, 1920};
     Rect safeArea{0, 0, 0, 0};  // empty means the whole screen
     double frameTime = 1.0 / 60.0;
+    // As a phone with a vibration motor, for tests of what uses it.
+    bool canVibrate = false;
   };
 
   HeadlessBackend() = default;
@@ -27,6 +29,7 @@ class HeadlessBackend : public Backend {
   double NextFrameTime() override { return _config.frameTime; }
   void Render(const Scene& scene) override;
   bool deterministic() const override { return true; }
+  bool CanVibrate() const override { return _config.canVibrate; }
 
   void RequestQuit() { _quit = true; }
   // Called in the render phase, for a software renderer or a screenshot.

@@ -327,11 +327,18 @@ void SceneRenderer::AddClipCommand() {
   if (!_clips.empty()) command.target = _clips.back();
 }
 
-Vector2Int SceneRenderer::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
-  const TextCache::Rendered& block = _texts.Get(label.text, {pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth,
-                                                             AlignOf(label.alignment), label.lineSpacing});
+Vector2Int SceneRenderer::MeasureString(std::string_view text, const Text& label, int pixelSize, int wrapWidth) {
+  const TextCache::Rendered& block = _texts.Get(
+      text, {pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(label.alignment), label.lineSpacing});
   if (!block.texture && !block.noted) return {0, 0};
   return {block.width, block.height};
+}
+
+SceneWalk::TextEnd SceneRenderer::MeasureTextEnd(const Text& label, int pixelSize, int wrapWidth) {
+  const TextCache::Rendered& block = _texts.Get(label.text, {pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth,
+                                                             AlignOf(label.alignment), label.lineSpacing});
+  if (!block.texture && !block.noted) return {};
+  return {block.lastLineWidth, block.lineCount};
 }
 
 void SceneRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
@@ -407,27 +414,39 @@ void SceneRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect a
   DrawQuad(level.texture, level.width, level.height, toScreen, area, uv, tint, level.opaque);
 }
 
-void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float canvasPixelsPerUnit, Color color) {
-  const Rect area = rect.rect();
+float SceneRenderer::TextPixelsPerUnit(const RectTransform& rect, float canvasPixelsPerUnit) {
   // Laid out at the size it shows, so text inside a scaled rectangle stays sharp.
   const Affine toScreen = _worldToScreen * rect.localToWorld();
-  const float pixelsPerUnit =
-      IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  return IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f)) ? Scale(toScreen) : canvasPixelsPerUnit;
+}
+
+void SceneRenderer::DrawText(const Text& text, const RectTransform& rect, float canvasPixelsPerUnit, Color color) {
+  const Rect area = rect.rect();
+  const Affine toScreen = _worldToScreen * rect.localToWorld();
+  const float pixelsPerUnit = TextPixelsPerUnit(rect, canvasPixelsPerUnit);
+  const int pixelSize = static_cast<int>(std::lround(text.drawnFontSize() * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
   TextCache::Style style{pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, AlignOf(text.alignment),
                          text.lineSpacing};
-  if (text.resizeTextForBestFit) {
-    const int smallest = std::max(1, static_cast<int>(std::lround(text.minFontSize * pixelsPerUnit)));
+  // A text made larger by the player's setting shrinks back, never below its own size, where the
+  // larger one would leave its rectangle.
+  const bool enlarged = Text::sizeFactor() > 1;
+  if (text.resizeTextForBestFit || enlarged) {
+    const float least =
+        text.resizeTextForBestFit ? text.drawnMinFontSize() : std::min(text.fontSize, text.drawnFontSize());
+    const int smallest = std::max(1, static_cast<int>(std::lround(least * pixelsPerUnit)));
     style.pixelSize = _texts.FitSize(text.text, style, static_cast<int>(std::floor(area.width * pixelsPerUnit)),
                                      static_cast<int>(std::floor(area.height * pixelsPerUnit)), smallest);
   }
-  const TextCache::Rendered& block = _texts.Get(text.text, style);
+  const std::string& shown =
+      ShownText(text, style.pixelSize, wrapWidth, static_cast<int>(std::floor(area.width * pixelsPerUnit)),
+                static_cast<int>(std::floor(area.height * pixelsPerUnit)));
+  const TextCache::Rendered& block = _texts.Get(shown, style);
   if (!block.texture) return;
   const float unitsPerPixel = 1 / pixelsPerUnit;
-  const Vector2 topLeft = PlaceBlock(text.alignment, area, static_cast<float>(block.width) * unitsPerPixel,
-                                     static_cast<float>(block.height) * unitsPerPixel);
+  const Vector2 topLeft = PlaceText(text, area, static_cast<float>(block.width) * unitsPerPixel,
+                                    static_cast<float>(block.height) * unitsPerPixel);
   DrawTextBlock(block, toScreen, topLeft, unitsPerPixel, color);
 }
 

@@ -59,7 +59,9 @@ class SceneRenderer final : public SceneWalk {
   void DrawWorldText(const WorldText& text) override;
   void DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) override;
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
-  Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) override;
+  Vector2Int MeasureString(std::string_view text, const Text& label, int pixelSize, int wrapWidth) override;
+  TextEnd MeasureTextEnd(const Text& label, int pixelSize, int wrapWidth) override;
+  float TextPixelsPerUnit(const RectTransform& rect, float canvasPixelsPerUnit) override;
   void DrawRect(const Affine& toScreen, Rect local, Color color) override;
   // A block of rendered text whose upper left corner is at `topLeft`, in units of which one screen
   // pixel is `unitsPerPixel` at the block's own scale.

@@ -137,6 +137,8 @@ void TextCache::EndFrame() {
 TextCache::Rendered TextCache::Render(std::string_view text, const Style& style, SDL_Surface*& pixels) {
   _layout.Build(text, {style.pixelSize, style.bold, style.wrapWidth, style.lineSpacing}, _fonts);
   Rendered result{nullptr, _layout.width(), _layout.height(), _layout.missingGlyphs()};
+  result.lineCount = static_cast<int>(_layout.lines().size());
+  result.lastLineWidth = _layout.lines().empty() ? 0 : _layout.lines().back().width;
   if (result.width <= 0 || result.height <= 0) return result;
   if (result.width > MAX_TEXT_PIXELS || result.height > MAX_TEXT_PIXELS) {
     Log::Warning("Text: a string of {}x{} pixels is too large to draw", result.width, result.height);

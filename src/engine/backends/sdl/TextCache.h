@@ -36,6 +36,8 @@ class TextCache {
     int height = 0;
     int missingGlyphs = 0;
     bool noted = false;  // rendered without a renderer: no texture yet
+    int lastLineWidth = 0;
+    int lineCount = 0;
   };
 
   // Frames a string may go undrawn before its texture is dropped.

@@ -29,6 +29,9 @@ EM_JS(void, tolvu_follow_field, (float x, float y, float width, float height),
 EM_JS(void, tolvu_open_url, (const char* url), { TolvuWeb.openUrl(UTF8ToString(url)); });
 EM_JS(void, tolvu_share, (const char* text, const char* title, const char* file, const char* type),
       { TolvuWeb.share(UTF8ToString(text), UTF8ToString(title), UTF8ToString(file), UTF8ToString(type)); });
+EM_JS(int, tolvu_can_vibrate, (), { return TolvuWeb.canVibrate(); });
+EM_JS(void, tolvu_vibrate, (int milliseconds), { TolvuWeb.vibrate(milliseconds); });
+EM_JS(void, tolvu_announce, (const char* text), { TolvuWeb.announce(UTF8ToString(text)); });
 EM_JS(void, tolvu_persist, (), { TolvuStorage.persist(); });
 EM_JS(void, tolvu_storage_changed, (const char* path), { TolvuStorage.changed(UTF8ToString(path)); });
 EM_JS(int, tolvu_holds_storage, (), { return TolvuStorage.mode !== "guest"; });
@@ -188,5 +191,11 @@ void WebBackend::OpenURL(const std::string& url) {
 void WebBackend::Share(const ShareRequest& request) {
   tolvu_share(request.text.c_str(), request.chooserTitle.c_str(), request.file.c_str(), request.mimeType.c_str());
 }
+
+bool WebBackend::CanVibrate() const { return tolvu_can_vibrate() != 0; }
+
+void WebBackend::Vibrate(int milliseconds) { tolvu_vibrate(milliseconds); }
+
+void WebBackend::Announce(const std::string& text) { tolvu_announce(text.c_str()); }
 
 }  // namespace Engine

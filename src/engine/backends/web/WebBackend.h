@@ -33,6 +33,11 @@ class WebBackend : public Backend {
   void Render(const Scene& scene) override;
   void OpenURL(const std::string& url) override;
   void Share(const ShareRequest& request) override;
+  // navigator.vibrate on a phone's browser (a coarse pointer); a desktop browser does not buzz.
+  bool CanVibrate() const override;
+  void Vibrate(int milliseconds) override;
+  // Into the page's live region, which screen readers read out.
+  void Announce(const std::string& text) override;
 
   const WebRenderer& renderer() const { return _renderer; }
 

@@ -73,7 +73,7 @@ int WebRenderer::PictureOf(const Texture& texture) {
   return id;
 }
 
-const WebRenderer::TextBlock* WebRenderer::TextOf(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+const WebRenderer::TextBlock* WebRenderer::TextOf(std::string_view text, int pixelSize, bool bold, int wrapWidth,
                                                   TextAnchor anchor, float lineSpacing) {
   const int align = HorizontalPlace(anchor);
   _key.assign(text);
@@ -87,10 +87,13 @@ const WebRenderer::TextBlock* WebRenderer::TextOf(const std::string& text, int p
   if (found == _texts.end()) {
     TextBlock block;
     block.id = _nextId++;
-    int size[2] = {0, 0};
-    tolvu_add_text(block.id, text.c_str(), pixelSize, bold ? 1 : 0, wrapWidth, align, lineSpacing, size);
+    int size[4] = {0, 0, 0, 0};
+    // The key starts with the text and a terminating zero.
+    tolvu_add_text(block.id, _key.c_str(), pixelSize, bold ? 1 : 0, wrapWidth, align, lineSpacing, size);
     block.width = size[0];
     block.height = size[1];
+    block.lastLineWidth = size[2];
+    block.lineCount = size[3];
     found = _texts.emplace(_key, block).first;
   }
   found->second.lastUsed = _frame;
@@ -260,11 +263,18 @@ void WebRenderer::EndFrame() {
   }
 }
 
-Vector2Int WebRenderer::MeasureText(const Text& label, int pixelSize, int wrapWidth) {
+Vector2Int WebRenderer::MeasureString(std::string_view text, const Text& label, int pixelSize, int wrapWidth) {
   const TextBlock* block =
-      TextOf(label.text, pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth, label.alignment, label.lineSpacing);
+      TextOf(text, pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth, label.alignment, label.lineSpacing);
   if (!block) return {0, 0};
   return {block->width, block->height};
+}
+
+SceneWalk::TextEnd WebRenderer::MeasureTextEnd(const Text& label, int pixelSize, int wrapWidth) {
+  const TextBlock* block =
+      TextOf(label.text, pixelSize, label.fontStyle == FontStyle::Bold, wrapWidth, label.alignment, label.lineSpacing);
+  if (!block) return {};
+  return {block->lastLineWidth, block->lineCount};
 }
 
 void WebRenderer::DrawRect(const Affine& toScreen, Rect local, Color color) {
@@ -341,16 +351,20 @@ void WebRenderer::DrawImage(const Image& image, const Affine& toScreen, Rect are
 
 void WebRenderer::DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) {
   const Rect area = rect.rect();
-  const int pixelSize = static_cast<int>(std::lround(text.fontSize * pixelsPerUnit));
+  const int pixelSize = static_cast<int>(std::lround(text.drawnFontSize() * pixelsPerUnit));
   if (pixelSize < 1 || pixelsPerUnit <= 0) return;
   const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(std::floor(area.width * pixelsPerUnit))) : 0;
+  const int maxWidth = static_cast<int>(std::floor(area.width * pixelsPerUnit));
+  const int maxHeight = static_cast<int>(std::floor(area.height * pixelsPerUnit));
+  const int fitted = FitPixelSize(text, pixelSize, wrapWidth, maxWidth, maxHeight);
+  const std::string& shown = ShownText(text, fitted, wrapWidth, maxWidth, maxHeight);
   const TextBlock* block =
-      TextOf(text.text, pixelSize, text.fontStyle == FontStyle::Bold, wrapWidth, text.alignment, text.lineSpacing);
+      TextOf(shown, fitted, text.fontStyle == FontStyle::Bold, wrapWidth, text.alignment, text.lineSpacing);
   if (!block) return;
   const float unitsPerPixel = 1 / pixelsPerUnit;
   const float width = static_cast<float>(block->width) * unitsPerPixel;
   const float height = static_cast<float>(block->height) * unitsPerPixel;
-  const Vector2 topLeft = PlaceBlock(text.alignment, area, width, height);
+  const Vector2 topLeft = PlaceText(text, area, width, height);
   DrawQuad(block->id, {block->width, block->height}, _worldToScreen * rect.localToWorld(),
            {topLeft.x, topLeft.y - height, width, height}, {0, 0, 1, 1}, color);
 }

@@ -35,6 +35,8 @@ class WebRenderer final : public SceneWalk {
     int id = 0;
     int width = 0;
     int height = 0;
+    int lastLineWidth = 0;
+    int lineCount = 0;
     long lastUsed = 0;
   };
   // One call to the page, kept so that a frame can be compared with the one before. A picture of
@@ -54,13 +56,14 @@ class WebRenderer final : public SceneWalk {
   bool _drawnOnce = false;
 
   int PictureOf(const Texture& texture);
-  const TextBlock* TextOf(const std::string& text, int pixelSize, bool bold, int wrapWidth, TextAnchor anchor,
+  const TextBlock* TextOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAnchor anchor,
                           float lineSpacing);
   void DrawSprite(const SpriteRenderer& sprite) override;
   void DrawWorldText(const WorldText& text) override;
   void DrawImage(const Image& image, const Affine& toScreen, Rect area, Color color) override;
   void DrawText(const Text& text, const RectTransform& rect, float pixelsPerUnit, Color color) override;
-  Vector2Int MeasureText(const Text& label, int pixelSize, int wrapWidth) override;
+  Vector2Int MeasureString(std::string_view text, const Text& label, int pixelSize, int wrapWidth) override;
+  TextEnd MeasureTextEnd(const Text& label, int pixelSize, int wrapWidth) override;
   void DrawRect(const Affine& toScreen, Rect local, Color color) override;
   bool PushClip(const RectTransform& mask) override;
   void PopClip() override;

@@ -762,13 +762,16 @@ var TolvuWeb = {
     return lines;
   },
 
-  // Draws a block of white text into a picture of its own; its size goes to `size` (2 ints).
+  // Draws a block of white text into a picture of its own; its size, the width of its last line and
+  // its number of lines go to `size` (4 ints).
   addText: function (id, textPointer, pixelSize, bold, wrap, align, lineSpacing, sizePointer) {
     var text = UTF8ToString(textPointer);
     var block = TolvuWeb.renderText(text, pixelSize, bold, wrap, align, lineSpacing);
     TolvuWeb.pictures.set(id, TolvuWeb.pictureOf(id, block.surface, text));
     HEAP32[sizePointer >> 2] = block.width;
     HEAP32[(sizePointer >> 2) + 1] = block.height;
+    HEAP32[(sizePointer >> 2) + 2] = block.lastLineWidth;
+    HEAP32[(sizePointer >> 2) + 3] = block.lineCount;
   },
 
   renderText: function (text, pixelSize, bold, wrap, align, lineSpacing) {
@@ -791,7 +794,8 @@ var TolvuWeb = {
     context.textAlign = ['left', 'center', 'right'][align];
     var x = [0, width / 2, width][align];
     lines.forEach(function (line, index) { context.fillText(line, x, advance * (index + 0.5)); });
-    return { surface: surface, width: width, height: height };
+    var lastLineWidth = Math.min(width, Math.ceil(measure.measureText(lines[lines.length - 1] || '').width));
+    return { surface: surface, width: width, height: height, lastLineWidth: lastLineWidth, lineCount: lines.length };
   },
 
   // Sound through Web Audio. The context is made at the start and every sound of the game decoded
@@ -893,9 +897,12 @@ var TolvuWeb = {
     if (state && state.gain) state.gain.gain.value = volume;
   },
 
+  // A loop the page could not start yet (sound still locked, or not yet decoded) is not playing, so
+  // the game asks again and it starts once it can; an effect counts by its length either way.
   isPlaying: function (channel) {
     var state = TolvuWeb.channels.get(channel);
-    return state ? (state.loop || performance.now() < state.endsAt) : false;
+    if (!state) return false;
+    return state.loop ? !!state.node : performance.now() < state.endsAt;
   },
 
   // The full-screen video through the browser's own video element, over the game. The file is
@@ -1091,6 +1098,22 @@ var TolvuWeb = {
     HEAPU8.set(result.body, bodyPointer);
     stringToUTF8(result.error, errorPointer, errorCapacity);
     TolvuWeb.requests.delete(id);
+  },
+
+  canVibrate: function () {
+    return typeof navigator.vibrate === 'function' && !!window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  },
+
+  vibrate: function (milliseconds) {
+    if (TolvuWeb.canVibrate()) navigator.vibrate(milliseconds);
+  },
+
+  // The page's live region: a screen reader reads out each new text. The same line again is changed
+  // a little, so that it is read again.
+  announce: function (text) {
+    var region = document.getElementById('tolvu-live');
+    if (!region) return;
+    region.textContent = region.textContent === text ? text + '\u00a0' : text;
   },
 
   // A new tab; the game's page stays where it is.
