@@ -8,10 +8,12 @@
 //     for) while the level panel comes up, while the language panel slides up, while a language is
 //     chosen and the panel slides down, and while a level is played by touch; and touch-to-screen
 //     (a touch to the paint of the first frame drawn after it).
-//   node bench/web_phone.mjs [--rates 4,6] [--shot FILE]   (after scripts/web --build-only)
+//   node bench/web_phone.mjs [--rates 4,6] [--shot FILE] [--loads]   (after scripts/web --build-only)
 // --shot keeps a screenshot of the language panel part-way through its slide at the first rate.
+// --loads measures only the first frames, with the bytes a first visit fetched before the first
+// frame and in all, of the page players get (build/web).
 import { writeFileSync } from 'node:fs';
-import { board, objectAt, PHONE, start, tap } from '../tests/web/browser.mjs';
+import { board, objectAt, PHONE, PLAYER_PAGE, start, tap } from '../tests/web/browser.mjs';
 
 const argument = (name, otherwise) => {
   const at = process.argv.indexOf(name);
@@ -19,6 +21,7 @@ const argument = (name, otherwise) => {
 };
 const rates = argument('--rates', '4,6').split(',').map(Number);
 const shot = argument('--shot', '');
+const loadsOnly = process.argv.includes('--loads');
 
 // Round trip, download and upload as DevTools' presets of those names have them.
 const LINKS = {
@@ -54,7 +57,7 @@ const draw = () => { g.fillStyle = n++ % 2 ? '#333' : '#343434'; g.fillRect(0, 0
   if (window.firstFrameAt === undefined) window.firstFrameAt = now; requestAnimationFrame(draw); };
 requestAnimationFrame(draw);</script></body></html>`;
 
-const session = await start();
+const session = await start(loadsOnly ? PLAYER_PAGE : undefined);
 
 async function phone(rate, link) {
   const context = await session.browser.newContext(PHONE);
@@ -80,6 +83,18 @@ async function load(page, url, reload = false) {
     const before = benchTasks.filter(([at]) => at < first).map(([, length]) => length);
     return { first, paint: benchFrames.find((at) => at > first), task: before.length ? Math.max(...before) : 0 };
   });
+}
+
+// Bytes over the wire of a first visit: those that arrived before the first frame, and all of them
+// once the pictures fetched after the first frame have arrived.
+async function bytes(page) {
+  const sum = (before) => page.evaluate((until) => performance.getEntriesByType('navigation').concat(
+    performance.getEntriesByType('resource')).filter((entry) => entry.responseEnd <= until)
+    .reduce((total, entry) => total + entry.transferSize, 0), before);
+  const early = await sum(await page.evaluate(() => TolvuWeb.firstFrameAt));
+  await page.waitForFunction(() => !TolvuWeb.laterPending, null, { timeout: 120000, polling: 200 });
+  await page.waitForTimeout(500);
+  return { early, all: await sum(Infinity) };
 }
 
 // Drawn-frame times and touch-to-screen from what the page recorded since `since`.
@@ -111,6 +126,26 @@ async function rest(page, name) {
 }
 
 const rows = [];
+if (loadsOnly) {
+  for (const rate of rates) {
+    const row = { rate };
+    for (const link of ['4G', '3G']) {
+      const { context, page } = await phone(rate, link);
+      row[link] = (await load(page, session.url)).first;
+      Object.assign(row, { bytes: await bytes(page) });
+      await context.close();
+    }
+    const { context, page } = await phone(rate);
+    row.cold = (await load(page, session.url)).first;
+    row.warm = (await load(page, session.url, true)).first;
+    await context.close();
+    console.log(`CPU ${rate}x slower: first drawn frame cold ${ms(row.cold)}, warm ${ms(row.warm)}, over 4G ${ms(row['4G'])}, ` +
+      `over 3G ${ms(row['3G'])}; a first visit fetched ${row.bytes.early} bytes before its first frame, ${row.bytes.all} in all`);
+  }
+  await session.browser.close();
+  session.server.close();
+  process.exit(0);
+}
 for (const rate of rates) {
   const row = { rate };
   for (const link of ['4G', '3G']) {

@@ -61,6 +61,8 @@ const char* Usage() {
          "  --seconds S             stop after S seconds of game time\n"
          "  --frame-time S          length of a headless frame, 0.0001 to 1 s (default 1/60 s)\n"
          "  --screenshot FILE       write the last frame to a PNG file\n"
+         "  --drawn-pictures FILE   with --headless and --screenshot, list the picture files the\n"
+         "                          screenshot drew, one a line, under the asset folder\n"
          "  --autoplay PLAN         a bot plays: chapter=C[,levels=K][,delay=S][,failAt=L]\n"
          "                          [,retry=nuts|video|no][,end=menu|next]\n"
          "                          C chapter 0-11, K levels 1-20, S seconds between taps,\n"
@@ -310,6 +312,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
       if (!path(options.assetsDir, "a folder")) return result;
     } else if (option == "--screenshot") {
       if (!path(options.screenshot, "a file name")) return result;
+    } else if (option == "--drawn-pictures") {
+      if (!path(options.drawnPictures, "a file name")) return result;
     } else if (option == "--window") {
       if (!value(text)) return result;
       const std::size_t x = text.find('x');
@@ -400,6 +404,7 @@ bool ResolvePaths(CommandLine& options, std::string& error) {
   return MakeAbsolute(options.dataDir, "--data-dir", error) && MakeAbsolute(options.configDir, "--config-dir", error) &&
          MakeAbsolute(options.assetsDir, "--assets", error) &&
          MakeAbsolute(options.screenshot, "--screenshot", error) &&
+         MakeAbsolute(options.drawnPictures, "--drawn-pictures", error) &&
          MakeAbsolute(options.recordFrames, "--record-frames", error) &&
          MakeAbsolute(options.recordSounds, "--record-sounds", error) &&
          (options.script == "-" || MakeAbsolute(options.script, "--script", error));

@@ -39,6 +39,7 @@ struct CommandLine {
   std::string configDir;
   std::string assetsDir;
   std::string screenshot;
+  std::string drawnPictures;
   std::string servicesUrl;  // empty: the addresses in the settings
   // The window's size, or the headless screen's; each has its own default.
   std::optional<Engine::Vector2Int> window;

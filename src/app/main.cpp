@@ -258,6 +258,16 @@ bool WriteSoundRecord(const std::string& file) {
 // The exit status of a run whose frames or sounds, asked for on the command line, were not written.
 constexpr int RECORDING_NOT_WRITTEN = 1;
 
+// The pictures drawn so far, by their paths under the asset folder.
+bool WriteDrawnPictures(const std::string& file, const std::filesystem::path& assets) {
+  std::ofstream out(file, std::ios::trunc);
+  for (const std::string& drawn : Engine::Resources::DrawnFiles())
+    out << std::filesystem::path(drawn).lexically_relative(assets).generic_string() << '\n';
+  out.close();
+  if (!out) Engine::Log::Error("Cannot write the drawn pictures to {}", file);
+  return static_cast<bool>(out);
+}
+
 // `screenshotAsked`: the screenshot was asked for on the command line, so a failure to write it
 // fails the run.
 int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run, const Script& script,
@@ -288,6 +298,8 @@ int RunHeadless(const CommandLine& options, const Engine::ApplicationConfig& run
   if (!options.screenshot.empty() && !WriteSoftwareScreenshot(app.scene(), screen, options.screenshot) &&
       screenshotAsked && status == 0)
     return SCREENSHOT_NOT_WRITTEN;
+  if (!options.drawnPictures.empty() && !WriteDrawnPictures(options.drawnPictures, run.assetRoot) && status == 0)
+    return RECORDING_NOT_WRITTEN;
   return status;
 }
 

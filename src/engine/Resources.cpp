@@ -6,7 +6,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 #include "engine/Log.h"
@@ -37,6 +39,25 @@ struct SpriteCache {
 SpriteCache& Cache() {
   static SpriteCache cache;
   return cache;
+}
+
+// Pictures are decoded on the renderer's workers too.
+struct DrawnSet {
+  std::mutex lock;
+  std::set<std::string> files;
+};
+
+DrawnSet& Drawn() {
+  static DrawnSet drawn;
+  return drawn;
+}
+
+void NoteDrawn(std::string file) {
+  static constexpr std::string_view HALF = ".half.png";
+  if (file.ends_with(HALF)) file.replace(file.size() - HALF.size(), HALF.size(), ".png");
+  DrawnSet& drawn = Drawn();
+  const std::lock_guard lock(drawn.lock);
+  drawn.files.insert(std::move(file));
 }
 
 void ReadBorders(const std::filesystem::path& file, Sprite& sprite) {
@@ -79,6 +100,7 @@ Texture::Pixels Texture::pixels() const {
   if (Pixels decoded = _decoded.lock()) return decoded;
   static const Pixels NONE = std::make_shared<const std::vector<std::uint8_t>>();
   if (_failed) return NONE;
+  if (!_path.empty()) NoteDrawn(_path);
   std::string error;
   std::optional<DecodedImage> image = DecodeImage(_file, AssetLimits(), error);
   if (image && (image->width != _width || image->height != _height)) error = "its size differs from its header";
@@ -91,6 +113,12 @@ Texture::Pixels Texture::pixels() const {
   Pixels decoded = std::make_shared<const std::vector<std::uint8_t>>(std::move(image->pixels));
   _decoded = decoded;
   return decoded;
+}
+
+std::vector<std::string> Resources::DrawnFiles() {
+  DrawnSet& drawn = Drawn();
+  const std::lock_guard lock(drawn.lock);
+  return {drawn.files.begin(), drawn.files.end()};
 }
 
 const std::filesystem::path& Resources::root() { return internal::Runtime::Get().config.assetRoot; }

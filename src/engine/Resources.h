@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine {
 
@@ -18,6 +19,11 @@ class Resources {
   // line, when there is no such picture.
   template <class T>
   static const T* Load(std::string_view path);
+
+  // The picture files whose pixels were asked for since the process started (a copy at half size
+  // stands for its picture), sorted: what the frames drawn so far showed. The browser's page loads
+  // these before its first frame and the other pictures after it.
+  static std::vector<std::string> DrawnFiles();
 };
 
 template <>

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -76,6 +77,33 @@ TEST(CommandLine, RelativePathsInADeletedWorkingDirectoryEndTheRunWithOneLine) {
   EXPECT_EQ(run.err,
             "tolvu: cannot use --data-dir 'data': the working directory cannot be read (No such file or "
             "directory)\n");
+}
+
+// The browser's page loads before its first frame the pictures this list names, so it must hold
+// what the menu draws and leave out what only later screens do.
+TEST(CommandLine, TheDrawnPicturesAreThoseTheFirstScreenShows) {
+  const ::Test::TempDir folder;
+  const std::string list = (folder / "drawn.txt").string();
+  const auto run = RunGame(folder, {"--headless", "--frames", "2", "--screenshot", (folder / "menu.png").string(),
+                                    "--drawn-pictures", list});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::ifstream in(list);
+  std::vector<std::string> drawn;
+  for (std::string line; std::getline(in, line);) drawn.push_back(line);
+  const auto has = [&drawn](const std::string& name) {
+    return std::find(drawn.begin(), drawn.end(), name) != drawn.end();
+  };
+  EXPECT_TRUE(has("Icons/menu_icon_0.png")) << ::testing::PrintToString(drawn);
+  EXPECT_TRUE(has("Images/wordmark.png")) << ::testing::PrintToString(drawn);
+  for (const std::string& name : drawn) {
+    EXPECT_TRUE(name.ends_with(".png") && !name.ends_with(".half.png") && !name.starts_with("/")) << name;
+    EXPECT_FALSE(name.starts_with("Numbers/")) << name;
+  }
+
+  const auto full = RunGame(folder, {"--headless", "--frames", "2", "--screenshot", (folder / "menu.png").string(),
+                                     "--drawn-pictures", "/dev/full"});
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("[error] Cannot write the drawn pictures to /dev/full\n"), std::string::npos) << full.err;
 }
 
 TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsTheRun) {

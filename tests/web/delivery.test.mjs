@@ -23,6 +23,7 @@ after(async () => {
 
 const page = readFileSync(join(PLAYER_PAGE, 'index.html'), 'utf8');
 const files = JSON.parse(/files: (\{.*\}),\n/.exec(page)[1]);
+const later = JSON.parse(/later: (\{.*\}),\n/.exec(page)[1]);
 const worker = readFileSync(join(PLAYER_PAGE, 'sw.js'), 'utf8');
 const cached = JSON.parse(/const FILES = (\[.*\]);/.exec(worker)[1]);
 
@@ -30,6 +31,7 @@ test('the files come compressed, with their types and validators; those named by
   const brotli = { 'accept-encoding': 'gzip, deflate, br' };
   for (const [name, type] of [['index.html', 'text/html'], [files['tolvu.js'].path, 'text/javascript'],
     [files['tolvu.wasm'].path, 'application/wasm'], [files['tolvu.data'].path, 'application/octet-stream'],
+    [later.path, 'application/octet-stream'],
     ['sw.js', 'text/javascript'], ['manifest.webmanifest', 'application/manifest+json'], ['maskable-512.png', 'image/png']]) {
     const response = await fetch(session.url + name, { headers: brotli });
     assert.equal(response.status, 200, name);
@@ -123,6 +125,8 @@ test('offline after one visit, and a new page alone reaches a returning player a
   await context.setOffline(true);
   await tab.reload();
   await waitForFrames(tab, 5);
+  // The pictures the first frame did not need come from the offline copy too.
+  await tab.waitForFunction(() => TolvuWeb.laterLanded > 0);
   await context.setOffline(false);
 
   // A build that changes only the page.

@@ -1,5 +1,5 @@
 // The page loading and failing as web apps do: a loading screen from the first paint until the
-// game's first frame, an error screen with a retry when a file fails or WebAssembly is missing, and
+// game's first frame, the pictures the first screen does not draw fetched after it, an error screen with a retry when a file fails or WebAssembly is missing, and
 // the game standing still while the tab is hidden (a level in play comes back paused) and going on
 // when it comes back from the back-forward cache.
 import { after, before, test } from 'node:test';
@@ -42,6 +42,35 @@ test('the loading screen shows its progress from the first paint and goes at the
   release();
   await waitForFrames(page, 2);
   assert.equal(await screen(page), null);
+  await context.close();
+});
+
+test('the first frame does not wait for the later pictures; a screen that needs them waits for them and shows them', async () => {
+  const context = await session.browser.newContext(PHONE);
+  const page = await context.newPage();
+  let release, asked = false;
+  const held = new Promise((done) => { release = done; });
+  await page.route(/tolvu\.[0-9a-f]+\.later$/, async (route) => { asked = true; await held; await route.continue(); });
+  await page.goto(session.url);
+  await page.waitForFunction(() => window.TolvuWeb && TolvuWeb.firstFrameAt > 0);
+  assert.ok(asked, 'the later pictures were not asked for after the first frame');
+  assert.equal(await page.evaluate(() => TolvuWeb.laterPending), true);
+
+  // The board's numbers are not on the first screen: the board is not shown without them, and the
+  // game stands still meanwhile, longer than the numbers would have been shown.
+  await tap(page, 'MenuController/Row_0_Col_0');
+  await tap(page, 'PanelLevelStart/UserTappedOK');
+  await page.waitForFunction(() => TolvuWeb.waiting.size > 0);
+  const drawnBefore = await page.evaluate(() => TolvuWeb.framesDrawn);
+  const blank = await page.screenshot();
+  await page.waitForTimeout(5000);
+  assert.equal(await page.evaluate(() => TolvuWeb.framesDrawn), drawnBefore, 'a frame was drawn without its pictures');
+  release();
+  await page.waitForFunction(() => TolvuWeb.laterLanded > 0 && TolvuWeb.waiting.size === 0 && TolvuWeb.decodingPictures === 0 &&
+    TolvuWeb.frameLog.some(([at, , drew]) => drew && at > TolvuWeb.laterLanded));
+  await page.waitForFunction(() => JSON.parse(UTF8ToString(_tolvu_board())).cells.length > 0, null, { timeout: 10000 });
+  assert.equal((await board(page)).cells.some((square) => square.white), false, 'the numbers were counted down unseen');
+  assert.notDeepEqual(await page.screenshot(), blank, 'the board was not drawn once its pictures arrived');
   await context.close();
 });
 

@@ -3,7 +3,8 @@
 // sizes, the manifest, the icons and screenshots, the service worker with a version made from every
 // file it serves, and a gzip and a brotli copy of each file worth compressing, for the server.
 //   node tools/webserve/publish.mjs BUILT PAGE_SOURCES ICONS OUT [SCREENSHOTS]
-// BUILT holds tolvu.js, tolvu.wasm and tolvu.data; ICONS the generated icons; SCREENSHOTS the
+// BUILT holds tolvu.js, tolvu.wasm and tolvu.data, and tolvu.later (the pictures fetched after the
+// first frame, tools/webserve/split.mjs) where there is one; ICONS the generated icons; SCREENSHOTS the
 // manifest's screenshots (screenshot-narrow.png, screenshot-wide.png), where they were made.
 import { createHash } from 'node:crypto';
 import { existsSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
@@ -26,7 +27,7 @@ const put = (name, bytes) => {
 
 // Whatever an earlier build left (other content names, their compressed copies) goes.
 for (const name of readdirSync(out))
-  if (['tolvu.js', 'tolvu.wasm', 'tolvu.data'].includes(name) || name.startsWith('screenshot-') || /^tolvu\.[0-9a-f]{12}\.(js|wasm|data)(\.gz|\.br)?$/.test(name) || /\.(gz|br)$/.test(name))
+  if (['tolvu.js', 'tolvu.wasm', 'tolvu.data', 'tolvu.later'].includes(name) || name.startsWith('screenshot-') || /^tolvu\.[0-9a-f]{12}\.(js|wasm|data|later)(\.gz|\.br)?$/.test(name) || /\.(gz|br)$/.test(name))
     rmSync(join(out, name));
 
 const files = {};
@@ -36,6 +37,13 @@ for (const name of ['tolvu.js', 'tolvu.wasm', 'tolvu.data']) {
   const path = `${name.slice(0, dot)}.${hashOf(bytes)}${name.slice(dot)}`;
   put(path, bytes);
   files[name] = { path, bytes: bytes.length };
+}
+// Not in `files`: the loading screen's progress counts what comes before the first frame.
+let later = null;
+if (existsSync(join(built, 'tolvu.later'))) {
+  const bytes = readFileSync(join(built, 'tolvu.later'));
+  later = { path: `tolvu.${hashOf(bytes)}.later`, bytes: bytes.length };
+  put(later.path, bytes);
 }
 
 const screenshots = [['screenshot-narrow.png', '1170x2532', 'narrow'], ['screenshot-wide.png', '1280x800', 'wide']]
@@ -49,6 +57,7 @@ put('manifest.webmanifest', JSON.stringify(manifest, null, 2) + '\n');
 
 const page = readFileSync(join(sources, 'index.html'), 'utf8')
   .replace('@TOLVU_FILES@', JSON.stringify(files))
+  .replace('@TOLVU_LATER@', JSON.stringify(later))
   .replaceAll('@TOLVU_JS@', files['tolvu.js'].path);
 put('index.html', page);
 

@@ -36,6 +36,7 @@ EM_JS(void, tolvu_persist, (), { TolvuStorage.persist(); });
 EM_JS(void, tolvu_storage_changed, (const char* path), { TolvuStorage.changed(UTF8ToString(path)); });
 EM_JS(int, tolvu_holds_storage, (), { return TolvuStorage.mode !== "guest"; });
 EM_JS(int, tolvu_suspended, (), { return TolvuLifecycle.suspended; });
+EM_JS(int, tolvu_later_pending, (), { return TolvuWeb.laterPending ? 1 : 0; });
 EM_JS(int, tolvu_woken, (), { return TolvuWeb.takeWake(); });
 EM_JS(void, tolvu_first_frame, (), { if (window.TolvuPage) TolvuPage.firstFrame(); });
 EM_JS(void, tolvu_set_language, (const char* code), { if (window.TolvuPage) TolvuPage.setLanguage(UTF8ToString(code), true); });
@@ -139,6 +140,12 @@ void WebBackend::FollowTextField() {
 }
 
 bool WebBackend::Suspended() {
+  // A frame that shows a picture still on its way is not drawn, and the game's time stands still
+  // until it comes: the board's numbers are not counted down unseen.
+  if (_renderer.waitsForPictures() && tolvu_later_pending() != 0) {
+    _lastFrame = emscripten_get_now();
+    return true;
+  }
   if (tolvu_suspended() == 0) {
     // Back from a hidden tab: the first frame hears that the player was away.
     if (std::exchange(_away, false)) Input::PushFocusLost();

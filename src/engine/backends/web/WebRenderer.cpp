@@ -27,6 +27,8 @@ EM_JS(void, tolvu_add_picture, (int id, const std::uint8_t* pixels, int width, i
 EM_JS(void, tolvu_add_picture_file, (int id, const char* path, int width, int height),
       { TolvuWeb.addPictureFile(id, path, width, height); });
 EM_JS(int, tolvu_pictures_decoding, (), { return TolvuWeb.decodingPictures; });
+EM_JS(int, tolvu_pictures_waiting, (), { return TolvuWeb.waiting.size; });
+EM_JS(int, tolvu_picture_waits, (int id), { return TolvuWeb.waiting.has(id) ? 1 : 0; });
 EM_JS(void, tolvu_remove_picture, (int id), { TolvuWeb.removePicture(id); });
 EM_JS(void, tolvu_add_text, (int id, const char* text, int pixelSize, int bold, int wrap, int align, float lineSpacing,
                              int* size),
@@ -111,7 +113,13 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   EndFrame();
   // A frame waits for the pictures it shows (a few milliseconds once they are asked for), so that
   // none is shown without them.
-  if (tolvu_pictures_decoding() > 0) return false;
+  // Before the first frame one still on its way is drawn as nothing, and drawn once it arrives: the
+  // first frame does not wait for what its screen was not measured to show.
+  _waitsForPictures =
+      _drawnOnce && tolvu_pictures_waiting() > 0 && std::any_of(_quads.begin(), _quads.end(), [](const Quad& quad) {
+        return quad.picture > 0 && tolvu_picture_waits(quad.picture) != 0;
+      });
+  if (_waitsForPictures || tolvu_pictures_decoding() > 0) return false;
   // The canvas is cleared by a new size, and the page may have lost what it showed. Where it drew
   // pictures with a rough filter until their copies were made, it draws them again.
   constexpr int MAX_REDRAWN = 32;
@@ -147,6 +155,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
                     quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
   }
   tolvu_end_frame();
+  _drawnOnce = true;
   _shown.swap(_quads);
   _shownSize = screen;
   std::copy(std::begin(colour), std::end(colour), std::begin(_background));

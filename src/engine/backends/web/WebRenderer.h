@@ -26,6 +26,9 @@ class WebRenderer final : public SceneWalk {
   // Draws the scene unless the page already shows exactly what it would draw (an idle screen
   // costs the page nothing); true when it drew.
   bool Draw(const Scene& scene, Vector2Int screen);
+  // The last frame was not drawn because a picture it shows has not arrived yet (the pictures the
+  // first screen does not draw come after the first frame); the game stands still until it has.
+  bool waitsForPictures() const { return _waitsForPictures; }
 
  private:
   struct TextBlock {
@@ -48,6 +51,9 @@ class WebRenderer final : public SceneWalk {
     int color[4] = {0, 0, 0, 0};
     bool operator==(const Quad&) const = default;
   };
+
+  bool _waitsForPictures = false;
+  bool _drawnOnce = false;
 
   int PictureOf(const Texture& texture);
   const TextBlock* TextOf(std::string_view text, int pixelSize, bool bold, int wrapWidth, TextAnchor anchor,

@@ -13,6 +13,7 @@ var TolvuWeb = {
   textsDrawn: new Set(),  // every text drawn since the page loaded, for its automation
 
   start: function () {
+    TolvuWeb.hasLater = TolvuWeb.laterPending = !!(window.TolvuPage && TolvuPage.later);
     var canvas = document.getElementById('canvas');
     TolvuWeb.canvas = canvas;
     TolvuWeb.context = canvas.getContext('2d', { alpha: false });
@@ -385,13 +386,28 @@ var TolvuWeb = {
 
   // A picture file of the packed assets, decoded by the browser away from the page's thread; until
   // it is, frames are not drawn (picturesPending), and one it cannot decode is drawn as nothing.
+  // A picture of the later pack (its header alone is there until the pack lands) does not hold
+  // frames back: it is drawn as nothing until it arrives, then decoded and drawn.
   decodingPictures: 0,
+  PNG_HEADER: 33,
+  waiting: new Map(),  // picture id -> [path, picture, width, height], for the later pack
+  hasLater: false,
+  laterPending: false,  // on its way: a frame that needs it is not drawn, and the game stands still
+  laterLanded: -1,  // when the later pack was put in the file system
   addPictureFile: function (id, pathPointer, width, height) {
     var path = UTF8ToString(pathPointer);
     var picture = TolvuWeb.pictureOf(id, null, null);
     TolvuWeb.pictures.set(id, picture);
     var bytes;
     try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the picture ' + path); return; }
+    if (TolvuWeb.hasLater && TolvuWeb.laterLanded < 0 && bytes.length <= TolvuWeb.PNG_HEADER) {
+      TolvuWeb.waiting.set(id, [path, picture, width, height]);
+      return;
+    }
+    TolvuWeb.decodePicture(id, picture, path, bytes, width, height, false);
+  },
+
+  decodePicture: function (id, picture, path, bytes, width, height, late) {
     ++TolvuWeb.decodingPictures;
     createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'default', colorSpaceConversion: 'none' })
       .then(function (bitmap) {
@@ -403,7 +419,39 @@ var TolvuWeb = {
         else bitmap.close();
       })
       .catch(function (error) { console.warn('tolvu: the browser cannot decode ' + path + ': ' + (error && error.message || error)); })
-      .then(function () { --TolvuWeb.decodingPictures; });
+      .then(function () {
+        --TolvuWeb.decodingPictures;
+        // The frames drawn since showed nothing in its place.
+        if (late) TolvuWeb.wholeRedraw = true;
+      });
+  },
+
+  // The later pack did not come: the game goes on, its pictures drawn as nothing until it does.
+  laterFailed: function () {
+    TolvuWeb.laterPending = false;
+    TolvuWeb.woken = true;
+  },
+
+  // The later pack (tools/webserve/split.mjs): its files replace their headers in the file system,
+  // and the pictures that waited for them are decoded and drawn.
+  landLater: function (pack) {
+    var length = new DataView(pack.buffer, pack.byteOffset, pack.byteLength).getUint32(0, true);
+    var index = JSON.parse(new TextDecoder().decode(pack.subarray(4, 4 + length)));
+    var at = 4 + length;
+    index.forEach(function (entry) {
+      FS.writeFile(entry[0], pack.subarray(at, at + entry[1]));
+      at += entry[1];
+    });
+    TolvuWeb.laterPending = false;
+    TolvuWeb.laterLanded = performance.now();
+    var waiting = TolvuWeb.waiting;
+    TolvuWeb.waiting = new Map();
+    waiting.forEach(function (item, id) {
+      if (TolvuWeb.pictures.get(id) !== item[1]) return;
+      var bytes;
+      try { bytes = FS.readFile(item[0]); } catch (error) { return; }
+      TolvuWeb.decodePicture(id, item[1], item[0], bytes, item[2], item[3], true);
+    });
   },
 
   pictureOf: function (id, surface, text) {
