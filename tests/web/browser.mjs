@@ -115,3 +115,11 @@ export async function winFirstLevel(page) {
   }, null, { timeout: 5000 });
   return board(page);
 }
+
+// The tab hidden or shown, as the browser tells the page.
+export function visibility(page, state) {
+  return page.evaluate((state) => {
+    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+}

@@ -4,7 +4,7 @@
 // when it comes back from the back-forward cache.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, objectAt, open, PHONE, start, startChapter0, tap, waitForFrames } from './browser.mjs';
+import { board, objectAt, open, PHONE, start, startChapter0, tap, visibility, waitForFrames } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -108,13 +108,6 @@ test('a browser without WebAssembly is told so, in its language', async () => {
   assert.deepEqual(requests.filter((path) => /\.(wasm|data)$/.test(path)), []);
   await context.close();
 });
-
-function visibility(page, state) {
-  return page.evaluate((state) => {
-    Object.defineProperty(document, 'visibilityState', { value: state, configurable: true });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, state);
-}
 
 test('the game stands still and its sound is suspended while the tab is hidden', async () => {
   const { context, page } = await open(session.browser, session.url);

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { DESKTOP, HOST, objectAt, open, PAGE, PHONE, start, tap, waitForFrames } from './browser.mjs';
+import { DESKTOP, HOST, objectAt, open, PAGE, PHONE, start, tap, visibility, waitForFrames } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -181,6 +181,11 @@ test('the help video plays in the browser\'s video element, a touch ends it, and
     const playing = await video();
     assert.equal(playing.paused, false);
     assert.equal(playing.width, 390, 'over the whole page');
+    // A hidden tab stands still, the video with it, and goes on when shown again.
+    await visibility(page, 'hidden');
+    assert.equal((await video()).paused, true);
+    await visibility(page, 'visible');
+    await page.waitForFunction(() => !document.querySelector('video').paused, null, { timeout: 5000 });
     // A touch anywhere ends it, and reaches nothing underneath.
     await page.touchscreen.tap(200, 200);
     await page.waitForFunction(() => document.querySelector('video') === null, null, { timeout: 5000 });

@@ -1,9 +1,10 @@
-// The page's life: the game stops while the tab is hidden or frozen (its time stands still and its
-// sound is suspended) and goes on where it was when the tab shows again, also when the page comes
+// The page's life: the game stops while the tab is hidden or frozen (its time stands still, its
+// sound is suspended and a video is paused) and goes on where it was when the tab shows again, also when the page comes
 // back from the back-forward cache.
 var TolvuLifecycle = {
   suspended: false,
   soundWasRunning: false,
+  videoWasPlaying: false,
 
   suspend: function () {
     if (TolvuLifecycle.suspended) return;
@@ -11,6 +12,9 @@ var TolvuLifecycle = {
     var audio = window.TolvuWeb && TolvuWeb.audio;
     TolvuLifecycle.soundWasRunning = !!audio && audio.state === 'running';
     if (TolvuLifecycle.soundWasRunning) audio.suspend().catch(function () { });
+    var video = window.TolvuWeb && TolvuWeb.video;
+    TolvuLifecycle.videoWasPlaying = !!video && !video.paused;
+    if (TolvuLifecycle.videoWasPlaying) video.pause();
   },
 
   resume: function () {
@@ -18,6 +22,9 @@ var TolvuLifecycle = {
     TolvuLifecycle.suspended = false;
     var audio = window.TolvuWeb && TolvuWeb.audio;
     if (audio && TolvuLifecycle.soundWasRunning) audio.resume().catch(function () { });
+    var video = window.TolvuWeb && TolvuWeb.video;
+    if (video && TolvuLifecycle.videoWasPlaying) video.play().catch(function () { });
+    TolvuLifecycle.videoWasPlaying = false;
   },
 };
 
