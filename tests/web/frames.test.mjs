@@ -104,6 +104,8 @@ test('the first frame waits for the browser to decode the pictures it shows', as
 
 test('an idle screen runs no game frame until a touch or what is due next, which comes in its time', async () => {
   const { context, page } = await open(session.browser, session.url);
+  // The later pictures landing wake the game, as they should; on a busy machine they come late.
+  await page.waitForFunction(() => !TolvuWeb.hasLater || TolvuWeb.laterLanded >= 0, null, { timeout: 30000 });
   await quiet(page);
   // The menu at rest: the browser's animation frames go on, the game's do not.
   const ran = () => page.evaluate(() => TolvuWeb.framesRun);
