@@ -41,21 +41,20 @@ SpriteCache& Cache() {
   return cache;
 }
 
-// Pictures are decoded on the renderer's workers too.
-struct DrawnSet {
+// The pictures of this run whose pixels were asked for. Pictures are decoded on the renderer's
+// workers too.
+struct DrawnSet : internal::RuntimeService {
   std::mutex lock;
   std::set<std::string> files;
 };
 
-DrawnSet& Drawn() {
-  static DrawnSet drawn;
-  return drawn;
-}
-
 void NoteDrawn(std::string file) {
+  // A picture kept from an earlier run may still be drawn after it, by no run.
+  internal::Runtime* runtime = internal::Runtime::TryGet();
+  if (!runtime) return;
   static constexpr std::string_view HALF = ".half.png";
   if (file.ends_with(HALF)) file.replace(file.size() - HALF.size(), HALF.size(), ".png");
-  DrawnSet& drawn = Drawn();
+  DrawnSet& drawn = runtime->Service<DrawnSet>();
   const std::lock_guard lock(drawn.lock);
   drawn.files.insert(std::move(file));
 }
@@ -116,7 +115,7 @@ Texture::Pixels Texture::pixels() const {
 }
 
 std::vector<std::string> Resources::DrawnFiles() {
-  DrawnSet& drawn = Drawn();
+  DrawnSet& drawn = internal::Runtime::Get().Service<DrawnSet>();
   const std::lock_guard lock(drawn.lock);
   return {drawn.files.begin(), drawn.files.end()};
 }

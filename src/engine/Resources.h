@@ -20,7 +20,7 @@ class Resources {
   template <class T>
   static const T* Load(std::string_view path);
 
-  // The picture files whose pixels were asked for since the process started (a copy at half size
+  // The picture files whose pixels were asked for in this run (a copy at half size
   // stands for its picture), sorted: what the frames drawn so far showed. The browser's page loads
   // these before its first frame and the other pictures after it.
   static std::vector<std::string> DrawnFiles();
