@@ -31,12 +31,18 @@ void HistoryManager::Awake() {
   ZV::Progress::ProgressFile* progress = store ? store->file() : nullptr;
   if (!progress) return;
   _file = std::make_unique<HistoryFile>(progress->path().parent_path() / PlayHistory::FILE_NAME);
-  _history = _file->Load(!progress->lockedOut());
+  _setAside = !progress->lockedOut();
+}
+
+const PlayHistory& HistoryManager::history() {
+  if (!_loaded && _file) _history = _file->Load(_setAside);
+  _loaded = true;
+  return _history;
 }
 
 void HistoryManager::RunStarted(int chapter) {
   _run = {};
-  _run.id = _history.NextRunId();
+  _run.id = history().NextRunId();
   _run.startedAt = Now();
   _run.chapter = chapter;
   _running = true;

@@ -27,7 +27,8 @@ class HistoryManager : public ZV::Singleton::Singleton<HistoryManager> {
   // The failed level is played again: the run goes on.
   void RunRetried();
 
-  const PlayHistory& history() const { return _history; }
+  // Read from the file at its first use, not before the first frame.
+  const PlayHistory& history();
   HistoryFile* file() { return _file.get(); }
 
  protected:
@@ -37,6 +38,8 @@ class HistoryManager : public ZV::Singleton::Singleton<HistoryManager> {
   void Keep();
 
   PlayHistory _history;
+  bool _loaded = false;
+  bool _setAside = false;  // a damaged file may be moved aside: this instance holds the folder
   PlayHistory::Run _run;
   bool _running = false;
   std::unique_ptr<HistoryFile> _file;
