@@ -14,11 +14,14 @@ after(async () => {
 });
 
 // Waits until the page has drawn nothing for a second (copies made, the screen at rest).
+// Until a second passes with nothing drawn or waiting to be drawn and no game frame run: work that
+// draws nothing (the ads loading, sounds decoding) runs frames a while after the screen has
+// settled, the longer the busier the machine.
 async function quiet(page) {
-  for (let last = -1; ;) {
-    const drawn = await page.evaluate(() => TolvuWeb.framesDrawn + TolvuWeb.wanted.length);
-    if (drawn === last) return;
-    last = drawn;
+  for (let last = ''; ;) {
+    const now = await page.evaluate(() => [TolvuWeb.framesDrawn + TolvuWeb.wanted.length, TolvuWeb.framesRun].join());
+    if (now === last) return;
+    last = now;
     await page.waitForTimeout(1000);
   }
 }
