@@ -90,6 +90,27 @@ void Frame() {
   }
 }
 
+// The start goes in parts, each a task of the browser's, so that none runs long on a slow phone:
+// the scene's objects made, then woken a few milliseconds' worth at a time, then the frames.
+using Step = void (*)();
+EM_JS(void, tolvu_soon, (Step step), { TolvuWeb.soon(function () { wasmTable.get(step)(); }); });
+constexpr double WAKE_PART_MS = 8;
+
+void WakeScene() {
+  const double start = emscripten_get_now();
+  if (!app->scene().EndBuildPart([start] { return emscripten_get_now() - start >= WAKE_PART_MS; })) {
+    tolvu_soon(&WakeScene);
+    return;
+  }
+  emscripten_set_main_loop(&Frame, 0, false);
+}
+
+void BuildScene() {
+  // The game opens at the chapter menu, as on the desktop. The objects wake once all are made.
+  BuildMainScene(app->scene());
+  tolvu_soon(&WakeScene);
+}
+
 }  // namespace
 
 #ifdef TOLVU_WEB_TEST_HOOKS
@@ -152,8 +173,8 @@ int main() {
   app = new Engine::Application(*backend, run);
   // Installed before the scene is built, so every source plays on it.
   Engine::AudioDevice::SetCurrent(new Engine::WebAudioDevice());
-  // The game opens at the chapter menu, as on the desktop.
-  BuildMainScene(app->scene());
-  emscripten_set_main_loop(&Frame, 0, false);
+  // The scene's own build is inside this one, which the parts end.
+  app->scene().BeginBuild();
+  tolvu_soon(&BuildScene);
   return 0;
 }

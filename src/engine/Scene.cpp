@@ -67,14 +67,30 @@ GameObject* Scene::FindWithTag(std::string_view tag) const {
   return nullptr;
 }
 
-void Scene::BeginBuild() { _building = true; }
+void Scene::BeginBuild() { ++_building; }
 
 void Scene::EndBuild() {
-  _building = false;
+  if (_building > 0 && --_building > 0) return;
   std::vector<Component*> pending;
   pending.swap(_pendingAwake);
   for (Component* component : pending) Activate(component);
   RunLayout();
+}
+
+bool Scene::EndBuildPart(const std::function<bool()>& due) {
+  if (_building > 0) {
+    if (--_building > 0) return false;
+    _waking.assign(_pendingAwake.rbegin(), _pendingAwake.rend());
+    _pendingAwake.clear();
+  }
+  while (!_waking.empty()) {
+    Component* component = _waking.back();
+    _waking.pop_back();
+    Activate(component);
+    if (!_waking.empty() && due()) return false;
+  }
+  RunLayout();
+  return true;
 }
 
 void Scene::Register(Component* component) {
@@ -182,6 +198,7 @@ void Scene::RemoveDestroyed() {
   std::erase_if(_stepping, gone);
   std::erase_if(_pendingStart, gone);
   std::erase_if(_pendingAwake, gone);
+  std::erase_if(_waking, gone);
   std::erase_if(_layoutComponents, gone);
   std::erase_if(_colliders, [&](const BoxCollider2D* c) { return gone(c); });
   // Only what has been torn down goes: an object that an OnDestroy destroyed in this round is marked

@@ -49,10 +49,14 @@ class Scene {
   void Unload();
 
   // While a scene is being built, Awake and OnEnable wait until EndBuild, so that every object
-  // exists before any of them looks for another.
+  // exists before any of them looks for another. Builds nest: the outermost EndBuild ends it.
   void BeginBuild();
   void EndBuild();
-  bool building() const { return _building; }
+  // Ends the outermost build a part at a time: wakes the objects it made, in their order, until
+  // `due` says the time is up (at least one each call), then lays the scene out; true once done.
+  // No frame may run until it is. The browser's page yields to the browser between the parts.
+  bool EndBuildPart(const std::function<bool()>& due);
+  bool building() const { return _building > 0; }
 
   // Active objects only, in creation order.
   template <class T>
@@ -139,6 +143,7 @@ class Scene {
   std::vector<Component*> _components;
   std::vector<Component*> _stepping;  // the components the frame steps visit
   std::vector<Component*> _pendingAwake;
+  std::vector<Component*> _waking;  // of a build ended part by part, those not woken yet, last first
   std::vector<Component*> _pendingStart;
   std::vector<Ref<GameObject>> _destroyQueue;
   std::vector<Ref<Component>> _componentDestroyQueue;
@@ -147,7 +152,7 @@ class Scene {
   std::vector<RoutineEntry> _routines;
   std::vector<std::shared_ptr<detail::TweenCore>> _tweens;
   long _nextRoutineId = 1;
-  bool _building = false;
+  int _building = 0;  // builds begun and not ended
   long _frame = 0;
 };
 

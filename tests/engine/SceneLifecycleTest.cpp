@@ -63,6 +63,33 @@ TEST_F(SceneLifecycle, ASceneBeingBuiltAwakensEverythingBeforeAnyStart) {
                                                "B.Update", "A.LateUpdate", "B.LateUpdate"}));
 }
 
+TEST_F(SceneLifecycle, ABuildEndedPartByPartWakesInTheSameOrderAndANestedBuildDoesNotEndIt) {
+  scene.BeginBuild();
+  AddRecorder(scene, "A");
+  // A part of the scene built by a step that may also run on its own (the safe area's).
+  scene.BeginBuild();
+  AddRecorder(scene, "B");
+  scene.EndBuild();
+  AddRecorder(scene, "C");
+  EXPECT_TRUE(scene.building());
+  EXPECT_TRUE(journal.empty()) << "the inner build's end woke its objects before the outer build ended";
+
+  // Time is up after every component: one wakes per part (an object's transform is one too), the
+  // last part also lays the scene out.
+  std::vector<std::vector<std::string>> parts;
+  for (bool done = false; !done && parts.size() < 10;) {
+    done = scene.EndBuildPart([] { return true; });
+    if (!journal.empty()) parts.push_back(journal);
+    journal.clear();
+  }
+  EXPECT_FALSE(scene.building());
+  EXPECT_EQ(parts, (std::vector<std::vector<std::string>>{
+                       {"A.Awake", "A.OnEnable"}, {"B.Awake", "B.OnEnable"}, {"C.Awake", "C.OnEnable"}}));
+  app.RunFrame();
+  EXPECT_EQ(journal, (std::vector<std::string>{"A.Start", "B.Start", "C.Start", "A.Update", "B.Update", "C.Update",
+                                               "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
+}
+
 TEST_F(SceneLifecycle, InactiveObjectsWakeOnFirstActivationAndSkipUpdates) {
   GameObject* parent = scene.CreateGameObject("Parent");
   parent->SetActive(false);

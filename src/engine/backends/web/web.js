@@ -12,11 +12,22 @@ var TolvuWeb = {
   firstFrameAt: -1,
   textsDrawn: new Set(),  // every text drawn since the page loaded, for its automation
 
-  start: function () {
-    TolvuWeb.hasLater = TolvuWeb.laterPending = !!(window.TolvuPage && TolvuPage.later);
+  // The canvas made ready while the page waits for the game's files: its first drawing makes the
+  // browser set up its pixels, which would otherwise lengthen the first frame by as much again.
+  prepareCanvas: function () {
     var canvas = document.getElementById('canvas');
+    if (!canvas || TolvuWeb.context) return;
     TolvuWeb.canvas = canvas;
     TolvuWeb.context = canvas.getContext('2d', { alpha: false });
+    TolvuWeb.resize();
+    TolvuWeb.context.fillStyle = getComputedStyle(document.body).backgroundColor;
+    TolvuWeb.context.fillRect(0, 0, canvas.width, canvas.height);
+  },
+
+  start: function () {
+    TolvuWeb.hasLater = TolvuWeb.laterPending = !!(window.TolvuPage && TolvuPage.later);
+    TolvuWeb.prepareCanvas();
+    var canvas = TolvuWeb.canvas;
     TolvuWeb.resize();
     var probe = document.createElement('div');
     probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
@@ -25,6 +36,7 @@ var TolvuWeb = {
     TolvuWeb.safeProbe = probe;
 
     TolvuWeb.startSound();
+    TolvuWeb.decodeEarly();
     TolvuWeb.startTyping();
     TolvuWeb.startHistory();
     canvas.addEventListener('touchstart', TolvuWeb.onTouch, { passive: false });
@@ -44,6 +56,20 @@ var TolvuWeb = {
     });
     document.addEventListener('visibilitychange', wake);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', wake);
+  },
+
+  // Runs `callback` in a task of its own as soon as the browser has done what waits (input, a
+  // frame to show): the game's start goes in parts this way, none of them long on a slow phone.
+  // A message, unlike a timer, is not held back by the browser's minimum delay.
+  soonQueue: [],
+  channel: null,
+  soon: function (callback) {
+    if (!TolvuWeb.channel) {
+      TolvuWeb.channel = new MessageChannel();
+      TolvuWeb.channel.port1.onmessage = function () { TolvuWeb.soonQueue.shift()(); };
+    }
+    TolvuWeb.soonQueue.push(callback);
+    TolvuWeb.channel.port2.postMessage(0);
   },
 
   // Whether a frame must run although the game said nothing is due: an event came since the last
@@ -371,7 +397,11 @@ var TolvuWeb = {
     if (TolvuWeb.inPart) TolvuWeb.context.restore();
     TolvuWeb.inPart = false;
     TolvuWeb.trimCopies();
-    if (TolvuWeb.framesDrawn++ === 0) TolvuWeb.firstFrameAt = performance.now();
+    if (TolvuWeb.framesDrawn++ === 0) {
+      TolvuWeb.firstFrameAt = performance.now();
+      TolvuWeb.forgetEarly();
+      TolvuWeb.soon(TolvuWeb.loadSounds);
+    }
   },
 
   // A picture of RGBA pixels becomes a canvas of its own, drawn from then on.
@@ -398,18 +428,63 @@ var TolvuWeb = {
     var path = UTF8ToString(pathPointer);
     var picture = TolvuWeb.pictureOf(id, null, null);
     TolvuWeb.pictures.set(id, picture);
-    var bytes;
-    try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the picture ' + path); return; }
-    if (TolvuWeb.hasLater && TolvuWeb.laterLanded < 0 && bytes.length <= TolvuWeb.PNG_HEADER) {
-      TolvuWeb.waiting.set(id, [path, picture, width, height]);
-      return;
+    var bytes = null;
+    if (!TolvuWeb.early.has(path)) {
+      try { bytes = FS.readFile(path); } catch (error) { console.warn('tolvu: cannot read the picture ' + path); return; }
+      if (TolvuWeb.hasLater && TolvuWeb.laterLanded < 0 && bytes.length <= TolvuWeb.PNG_HEADER) {
+        TolvuWeb.waiting.set(id, [path, picture, width, height]);
+        return;
+      }
     }
     TolvuWeb.decodePicture(id, picture, path, bytes, width, height, false);
   },
 
+  bitmapOf: function (bytes) {
+    return createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'default', colorSpaceConversion: 'none' });
+  },
+
+  // The pictures of the packed assets (the first screen's: the others have only their header in
+  // it) handed to the browser's decoder as the game starts, a slice of time at a time between the
+  // parts of its start, so that they are decoded by the time its first frame draws them. Those the
+  // first frame did not take are let go.
+  EARLY_SLICE_MS: 12,
+  early: new Map(),  // path -> the promise of its decoded picture
+  decodeEarly: function () {
+    var paths = [];
+    var walk = function (folder) {
+      FS.readdir(folder).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = folder + '/' + name, node = FS.stat(path);
+        if (FS.isDir(node.mode)) walk(path);
+        else if (/\.png$/.test(name) && node.size > TolvuWeb.PNG_HEADER) paths.push(path);
+      });
+    };
+    try { walk('/assets'); } catch (error) { return; }
+    var next = function () {
+      var began = performance.now();
+      while (paths.length && TolvuWeb.framesDrawn === 0 && performance.now() - began < TolvuWeb.EARLY_SLICE_MS) {
+        var path = paths.shift();
+        if (TolvuWeb.early.has(path)) continue;
+        var decoded = TolvuWeb.bitmapOf(FS.readFile(path));
+        // Its failure is told when it is drawn.
+        decoded.catch(function () { });
+        TolvuWeb.early.set(path, decoded);
+      }
+      if (paths.length && TolvuWeb.framesDrawn === 0) TolvuWeb.soon(next);
+    };
+    TolvuWeb.soon(next);
+  },
+
+  forgetEarly: function () {
+    TolvuWeb.early.forEach(function (decoded) { decoded.then(function (bitmap) { bitmap.close(); }, function () { }); });
+    TolvuWeb.early.clear();
+  },
+
   decodePicture: function (id, picture, path, bytes, width, height, late) {
     ++TolvuWeb.decodingPictures;
-    createImageBitmap(new Blob([bytes], { type: 'image/png' }), { premultiplyAlpha: 'default', colorSpaceConversion: 'none' })
+    var early = TolvuWeb.early.get(path);
+    TolvuWeb.early.delete(path);
+    (early || TolvuWeb.bitmapOf(bytes))
       .then(function (bitmap) {
         if (bitmap.width !== width || bitmap.height !== height) {
           bitmap.close();
@@ -798,8 +873,8 @@ var TolvuWeb = {
     return { surface: surface, width: width, height: height, lastLineWidth: lastLineWidth, lineCount: lines.length };
   },
 
-  // Sound through Web Audio. The context is made at the start and every sound of the game decoded
-  // then, while it waits for the player: browsers let it run only from an activation event
+  // Sound through Web Audio. The context is made right after the first frame and every sound of
+  // the game decoded then, while it waits for the player: browsers let it run only from an activation event
   // (pointer up, click, key; a touch start is none), so it is resumed on each until it runs, and
   // the tap that unlocks it already plays its sound. Channels play one clip each; whether a channel
   // plays is judged by the clip's length on the page's clock, so the game sees the same answer
@@ -815,6 +890,10 @@ var TolvuWeb = {
     ['pointerup', 'touchend', 'click', 'keydown'].forEach(function (name) {
       window.addEventListener(name, activate, { capture: true, passive: true });
     });
+  },
+
+  // Right after the first frame, well before a player's first tap.
+  loadSounds: function () {
     TolvuWeb.makeAudio();
     var folder = '/assets/Sounds';
     var names = [];
@@ -1141,3 +1220,4 @@ var TolvuWeb = {
 };
 
 window.TolvuWeb = TolvuWeb;
+TolvuWeb.prepareCanvas();
