@@ -12,22 +12,12 @@ var TolvuWeb = {
   firstFrameAt: -1,
   textsDrawn: new Set(),  // every text drawn since the page loaded, for its automation
 
-  // The canvas made ready while the page waits for the game's files: its first drawing makes the
-  // browser set up its pixels, which would otherwise lengthen the first frame by as much again.
-  prepareCanvas: function () {
-    var canvas = document.getElementById('canvas');
-    if (!canvas || TolvuWeb.context) return;
-    TolvuWeb.canvas = canvas;
-    TolvuWeb.context = canvas.getContext('2d', { alpha: false });
-    TolvuWeb.resize();
-    TolvuWeb.context.fillStyle = getComputedStyle(document.body).backgroundColor;
-    TolvuWeb.context.fillRect(0, 0, canvas.width, canvas.height);
-  },
-
   start: function () {
     TolvuWeb.hasLater = TolvuWeb.laterPending = !!(window.TolvuPage && TolvuPage.later);
-    TolvuWeb.prepareCanvas();
-    var canvas = TolvuWeb.canvas;
+    var canvas = document.getElementById('canvas');
+    TolvuWeb.canvas = canvas;
+    // Its drawing context is made by the first frame that draws: a canvas that has one is copied
+    // for the compositor in every frame the browser shows meanwhile (the loading screen's).
     TolvuWeb.resize();
     var probe = document.createElement('div');
     probe.style.cssText = 'position:fixed;visibility:hidden;pointer-events:none;left:0;top:0;' +
@@ -335,7 +325,7 @@ var TolvuWeb = {
   beginFrame: function (r, g, b) {
     ++TolvuWeb.frame;
     TolvuWeb.partDrawn = TolvuWeb.canvas.width * TolvuWeb.canvas.height;
-    var context = TolvuWeb.context;
+    var context = TolvuWeb.context || (TolvuWeb.context = TolvuWeb.canvas.getContext('2d', { alpha: false }));
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.globalAlpha = 1;
     context.imageSmoothingEnabled = true;
@@ -1220,4 +1210,3 @@ var TolvuWeb = {
 };
 
 window.TolvuWeb = TolvuWeb;
-TolvuWeb.prepareCanvas();
