@@ -421,6 +421,8 @@ var TolvuWeb = {
     if (TolvuWeb.inPart) TolvuWeb.context.restore();
     TolvuWeb.inPart = false;
     TolvuWeb.trimCopies();
+    // What was drawn roughly with no copy asked for yet is drawn again once the frames let it.
+    if (TolvuWeb.rough.size > 0 && TolvuWeb.wanted.length === 0) TolvuWeb.copySoon();
     if (TolvuWeb.framesDrawn++ === 0) TolvuWeb.firstFrameAt = performance.now();
   },
 
@@ -739,24 +741,21 @@ var TolvuWeb = {
     var upright = b === 0 && c === 0 && Math.abs(a) === 1 && Math.abs(d) === 1;
     if (upright && (w !== sw || h !== sh) && TolvuWeb.useCopies) {
       var copy = TolvuWeb.copyOf(picture, sx, sy, sw, sh, w, h, r, g, bl);
-      if (copy === TolvuWeb.COMING) {
-        // Roughly until its copy is made, and then drawn again there.
-        TolvuWeb.rough.add([a > 0 ? e : e - w, d > 0 ? f : f - h, a > 0 ? e + w : e, d > 0 ? f + h : f].join());
-        TolvuWeb.layerRough = true;
-        context.imageSmoothingQuality = 'low';
-        context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
-        return;
-      }
-      if (copy) {
+      if (copy && copy !== TolvuWeb.COMING) {
         context.drawImage(copy, 0, 0);
         return;
       }
+      // Roughly until its copy is made (or, growing or shrinking frame by frame, a punch or a
+      // burst, until it settles and its copy is made), and then drawn again there.
+      TolvuWeb.rough.add([a > 0 ? e : e - w, d > 0 ? f : f - h, a > 0 ? e + w : e, d > 0 ? f + h : f].join());
+      TolvuWeb.layerRough = true;
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
+      return;
     }
-    // The high quality's bicubic filter keeps a picture drawn smaller crisp; drawn larger (the
-    // stretched middle of a panel, a screen-wide background) it looks as the bilinear one does and
-    // costs the browser several times as much on a 3x screen.
+    // A turned picture is on the move (a flying hazelnut, a spin): the middle filter.
     var larger = Math.hypot(a, b) * w >= sw && Math.hypot(c, d) * h >= sh;
-    context.imageSmoothingQuality = larger ? 'medium' : 'high';
+    context.imageSmoothingQuality = larger || !upright ? 'medium' : 'high';
     context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
   },
 
