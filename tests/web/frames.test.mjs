@@ -1,7 +1,8 @@
 // What the page draws: pictures from copies at their drawn size look as pictures scaled at every
 // draw do, a frame that draws only where the screen changed leaves the canvas as a whole redraw
 // would, a tap on the board draws again around the cell, not the whole screen, no frame is shown
-// before the browser has decoded its pictures, and a screen at rest runs no game frame.
+// before the browser has decoded its pictures (asked for while the game starts), and a screen at
+// rest runs no game frame.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { board, open, PHONE, start, startChapter0, tap } from './browser.mjs';
@@ -106,7 +107,7 @@ test('a panel over a still screen is drawn over a layer of what lies under its d
   await context.close();
 });
 
-test('the first frame waits for the browser to decode the pictures it shows', async () => {
+test('the first screen\'s pictures go to the decoder while the game starts, and the first frame waits for them', async () => {
   const context = await session.browser.newContext(PHONE);
   // The browser's decoder holds every picture until the test lets them go.
   await context.addInitScript(() => {
@@ -120,6 +121,12 @@ test('the first frame waits for the browser to decode the pictures it shows', as
   assert.deepEqual(await page.evaluate(() => [TolvuWeb.framesDrawn, document.getElementById('tolvu-screen').hidden]), [0, false]);
   await page.evaluate(() => heldPictures.forEach((release) => release()));
   await page.waitForFunction(() => TolvuWeb.framesDrawn > 0 && document.getElementById('tolvu-screen').hidden);
+  // The frames took most of their pictures from those asked for as the game started; the others
+  // are let go, and none that is drawn with them (a picture let go has no pixels left).
+  const [taken, left, gone] = await page.evaluate(() => [TolvuWeb.earlyTaken, TolvuWeb.early.size,
+    [...TolvuWeb.pictures.values()].filter((picture) => picture.surface && picture.surface.width === 0).length]);
+  assert.ok(taken > 10, `${taken} pictures taken from those decoded as the game started`);
+  assert.deepEqual([left, gone], [0, 0]);
   await context.close();
 });
 

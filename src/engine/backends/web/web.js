@@ -491,6 +491,7 @@ var TolvuWeb = {
   // first frame did not take are let go.
   EARLY_SLICE_MS: 12,
   early: new Map(),  // path -> the promise of its decoded picture
+  earlyTaken: 0,  // for the page's test
   decodeEarly: function () {
     var paths = [];
     var walk = function (folder) {
@@ -525,6 +526,7 @@ var TolvuWeb = {
   decodePicture: function (id, picture, path, bytes, width, height, late) {
     ++TolvuWeb.decodingPictures;
     var early = TolvuWeb.early.get(path);
+    if (early) ++TolvuWeb.earlyTaken;
     TolvuWeb.early.delete(path);
     (early || TolvuWeb.bitmapOf(bytes))
       .then(function (bitmap) {
