@@ -130,7 +130,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   float redrawn[MAX_REDRAWN * 4];
   const int count = tolvu_take_redraw(redrawn, MAX_REDRAWN);
   const bool lost = tolvu_take_whole_redraw() != 0;
-  if (lost) _layer.clear();
+  if (lost || (count > 0 && _layerRough)) _layer.clear();
   bool whole = lost || screen.x != _shownSize.x || screen.y != _shownSize.y ||
                !std::equal(std::begin(colour), std::end(colour), std::begin(_background));
   _dirty.clear();
@@ -205,19 +205,18 @@ std::size_t WebRenderer::UseLayer(Vector2Int screen, const int colour[3]) {
   };
   const bool steady = _drawnOnce && screen.x == _shownSize.x && screen.y == _shownSize.y &&
                       std::equal(colour, colour + 3, std::begin(_background));
-  // With the dim when it holds still, else without it (a dim that fades in).
+  // With the dim when it holds still, else without it (a dim that fades in); a layer made without
+  // it serves on once the dim has settled.
+  for (const std::size_t count : {dim + 1, dim})
+    if (count > 0 && _layer.size() == count && same(_layer, count)) return count;
   for (const std::size_t count : {dim + 1, dim}) {
-    if (count == 0) continue;
-    if (!_layer.empty() && _layer.size() == count && same(_layer, count)) return count;
-    if (!steady || !same(_shown, count)) continue;
+    if (count == 0 || !steady || !same(_shown, count)) continue;
     if (tolvu_begin_layer(colour[0], colour[1], colour[2]) == 0) return 0;
     for (std::size_t index = 0; index < count; ++index) Send(_quads[index]);
     _layerMade = true;
-    // A layer drawn with a picture whose copy is still to come serves this frame only.
-    if (tolvu_end_layer() != 0)
-      _layer.assign(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(count));
-    else
-      _layer.clear();
+    // Drawn with a picture whose copy is still to come, it is made again once the copies are.
+    _layerRough = tolvu_end_layer() == 0;
+    _layer.assign(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(count));
     return count;
   }
   return 0;

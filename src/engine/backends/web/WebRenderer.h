@@ -105,6 +105,7 @@ class WebRenderer final : public SceneWalk {
   std::vector<Quad> _shown;
   std::vector<Quad> _layer;  // the quads the page's layer holds, when it may be kept
   bool _layerMade = false;
+  bool _layerRough = false;
   std::vector<Edges> _clips;
   std::vector<Edges> _dirty;
   std::vector<float> _dirtyOut;
