@@ -93,7 +93,9 @@ void Frame() {
 // The start goes in parts, each a task of the browser's, so that none runs long on a slow phone:
 // the scene's objects made, then woken a few milliseconds' worth at a time, then the frames.
 using Step = void (*)();
+// clang-format off
 EM_JS(void, tolvu_soon, (Step step), { TolvuWeb.soon(function () { wasmTable.get(step)(); }); });
+// clang-format on
 constexpr double WAKE_PART_MS = 8;
 
 void WakeScene() {
