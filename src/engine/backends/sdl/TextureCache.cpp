@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/BackgroundWork.h"
@@ -146,9 +147,8 @@ void TextureCache::MakeNoted() {
   });
   ForEachInParallel(work.size(), MAX_MAKERS, [&](std::size_t i) {
     const auto& [key, noted] = work[i];
-    std::vector<std::uint8_t> resized;
     if (!MakePixels(*noted->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
-                    resized, noted->pixels, noted->opaque))
+                    noted->pixels, noted->opaque))
       noted->pixels.clear();
   });
 }
@@ -199,7 +199,6 @@ void TextureCache::EndFrame() {
   ++_frame;
   _spent = 0;
   // Copies are made now and then, not every frame: room for a large one is not kept between them.
-  if (_resized.capacity() > MAX_KEPT_SCRATCH) _resized = {};
   if (_scratch.capacity() > MAX_KEPT_SCRATCH) _scratch = {};
   if (_frame % 30 != 0) return;
   // Copies of pictures destroyed since (a catalogue card's, once it shows another game) go at once.
@@ -280,7 +279,7 @@ TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, 
 }
 
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
-                              std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
+                              std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
   // A copy no larger than the picture's half is made from the half. A sliced one keeps the whole
   // picture, its borders being in the whole picture's pixels.
   const Texture* half = slices ? nullptr : texture.half();
@@ -291,31 +290,37 @@ bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL
   const std::uint8_t* source = pixels->data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  // The copy is made in one buffer, turned into the renderer's layout where it is: a large one,
+  // a panel's card, is then in memory twice while uploaded rather than three times.
   if (slices) {
-    Compose(texture, source, width, height, *slices, resized);
-    source = resized.data();
+    Compose(texture, source, width, height, *slices, out);
   } else if (width != level.width() || height != level.height()) {
-    resized.resize(bytes);
+    out.resize(bytes);
     Resample(source, level.width(), level.height(),
-             {0, 0, static_cast<float>(level.width()), static_cast<float>(level.height())}, resized.data(), width,
-             height, width * 4);
-    source = resized.data();
-  } else if (tinted) {
-    resized.assign(source, source + bytes);
-    source = resized.data();
+             {0, 0, static_cast<float>(level.width()), static_cast<float>(level.height())}, out.data(), width, height,
+             width * 4);
+  } else {
+    out.assign(source, source + bytes);
   }
   if (tinted) {
     // The same product the renderer's colour modulation computes.
     const Uint8 factors[4] = {tint.r, tint.g, tint.b, tint.a};
     for (std::size_t pixel = 0; pixel < bytes; pixel += 4)
       for (std::size_t channel = 0; channel < 4; ++channel)
-        resized[pixel + channel] = static_cast<std::uint8_t>((resized[pixel + channel] * factors[channel] + 127) / 255);
+        out[pixel + channel] = static_cast<std::uint8_t>((out[pixel + channel] * factors[channel] + 127) / 255);
   }
-  opaque = FindOpaqueRows(source, width, height);
-  out.resize(bytes);
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                    width * 4);
+  opaque = FindOpaqueRows(out.data(), width, height);
+  ToArgb(out);
   return true;
+}
+
+void TextureCache::ToArgb(std::vector<std::uint8_t>& rgba) {
+  // ARGB8888 is a 32-bit value per pixel, alpha in its top byte, in the machine's byte order.
+  for (std::size_t pixel = 0; pixel + 4 <= rgba.size(); pixel += 4) {
+    std::uint8_t* at = rgba.data() + pixel;
+    const Uint32 argb = (Uint32{at[3]} << 24) | (Uint32{at[0]} << 16) | (Uint32{at[1]} << 8) | Uint32{at[2]};
+    std::memcpy(at, &argb, sizeof argb);
+  }
 }
 
 TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width,
@@ -334,7 +339,7 @@ TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vect
 TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint,
                                        const Slices* slices) {
   OpaqueRows opaque;
-  if (!MakePixels(texture, width, height, tint, slices, _resized, _scratch, opaque)) return {};
+  if (!MakePixels(texture, width, height, tint, slices, _scratch, opaque)) return {};
   return Upload(texture, _scratch, width, height, opaque);
 }
 

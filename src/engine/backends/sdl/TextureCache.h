@@ -136,7 +136,9 @@ class TextureCache {
   Level UploadNoted(const ExactKey& key, const Texture& texture);
   // The copy's pixels in the renderer's layout; false when the picture cannot be decoded.
   static bool MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
-                         std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque);
+                         std::vector<std::uint8_t>& out, OpaqueRows& opaque);
+  // RGBA bytes turned into ARGB8888 pixels in place.
+  static void ToArgb(std::vector<std::uint8_t>& rgba);
   Level Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width, int height,
                OpaqueRows opaque);
   Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
@@ -152,7 +154,6 @@ class TextureCache {
   std::unordered_map<const void*, Entry> _entries;
   std::unordered_map<ExactKey, Exact, ExactKeyHash> _exact;
   std::unordered_map<ExactKey, Noted, ExactKeyHash> _noted;
-  std::vector<std::uint8_t> _resized;
   std::vector<std::uint8_t> _scratch;
   long _frame = 0;
   std::size_t _exactBytes = 0;
