@@ -104,14 +104,33 @@ void TextureCache::DropOtherSizes(const ExactKey& made) {
   // The picture is drawn at a new size now (the board's cells of the next level, a window made
   // larger): its copies at other sizes not drawn lately are not coming back. A copy drawn in
   // this frame or the last, as where one picture shows at two sizes, stays.
-  std::erase_if(_exact, [&](auto& item) {
-    const ExactKey& key = item.first;
-    const Exact& exact = item.second;
-    if (key.texture != made.texture || key.tint != made.tint || key == made || !exact.level.texture ||
-        exact.lastUsed >= _frame - 1)
-      return false;
+  const auto idle = [&](const ExactKey& key, const Exact& exact) {
+    return key.texture == made.texture && !(key == made) && exact.level.texture && exact.lastUsed < _frame - 1;
+  };
+  const auto drop = [&](const Exact& exact) {
     _exactBytes -= static_cast<std::size_t>(exact.level.width) * static_cast<std::size_t>(exact.level.height) * 4;
     SDL_DestroyTexture(exact.level.texture);
+  };
+  std::vector<long> lastUsed;
+  std::erase_if(_exact, [&](auto& item) {
+    if (!idle(item.first, item.second)) return false;
+    if (item.first.tint != made.tint) {
+      lastUsed.push_back(item.second.lastUsed);
+      return false;
+    }
+    drop(item.second);
+    return true;
+  });
+  // Copies at other tints are kept for a picture shown in a few colours in turn, but not every
+  // step of a colour that moves (a cell changing colour as it grows and shrinks again holds a size
+  // and tint for two frames now and then): only the MAX_IDLE_TINTS drawn last.
+  if (lastUsed.size() <= MAX_IDLE_TINTS) return;
+  std::nth_element(lastUsed.begin(), lastUsed.end() - MAX_IDLE_TINTS, lastUsed.end());
+  const long oldestKept = *(lastUsed.end() - MAX_IDLE_TINTS);
+  std::erase_if(_exact, [&](auto& item) {
+    if (!idle(item.first, item.second) || item.first.tint == made.tint || item.second.lastUsed >= oldestKept)
+      return false;
+    drop(item.second);
     return true;
   });
 }

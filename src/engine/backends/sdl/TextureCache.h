@@ -49,6 +49,8 @@ class TextureCache {
   static constexpr std::size_t EXACT_SCREENS = 3;
   static constexpr std::size_t MIN_EXACT_BYTES = std::size_t{4} << 20;
   static constexpr long KEEP_FRAMES = 120;
+  // Copies of one picture at other tints than the one drawn, kept while not drawn.
+  static constexpr std::size_t MAX_IDLE_TINTS = 3;
   static constexpr int MAX_EXACT_SIZE = 2048;
   // Bytes of room for making copies kept from one frame to the next.
   static constexpr std::size_t MAX_KEPT_SCRATCH = std::size_t{256} << 10;
@@ -129,7 +131,8 @@ class TextureCache {
   static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
   // Drops the halved copies that stood in for exact-size ones now drawn instead.
   void DropStandIns();
-  // Drops the copies of `made`'s picture at other sizes that are no longer drawn.
+  // Drops the copies of `made`'s picture at other sizes that are no longer drawn, and at other
+  // tints beyond the few drawn last.
   void DropOtherSizes(const ExactKey& made);
   Level Note(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
   // A copy made ahead for this key, uploaded; no texture when there is none.
