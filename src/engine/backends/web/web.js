@@ -497,6 +497,7 @@ var TolvuWeb = {
   addPictureFile: function (id, pathPointer, width, height) {
     var path = UTF8ToString(pathPointer);
     var picture = TolvuWeb.pictureOf(id, null, null);
+    picture.path = path;
     TolvuWeb.pictures.set(id, picture);
     var bytes = null;
     if (!TolvuWeb.early.has(path)) {
@@ -536,14 +537,20 @@ var TolvuWeb = {
       while (paths.length && TolvuWeb.framesDrawn === 0 && performance.now() - began < TolvuWeb.EARLY_SLICE_MS) {
         var path = paths.shift();
         if (TolvuWeb.early.has(path)) continue;
-        var decoded = TolvuWeb.bitmapOf(FS.readFile(path));
         // Its failure is told when it is drawn.
-        decoded.catch(function () { });
-        TolvuWeb.early.set(path, decoded);
+        TolvuWeb.early.set(path, TolvuWeb.decodeAhead(path));
       }
       if (paths.length && TolvuWeb.framesDrawn === 0) TolvuWeb.soon(next);
     };
     TolvuWeb.soon(next);
+  },
+
+  // The promise of a picture file decoded; once decoded, its bitmap is on the promise as `bitmap`,
+  // so that a frame can take it at once.
+  decodeAhead: function (path) {
+    var decoded = TolvuWeb.bitmapOf(FS.readFile(path));
+    decoded.then(function (bitmap) { decoded.bitmap = bitmap; }, function () { });
+    return decoded;
   },
 
   forgetEarly: function () {
@@ -552,10 +559,16 @@ var TolvuWeb = {
   },
 
   decodePicture: function (id, picture, path, bytes, width, height, late) {
-    ++TolvuWeb.decodingPictures;
     var early = TolvuWeb.early.get(path);
     if (early) ++TolvuWeb.earlyTaken;
     TolvuWeb.early.delete(path);
+    // Decoded already: drawn from this frame on.
+    if (early && early.bitmap && early.bitmap.width === width && early.bitmap.height === height) {
+      picture.surface = early.bitmap;
+      if (late) TolvuWeb.wholeRedraw = true;
+      return;
+    }
+    ++TolvuWeb.decodingPictures;
     (early || TolvuWeb.bitmapOf(bytes))
       .then(function (bitmap) {
         if (bitmap.width !== width || bitmap.height !== height) {
@@ -603,7 +616,31 @@ var TolvuWeb = {
       try { bytes = FS.readFile(item[0]); } catch (error) { return; }
       TolvuWeb.decodePicture(id, item[1], item[0], bytes, item[2], item[3], true);
     });
+    // The small pictures of the pack (the effects' dots and icons, the panels' buttons) are decoded
+    // ahead, one a task, so that the moment that first shows one (a level's end) does not wait for
+    // its decoding; the larger ones when first drawn.
+    var small = [];
+    at = 4 + length;
+    index.forEach(function (entry) {
+      var file = pack.subarray(at, at + entry[1]);
+      at += entry[1];
+      if (!/\.png$/.test(entry[0]) || file.length < 24 || TolvuWeb.early.has(entry[0])) return;
+      var header = new DataView(file.buffer, file.byteOffset, 24);
+      if (header.getUint32(16) * header.getUint32(20) <= TolvuWeb.AHEAD_MAX_PIXELS) small.push(entry[0]);
+    });
+    var next = function () {
+      var path = small.shift();
+      if (path === undefined) return;
+      var asked = false;
+      TolvuWeb.pictures.forEach(function (picture) { asked = asked || picture.path === path; });
+      if (!asked && !TolvuWeb.early.has(path)) {
+        TolvuWeb.early.set(path, TolvuWeb.decodeAhead(path));
+      }
+      TolvuWeb.soon(next);
+    };
+    TolvuWeb.soon(next);
   },
+  AHEAD_MAX_PIXELS: 128 * 128,
 
   pictureOf: function (id, surface, text) {
     return { id: id, surface: surface, tinted: new Map(), text: text, copies: new Map(), asked: new Map(), flat: new Map() };
