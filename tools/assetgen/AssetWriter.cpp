@@ -76,11 +76,16 @@ void AssetWriter::Image(const std::string& resourcePath, const Canvas& canvas, b
     return;
   }
   ++_written;
-  if (!drawnByTheGame || width < HALF_FROM || height < HALF_FROM || width % 2 != 0 || height % 2 != 0) return;
+  if (!drawnByTheGame) return;
+  Listed& listed = _pictures[resourcePath];
+  listed = {width, height};
+  if (width < HALF_FROM || height < HALF_FROM || width % 2 != 0 || height % 2 != 0) return;
   const std::filesystem::path halfFile = PrepareFile(resourcePath, ".half.png");
   const std::vector<std::uint8_t> half = Halve(pixels, width, height);
   if (stbi_write_png(halfFile.c_str(), width / 2, height / 2, 4, half.data(), width / 2 * 4) == 0)
     Fail(halfFile.string(), "PNG encoder failed");
+  else
+    listed.half = true;
 }
 
 void AssetWriter::SliceBorders(const std::string& resourcePath, int left, int bottom, int right, int top) {
@@ -90,6 +95,19 @@ void AssetWriter::SliceBorders(const std::string& resourcePath, int left, int bo
   const std::filesystem::path file = PrepareFile(resourcePath, ".json");
   std::ofstream out(file, std::ios::trunc);
   out << fmt::format("{{\"border\":[{},{},{},{}]}}\n", left, bottom, right, top);
+  if (!out.flush()) Fail(file.string(), "write failed");
+  if (const auto listed = _pictures.find(resourcePath); listed != _pictures.end()) {
+    listed->second.half = false;
+    listed->second.border = {left, bottom, right, top};
+  }
+}
+
+void AssetWriter::WritePictureList() {
+  const std::filesystem::path file = _outputFolder / "pictures.list";
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& [path, listed] : _pictures)
+    out << fmt::format("{} {} {} {} {} {} {} {}\n", path, listed.width, listed.height, listed.half ? 1 : 0,
+                       listed.border[0], listed.border[1], listed.border[2], listed.border[3]);
   if (!out.flush()) Fail(file.string(), "write failed");
 }
 

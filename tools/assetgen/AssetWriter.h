@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ class AssetWriter {
 
   // Reports a resource that could not be made; the run then ends with a failure.
   void Fail(const std::string& what, const std::string& why);
+  // Writes "pictures.list" at the top of the output folder, a line for each picture the game draws:
+  // its resource path, width, height, whether it has a half, and its four borders. The game lays
+  // its pictures out from it, reading a picture's file only when it is first drawn.
+  void WritePictureList();
 
   int written() const { return _written; }
   bool failed() const { return _failed; }
@@ -36,7 +42,15 @@ class AssetWriter {
  private:
   std::filesystem::path PrepareFile(const std::string& resourcePath, const char* extension);
 
+  struct Listed {
+    int width = 0;
+    int height = 0;
+    bool half = false;
+    std::array<int, 4> border{0, 0, 0, 0};
+  };
+
   std::filesystem::path _outputFolder;
+  std::map<std::string, Listed> _pictures;
   int _written = 0;
   bool _failed = false;
 };
