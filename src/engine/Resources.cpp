@@ -35,7 +35,7 @@ ImageLimits AssetLimits() {
 struct Listed {
   int width = 0;
   int height = 0;
-  bool half = false;
+  int halves = 0;  // "<path>.half.png", "<path>.half.half.png", ...
   std::array<float, 4> border{0, 0, 0, 0};
 };
 using PictureList = std::map<std::string, Listed, std::less<>>;
@@ -65,7 +65,7 @@ void NoteDrawn(std::string file) {
   internal::Runtime* runtime = internal::Runtime::TryGet();
   if (!runtime) return;
   static constexpr std::string_view HALF = ".half.png";
-  if (file.ends_with(HALF)) file.replace(file.size() - HALF.size(), HALF.size(), ".png");
+  while (file.ends_with(HALF)) file.replace(file.size() - HALF.size(), HALF.size(), ".png");
   DrawnSet& drawn = runtime->Service<DrawnSet>();
   const std::lock_guard lock(drawn.lock);
   drawn.files.insert(std::move(file));
@@ -88,14 +88,16 @@ bool ParseListed(std::string_view line, std::string& path, Listed& listed) {
   }
   const ImageLimits limits = AssetLimits();
   if (end == 0 || numbers[0] <= 0 || numbers[1] <= 0 || numbers[0] > limits.maxWidth || numbers[1] > limits.maxHeight ||
-      (numbers[2] != 0 && numbers[2] != 1) ||
-      std::any_of(numbers.begin() + 3, numbers.end(), [](int side) { return side < 0; }))
+      numbers[2] < 0 || std::any_of(numbers.begin() + 3, numbers.end(), [](int side) { return side < 0; }))
     return false;
   path.assign(line.substr(0, end));
   listed.width = numbers[0];
   listed.height = numbers[1];
-  // A half is exactly half the picture's size, as the files beside it are checked to be.
-  listed.half = numbers[2] == 1 && numbers[0] % 2 == 0 && numbers[1] % 2 == 0;
+  // Each half is exactly half the size above it, as the files beside a picture are checked to be.
+  listed.halves = 0;
+  for (int width = numbers[0], height = numbers[1]; listed.halves < numbers[2] && width % 2 == 0 && height % 2 == 0;
+       width /= 2, height /= 2)
+    ++listed.halves;
   for (std::size_t side = 0; side < 4; ++side) listed.border[side] = static_cast<float>(numbers[3 + side]);
   return true;
 }
@@ -210,10 +212,18 @@ const Sprite* Keep(SpriteCache& cache, const std::filesystem::path& file, std::s
   if (std::all_of(std::begin(sprite->border), std::end(sprite->border), [](float side) { return side == 0; })) {
     if (!listed) {
       LoadHalf(file, *texture);
-    } else if (listed->half) {
-      auto halfFile = file;
-      texture->half(std::make_unique<Texture>(halfFile.replace_extension(".half.png").string(), texture->width() / 2,
-                                              texture->height() / 2));
+    } else {
+      // Made from the smallest up, each holding the one below it.
+      std::unique_ptr<Texture> below;
+      for (int half = listed->halves; half > 0; --half) {
+        std::string levelFile = file.string();
+        levelFile.resize(levelFile.size() - 4);
+        for (int i = 0; i < half; ++i) levelFile += ".half";
+        auto level = std::make_unique<Texture>(levelFile + ".png", texture->width() >> half, texture->height() >> half);
+        if (below) level->half(std::move(below));
+        below = std::move(level);
+      }
+      if (below) texture->half(std::move(below));
     }
   }
   const Sprite* result = sprite.get();

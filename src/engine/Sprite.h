@@ -43,7 +43,8 @@ class Texture {
   // Rows top to bottom, 4 bytes a pixel; never null, empty when the file could not be decoded.
   // Hold them only while they are used: a file's pixels go when the last holder lets them go.
   Pixels pixels() const;
-  // The picture at half its size, from the file beside its own where the asset folder has one, or
+  // The picture at half its size (which may have a half of its own), from the file beside its own
+  // where the asset folder has one, or
   // null: a copy drawn at most that size is made from it, decoding a quarter of the pixels.
   const Texture* half() const { return _half.get(); }
   void half(std::unique_ptr<Texture> smaller) { _half = std::move(smaller); }

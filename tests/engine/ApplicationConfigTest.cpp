@@ -147,10 +147,12 @@ TEST(ApplicationConfig, APicturesHalfBesideItIsTakenOnlyAtHalfItsSizeAndNotForAS
 }
 
 // A picture on the asset folder's list is laid out from the list and read only when first drawn, its
-// half with it; a line the list cannot be trusted with leaves its picture to be read as before.
+// halves with it, each half the size above it while that is even; a line the list cannot be trusted with leaves its
+// picture to be read as before.
 TEST(ApplicationConfig, AListedPictureIsReadOnlyWhenFirstDrawn) {
   const ::Test::TempDir folder;
-  std::ofstream(folder / "pictures.list") << "Later 8 6 1 0 0 0 0\n"
+  std::ofstream(folder / "pictures.list") << "Later 8 4 2 0 0 0 0\n"
+                                             "Odd 8 6 3 0 0 0 0\n"
                                              "Sliced pic 8 6 0 2 1 2 3\n"
                                              "Wrong 8 6 0 0 0 0 0\n"
                                              "Gone 8 6 0 0 0 0 0\n"
@@ -168,16 +170,26 @@ TEST(ApplicationConfig, AListedPictureIsReadOnlyWhenFirstDrawn) {
   const Engine::Sprite* later = Engine::Resources::Load<Engine::Sprite>("Later");
   ASSERT_NE(later, nullptr);
   EXPECT_EQ(later->texture->width(), 8);
-  EXPECT_EQ(later->texture->height(), 6);
+  EXPECT_EQ(later->texture->height(), 4);
   EXPECT_EQ(later->pixelsPerUnit, 8);
-  ASSERT_NE(later->texture->half(), nullptr);
-  EXPECT_EQ(later->texture->half()->width(), 4);
-  EXPECT_EQ(later->texture->half()->height(), 3);
-  WritePng(folder / "Later.png", 8, 6);
-  WritePng(folder / "Later.half.png", 4, 3);
-  EXPECT_EQ(later->texture->half()->pixels()->size(), 4u * 3u * 4u);
-  EXPECT_EQ(later->texture->pixels()->size(), 8u * 6u * 4u);
+  const Engine::Texture* half = later->texture->half();
+  ASSERT_NE(half, nullptr);
+  ASSERT_NE(half->half(), nullptr);
+  EXPECT_EQ(half->half()->half(), nullptr);
+  EXPECT_EQ(std::vector<int>({half->width(), half->height(), half->half()->width(), half->half()->height()}),
+            (std::vector<int>{4, 2, 2, 1}));
+  WritePng(folder / "Later.png", 8, 4);
+  WritePng(folder / "Later.half.png", 4, 2);
+  WritePng(folder / "Later.half.half.png", 2, 1);
+  EXPECT_EQ(half->half()->pixels()->size(), 2u * 1u * 4u);
+  EXPECT_EQ(half->pixels()->size(), 4u * 2u * 4u);
+  EXPECT_EQ(later->texture->pixels()->size(), 8u * 4u * 4u);
   EXPECT_EQ(Engine::Resources::DrawnFiles(), std::vector<std::string>{(folder / "Later.png").string()});
+  const Engine::Sprite* odd = Engine::Resources::Load<Engine::Sprite>("Odd");
+  ASSERT_NE(odd, nullptr);
+  ASSERT_NE(odd->texture->half(), nullptr);
+  EXPECT_EQ(odd->texture->half()->height(), 3);
+  EXPECT_EQ(odd->texture->half()->half(), nullptr);
 
   const Engine::Sprite* sliced = Engine::Resources::Load<Engine::Sprite>("Sliced pic");
   ASSERT_NE(sliced, nullptr);
@@ -195,8 +207,8 @@ TEST(ApplicationConfig, AListedPictureIsReadOnlyWhenFirstDrawn) {
   EXPECT_EQ(read->texture->width(), 5);
   EXPECT_EQ(log.Texts(),
             (std::vector<std::string>{
-                "Resources: ignoring line 5 of " + (folder / "pictures.list").string(),
                 "Resources: ignoring line 6 of " + (folder / "pictures.list").string(),
+                "Resources: ignoring line 7 of " + (folder / "pictures.list").string(),
                 "Resources: cannot decode " + (folder / "Wrong.png").string() + ": its size differs from its header",
                 "Resources: cannot decode " + (folder / "Gone.png").string() + ": No such file or directory"}));
 }
