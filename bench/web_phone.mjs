@@ -48,7 +48,7 @@ const sorted = (values) => [...values].sort((a, b) => a - b);
 const quantile = (values, q) => (values.length ? sorted(values)[Math.min(values.length - 1, Math.floor(values.length * q))] : NaN);
 const ms = (value) => (Number.isFinite(value) ? `${value.toFixed(0)} ms` : '-');
 
-const BARE = `<!doctype html><html><body style="margin:0;background:#333"><canvas id="c" style="width:100vw;height:100vh"></canvas>
+const BARE = `<!doctype html><html><head><meta name="viewport" content="width=device-width, initial-scale=1"></head><body style="margin:0;background:#333"><canvas id="c" style="width:100vw;height:100vh"></canvas>
 <script>const c = document.getElementById('c'); const g = c.getContext('2d', { alpha: false }); let n = 0;
 window.drawn = [];
 c.width = c.clientWidth * devicePixelRatio; c.height = c.clientHeight * devicePixelRatio;

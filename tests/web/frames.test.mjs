@@ -4,7 +4,7 @@
 // before the browser has decoded its pictures, and a screen at rest runs no game frame.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { board, open, PHONE, start, startChapter0 } from './browser.mjs';
+import { board, open, PHONE, start, startChapter0, tap } from './browser.mjs';
 
 let session;
 before(async () => { session = await start(); });
@@ -32,14 +32,16 @@ const keep = (page, name) => page.evaluate((key) => {
   window[key] = TolvuWeb.context.getImageData(0, 0, width, height).data;
 }, name);
 
-// Draws everything once more (with copies or without) and counts the pixels that differ from
-// those kept, by more than `tolerance` in any channel.
-const redrawnDiffers = (page, kept, useCopies, tolerance) => page.evaluate(async ([key, copies, within]) => {
-  TolvuWeb.useCopies = copies;
+// Draws everything once more, the page's drawing switched as `ways` says for that frame (useCopies,
+// useLayer, useFlat), and counts the pixels that differ from those kept by more than `tolerance`
+// in any channel.
+const redrawnDiffers = (page, kept, ways, tolerance) => page.evaluate(async ([key, switched, within]) => {
+  const saved = Object.fromEntries(Object.keys(switched).map((name) => [name, TolvuWeb[name]]));
+  Object.assign(TolvuWeb, switched);
   const drawn = TolvuWeb.framesDrawn;
   TolvuWeb.wholeRedraw = true;
   while (TolvuWeb.framesDrawn === drawn) await new Promise(requestAnimationFrame);
-  TolvuWeb.useCopies = true;
+  Object.assign(TolvuWeb, saved);
   const { width, height } = TolvuWeb.canvas;
   const now = TolvuWeb.context.getImageData(0, 0, width, height).data, before = window[key];
   let differ = 0;
@@ -47,7 +49,7 @@ const redrawnDiffers = (page, kept, useCopies, tolerance) => page.evaluate(async
     if (Math.abs(now[i] - before[i]) > within || Math.abs(now[i + 1] - before[i + 1]) > within ||
         Math.abs(now[i + 2] - before[i + 2]) > within) ++differ;
   return differ;
-}, [kept, useCopies, tolerance]);
+}, [kept, ways, tolerance]);
 
 test('pictures drawn from their copies look as scaled ones, and a partly drawn frame as a whole one', async () => {
   const { context, page } = await open(session.browser, session.url);
@@ -56,7 +58,7 @@ test('pictures drawn from their copies look as scaled ones, and a partly drawn f
   await keep(page, 'menu');
   // The copies are made with the filter a scaled draw uses; a tint applied after scaling rather
   // than before rounds a few levels apart.
-  assert.equal(await redrawnDiffers(page, 'menu', false, 8), 0);
+  assert.equal(await redrawnDiffers(page, 'menu', { useCopies: false }, 8), 0);
 
   await startChapter0(page);
   const cells = [...(await board(page)).cells].sort((a, b) => a.number - b.number);
@@ -84,7 +86,23 @@ test('pictures drawn from their copies look as scaled ones, and a partly drawn f
     `pixels drawn by each frame (-1: all): ${parts}`);
   await keep(page, 'tapped');
   // Translucent edges blended inside a clip may round one level apart.
-  assert.equal(await redrawnDiffers(page, 'tapped', true, 1), 0);
+  assert.equal(await redrawnDiffers(page, 'tapped', {}, 1), 0);
+  await context.close();
+});
+
+test('a panel over a still screen is drawn over a layer of what lies under its dim, as it would be drawn whole', async () => {
+  const { context, page } = await open(session.browser, session.url);
+  await quiet(page);
+  await tap(page, 'ButtonChangeLanguage');
+  await quiet(page);
+  assert.ok(await page.evaluate(() => TolvuWeb.layersMade) > 0, 'the menu under the panel went into a layer');
+  await keep(page, 'panel');
+  // Drawn again from the layer, and with everything drawn onto the screen: the same pixels. Parts
+  // of one colour filled rather than drawn as pictures differ where a scaled picture's filter
+  // takes in its neighbours' pixels at the edges.
+  assert.equal(await redrawnDiffers(page, 'panel', {}, 0), 0);
+  assert.equal(await redrawnDiffers(page, 'panel', { useLayer: false }, 0), 0);
+  assert.equal(await redrawnDiffers(page, 'panel', { useLayer: false, useFlat: false }, 8), 0);
   await context.close();
 });
 

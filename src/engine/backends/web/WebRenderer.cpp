@@ -20,6 +20,10 @@ EM_JS(void, tolvu_begin_frame, (int r, int g, int b), { TolvuWeb.beginFrame(r, g
 EM_JS(void, tolvu_begin_part, (const float* rectangles, int count, int r, int g, int b),
       { TolvuWeb.beginPart(rectangles, count, r, g, b); });
 EM_JS(void, tolvu_end_frame, (), { TolvuWeb.endFrame(); });
+EM_JS(int, tolvu_begin_layer, (int r, int g, int b), { return TolvuWeb.beginLayer(r, g, b); });
+EM_JS(int, tolvu_end_layer, (), { return TolvuWeb.endLayer(); });
+EM_JS(void, tolvu_draw_layer, (), { TolvuWeb.drawLayer(); });
+EM_JS(void, tolvu_drop_layer, (), { TolvuWeb.dropLayer(); });
 EM_JS(int, tolvu_take_whole_redraw, (), { return TolvuWeb.takeWholeRedraw(); });
 EM_JS(int, tolvu_take_redraw, (float* rectangles, int capacity), { return TolvuWeb.takeRedraw(rectangles, capacity); });
 EM_JS(void, tolvu_add_picture, (int id, const std::uint8_t* pixels, int width, int height),
@@ -125,7 +129,9 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   constexpr int MAX_REDRAWN = 32;
   float redrawn[MAX_REDRAWN * 4];
   const int count = tolvu_take_redraw(redrawn, MAX_REDRAWN);
-  bool whole = tolvu_take_whole_redraw() != 0 || screen.x != _shownSize.x || screen.y != _shownSize.y ||
+  const bool lost = tolvu_take_whole_redraw() != 0;
+  if (lost || (count > 0 && _layerRough)) _layer.clear();
+  bool whole = lost || screen.x != _shownSize.x || screen.y != _shownSize.y ||
                !std::equal(std::begin(colour), std::end(colour), std::begin(_background));
   _dirty.clear();
   for (int i = 0; i < count; ++i)
@@ -133,6 +139,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
                       std::ceil(redrawn[4 * i + 2]) + SPILL, std::ceil(redrawn[4 * i + 3]) + SPILL});
   if (!whole && _dirty.empty() && _quads == _shown) return false;
   const bool part = !whole && FindChanges(_dirty);
+  const std::size_t layer = UseLayer(screen, colour);
   if (part) {
     _dirtyOut.clear();
     for (const Edges& edges : _dirty)
@@ -141,7 +148,9 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   } else {
     tolvu_begin_frame(colour[0], colour[1], colour[2]);
   }
-  for (const Quad& quad : _quads) {
+  if (layer > 0) tolvu_draw_layer();
+  for (std::size_t index = layer; index < _quads.size(); ++index) {
+    const Quad& quad = _quads[index];
     // Clips are always kept, so that each push meets its pop.
     if (part && quad.picture >= 0) {
       const Edges bounds = Bounds(quad);
@@ -150,9 +159,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
       });
       if (!touches) continue;
     }
-    tolvu_draw_quad(quad.picture, quad.source[0], quad.source[1], quad.source[2], quad.source[3], quad.map[0],
-                    quad.map[1], quad.map[2], quad.map[3], quad.map[4], quad.map[5], quad.size[0], quad.size[1],
-                    quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
+    Send(quad);
   }
   tolvu_end_frame();
   _drawnOnce = true;
@@ -160,6 +167,59 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   _shownSize = screen;
   std::copy(std::begin(colour), std::end(colour), std::begin(_background));
   return true;
+}
+
+void WebRenderer::Send(const Quad& quad) {
+  tolvu_draw_quad(quad.picture, quad.source[0], quad.source[1], quad.source[2], quad.source[3], quad.map[0],
+                  quad.map[1], quad.map[2], quad.map[3], quad.map[4], quad.map[5], quad.size[0], quad.size[1],
+                  quad.color[0], quad.color[1], quad.color[2], quad.color[3]);
+}
+
+std::size_t WebRenderer::DimIndex() const {
+  std::size_t found = _quads.size();
+  int depth = 0;
+  for (std::size_t index = 0; index < _quads.size(); ++index) {
+    const Quad& quad = _quads[index];
+    if (quad.picture == CLIP_PUSH) ++depth;
+    if (quad.picture == CLIP_POP) --depth;
+    if (depth != 0 || quad.picture != 0 || quad.color[3] >= 255) continue;
+    const Edges edges = Bounds(quad);
+    if (edges.left + SPILL <= 0 && edges.top + SPILL <= 0 && edges.right - SPILL >= static_cast<float>(_width) &&
+        edges.bottom - SPILL >= static_cast<float>(_height))
+      found = index;
+  }
+  return found;
+}
+
+std::size_t WebRenderer::UseLayer(Vector2Int screen, const int colour[3]) {
+  const std::size_t dim = DimIndex();
+  if (dim == _quads.size()) {
+    if (_layerMade) tolvu_drop_layer();
+    _layerMade = false;
+    _layer.clear();
+    return 0;
+  }
+  const auto same = [&](const std::vector<Quad>& quads, std::size_t count) {
+    return quads.size() >= count &&
+           std::equal(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(count), quads.begin());
+  };
+  const bool steady = _drawnOnce && screen.x == _shownSize.x && screen.y == _shownSize.y &&
+                      std::equal(colour, colour + 3, std::begin(_background));
+  // With the dim when it holds still, else without it (a dim that fades in); a layer made without
+  // it serves on once the dim has settled.
+  for (const std::size_t count : {dim + 1, dim})
+    if (count > 0 && _layer.size() == count && same(_layer, count)) return count;
+  for (const std::size_t count : {dim + 1, dim}) {
+    if (count == 0 || !steady || !same(_shown, count)) continue;
+    if (tolvu_begin_layer(colour[0], colour[1], colour[2]) == 0) return 0;
+    for (std::size_t index = 0; index < count; ++index) Send(_quads[index]);
+    _layerMade = true;
+    // Drawn with a picture whose copy is still to come, it is made again once the copies are.
+    _layerRough = tolvu_end_layer() == 0;
+    _layer.assign(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(count));
+    return count;
+  }
+  return 0;
 }
 
 WebRenderer::Edges WebRenderer::Bounds(const Quad& quad) {
@@ -377,10 +437,15 @@ void WebRenderer::DrawQuad(int picture, Vector2Int size, const Affine& toScreen,
   if (picture != 0 && (sw <= 0 || sh <= 0)) return;
   // The canvas draws the picture upright into 0,0,w,h; the map takes that box to the local
   // rectangle's upper left corner with y turned downwards, then to the screen.
-  const Vector3 corner = toScreen.Map({local.xMin(), local.yMax()});
   if (IsAxisAligned(toScreen, std::max(Scale(toScreen), 1e-6f))) {
-    // Edges land on whole pixels, so neighbouring pieces meet without seams or overlaps.
-    const Vector3 opposite = toScreen.Map({local.xMax(), local.yMin()});
+    // Edges land on whole pixels, so neighbouring pieces meet without seams or overlaps. The
+    // object's origin is put on a whole pixel first: an object that moves keeps the size of each
+    // of its pieces in pixels, so they are drawn from the same copies all the way.
+    Affine snapped = toScreen;
+    snapped.tx = std::round(toScreen.tx);
+    snapped.ty = std::round(toScreen.ty);
+    const Vector3 corner = snapped.Map({local.xMin(), local.yMax()});
+    const Vector3 opposite = snapped.Map({local.xMax(), local.yMin()});
     const float left = std::round(std::min(corner.x, opposite.x)), right = std::round(std::max(corner.x, opposite.x));
     const float top = std::round(std::min(corner.y, opposite.y)), bottom = std::round(std::max(corner.y, opposite.y));
     if (right <= left || bottom <= top) return;
@@ -393,6 +458,7 @@ void WebRenderer::DrawQuad(int picture, Vector2Int size, const Affine& toScreen,
                       {Channel(color.r), Channel(color.g), Channel(color.b), alpha}});
     return;
   }
+  const Vector3 corner = toScreen.Map({local.xMin(), local.yMax()});
   _quads.push_back({picture,
                     {sx, sy, sw, sh},
                     {toScreen.a, toScreen.b, -toScreen.c, -toScreen.d, corner.x, corner.y},

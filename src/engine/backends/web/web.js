@@ -342,6 +342,56 @@ var TolvuWeb = {
     ++TolvuWeb.partsDrawn;
   },
 
+  // A canvas of the screen's size holding what lies under a panel's dim: drawn into while it is
+  // made (context is its own meanwhile), then copied onto the screen whole, opaque, 1:1.
+  layer: null,
+  layerContext: null,
+  screenContext: null,
+  layerRough: false,
+  layersMade: 0,  // for the page's test and bench
+  useLayer: true,  // false draws everything onto the screen (what the layer is compared with)
+  // 0 when layers are off: nothing is begun.
+  beginLayer: function (r, g, b) {
+    if (!TolvuWeb.useLayer) return 0;
+    var canvas = TolvuWeb.canvas;
+    if (!TolvuWeb.layer) {
+      TolvuWeb.layer = document.createElement('canvas');
+      TolvuWeb.layerContext = TolvuWeb.layer.getContext('2d', { alpha: false });
+    }
+    if (TolvuWeb.layer.width !== canvas.width || TolvuWeb.layer.height !== canvas.height) {
+      TolvuWeb.layer.width = canvas.width;
+      TolvuWeb.layer.height = canvas.height;
+    }
+    TolvuWeb.screenContext = TolvuWeb.context;
+    TolvuWeb.context = TolvuWeb.layerContext;
+    TolvuWeb.layerRough = false;
+    var context = TolvuWeb.context;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.globalAlpha = 1;
+    context.imageSmoothingEnabled = true;
+    context.fillStyle = 'rgb(' + r + ',' + g + ',' + b + ')';
+    context.fillRect(0, 0, canvas.width, canvas.height);
+    return 1;
+  },
+  // 0 when the layer holds a picture drawn roughly until its copy comes: it serves this frame only.
+  endLayer: function () {
+    TolvuWeb.context = TolvuWeb.screenContext;
+    ++TolvuWeb.layersMade;
+    return TolvuWeb.layerRough ? 0 : 1;
+  },
+  drawLayer: function () {
+    var context = TolvuWeb.context;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.globalAlpha = 1;
+    context.drawImage(TolvuWeb.layer, 0, 0);
+  },
+  dropLayer: function () {
+    if (!TolvuWeb.layer) return;
+    // A canvas's pixels go with its size; the element may outlive this.
+    TolvuWeb.layer.width = 0;
+    TolvuWeb.layer.height = 0;
+  },
+
   // Set when the canvas may no longer show the last frame (the browser dropped its pixels) or
   // a whole redraw is wanted; the next frame draws everything.
   wholeRedraw: false,
@@ -371,6 +421,8 @@ var TolvuWeb = {
     if (TolvuWeb.inPart) TolvuWeb.context.restore();
     TolvuWeb.inPart = false;
     TolvuWeb.trimCopies();
+    // What was drawn roughly with no copy asked for yet is drawn again once the frames let it.
+    if (TolvuWeb.rough.size > 0 && TolvuWeb.wanted.length === 0) TolvuWeb.copySoon();
     if (TolvuWeb.framesDrawn++ === 0) TolvuWeb.firstFrameAt = performance.now();
   },
 
@@ -415,8 +467,12 @@ var TolvuWeb = {
           bitmap.close();
           throw new Error('its size differs from its header');
         }
-        if (TolvuWeb.pictures.get(id) === picture) picture.surface = bitmap;
-        else bitmap.close();
+        if (TolvuWeb.pictures.get(id) === picture) {
+          picture.surface = bitmap;
+          picture.flat.clear();
+        } else {
+          bitmap.close();
+        }
       })
       .catch(function (error) { console.warn('tolvu: the browser cannot decode ' + path + ': ' + (error && error.message || error)); })
       .then(function () {
@@ -455,7 +511,7 @@ var TolvuWeb = {
   },
 
   pictureOf: function (id, surface, text) {
-    return { id: id, surface: surface, tinted: new Map(), text: text, copies: new Map(), asked: new Map() };
+    return { id: id, surface: surface, tinted: new Map(), text: text, copies: new Map(), asked: new Map(), flat: new Map() };
   },
 
   removePicture: function (id) {
@@ -500,6 +556,7 @@ var TolvuWeb = {
   // COPY_SCREENS screens of pixels.
   COPY_SLICE_MS: 8,
   useCopies: true,  // false draws every picture scaled at once (what the copies are compared with)
+  useFlat: true,  // false draws parts of one colour as pictures too
   COPY_SCREENS: 3,
   copyBytes: 0,
   frame: 0,
@@ -616,6 +673,32 @@ var TolvuWeb = {
     }
   },
 
+  // The colour (r, g, b, a, unpremultiplied) of a part of a picture whose pixels are all the same,
+  // such as the stretched middle of a panel, else null; read once per part, for small parts.
+  FLAT_MAX_PIXELS: 64 * 64,
+  flatColour: function (picture, sx, sy, sw, sh) {
+    var x = Math.round(sx), y = Math.round(sy), width = Math.round(sw), height = Math.round(sh);
+    if (picture.text !== null || width * height > TolvuWeb.FLAT_MAX_PIXELS || width < 1 || height < 1) return null;
+    var key = x + ',' + y + ',' + width + ',' + height;
+    var known = picture.flat.get(key);
+    if (known !== undefined) return known;
+    var probe = TolvuWeb.probe;
+    if (!probe) probe = TolvuWeb.probe = document.createElement('canvas').getContext('2d', { willReadFrequently: true });
+    if (probe.canvas.width < width || probe.canvas.height < height) {
+      probe.canvas.width = Math.max(probe.canvas.width, width);
+      probe.canvas.height = Math.max(probe.canvas.height, height);
+    }
+    probe.globalCompositeOperation = 'copy';
+    probe.drawImage(picture.surface, x, y, width, height, 0, 0, width, height);
+    var data = probe.getImageData(0, 0, width, height).data, colour = null;
+    var i = 4;
+    while (i < data.length && data[i] === data[0] && data[i + 1] === data[1] && data[i + 2] === data[2] &&
+           data[i + 3] === data[3]) i += 4;
+    if (i >= data.length) colour = [data[0], data[1], data[2], data[3]];
+    picture.flat.set(key, colour);
+    return colour;
+  },
+
   // One picture (id 0: a plain rectangle) through the affine map a..f, from the source rectangle
   // to the rectangle 0,0,w,h of the map's space.
   drawQuad: function (id, sx, sy, sw, sh, a, b, c, d, e, f, w, h, r, g, bl, alpha) {
@@ -644,27 +727,35 @@ var TolvuWeb = {
     var picture = TolvuWeb.pictures.get(id);
     if (!picture || !picture.surface) return;
     if (picture.text !== null) TolvuWeb.textsDrawn.add(picture.text);
+    // A part of one colour is a filled rectangle: no copy to make, no pixels to resample.
+    var flat = TolvuWeb.useFlat ? TolvuWeb.flatColour(picture, sx, sy, sw, sh) : null;
+    if (flat) {
+      if (flat[3] === 0) return;
+      context.globalAlpha = (alpha / 255) * (flat[3] / 255);
+      context.fillStyle = 'rgb(' + Math.round(flat[0] * r / 255) + ',' + Math.round(flat[1] * g / 255) + ',' +
+        Math.round(flat[2] * bl / 255) + ')';
+      context.fillRect(0, 0, w, h);
+      return;
+    }
     // Upright (perhaps mirrored) on whole pixels: the screen's pixels map 1:1 onto a copy's.
     var upright = b === 0 && c === 0 && Math.abs(a) === 1 && Math.abs(d) === 1;
     if (upright && (w !== sw || h !== sh) && TolvuWeb.useCopies) {
       var copy = TolvuWeb.copyOf(picture, sx, sy, sw, sh, w, h, r, g, bl);
-      if (copy === TolvuWeb.COMING) {
-        // Roughly until its copy is made, and then drawn again there.
-        TolvuWeb.rough.add([a > 0 ? e : e - w, d > 0 ? f : f - h, a > 0 ? e + w : e, d > 0 ? f + h : f].join());
-        context.imageSmoothingQuality = 'low';
-        context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
-        return;
-      }
-      if (copy) {
+      if (copy && copy !== TolvuWeb.COMING) {
         context.drawImage(copy, 0, 0);
         return;
       }
+      // Roughly until its copy is made (or, growing or shrinking frame by frame, a punch or a
+      // burst, until it settles and its copy is made), and then drawn again there.
+      TolvuWeb.rough.add([a > 0 ? e : e - w, d > 0 ? f : f - h, a > 0 ? e + w : e, d > 0 ? f + h : f].join());
+      TolvuWeb.layerRough = true;
+      context.imageSmoothingQuality = 'low';
+      context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
+      return;
     }
-    // The high quality's bicubic filter keeps a picture drawn smaller crisp; drawn larger (the
-    // stretched middle of a panel, a screen-wide background) it looks as the bilinear one does and
-    // costs the browser several times as much on a 3x screen.
+    // A turned picture is on the move (a flying hazelnut, a spin): the middle filter.
     var larger = Math.hypot(a, b) * w >= sw && Math.hypot(c, d) * h >= sh;
-    context.imageSmoothingQuality = larger ? 'medium' : 'high';
+    context.imageSmoothingQuality = larger || !upright ? 'medium' : 'high';
     context.drawImage(TolvuWeb.tinted(picture, r, g, bl), sx, sy, sw, sh, 0, 0, w, h);
   },
 
