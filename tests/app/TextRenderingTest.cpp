@@ -179,6 +179,51 @@ TEST(TextFonts, ARowsInkStaysInItsMeasuredBoxKerningPullsPairsInAndBoldWidens) {
   }
 }
 
+// The coverage a row draws, in a surface with room around its box.
+std::vector<std::uint32_t> DrawnRow(Engine::GlyphFont& font, std::u32string_view text, int size) {
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, font.Measure(text) + 2 * size, 3 * size, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return {};
+  SDL_FillRect(surface, nullptr, 0x00FFFFFF);
+  font.Draw(text, surface, size, 2 * size);
+  std::vector<std::uint32_t> pixels;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = static_cast<const std::uint32_t*>(surface->pixels) + y * surface->pitch / 4;
+    pixels.insert(pixels.end(), row, row + surface->w);
+  }
+  SDL_FreeSurface(surface);
+  return pixels;
+}
+
+TEST(TextFonts, SizesOfOneFaceUsedInTurnMeasureAndDrawAsAFaceOpenedForEachAlone) {
+  constexpr int SIZES[] = {40, 14, 27};
+  const struct {
+    char32_t face;
+    bool bold;
+    std::u32string text;
+  } rows[] = {
+      {U'A', false, U"AVAVAV Tolvu ə"}, {U'A', true, U"Wıf To"}, {U'关', false, U"第1关，"}, {U'关', true, U"第1关"}};
+  Engine::FontChain shared;
+  ASSERT_TRUE(shared.hasLatin() && shared.hasChinese());
+  for (const auto& row : rows) {
+    std::vector<Engine::GlyphFont*> fonts;
+    for (const int size : SIZES) fonts.push_back(shared.Font(shared.FaceFor(row.face), size, row.bold));
+    // Each size drawn after the others, twice, as a screen's texts of several sizes are.
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t i = 0; i < fonts.size(); ++i) {
+        Engine::FontChain alone;
+        Engine::GlyphFont* own = alone.Font(alone.FaceFor(row.face), SIZES[i], row.bold);
+        ASSERT_TRUE(fonts[i] && own);
+        const std::string what =
+            "size " + std::to_string(SIZES[i]) + (row.bold ? " bold" : "") + " round " + std::to_string(round);
+        EXPECT_EQ(fonts[i]->Measure(row.text), own->Measure(row.text)) << what;
+        EXPECT_EQ(fonts[i]->ascent(), own->ascent()) << what;
+        EXPECT_EQ(fonts[i]->lineSkip(), own->lineSkip()) << what;
+        EXPECT_TRUE(DrawnRow(*fonts[i], row.text, SIZES[i]) == DrawnRow(*own, row.text, SIZES[i])) << what;
+      }
+  }
+}
+
 TEST(TextFonts, MalformedBytesReadAsReplacementCharacters) {
   const std::string text =
       "a\xC3\xA9\xFF\xE4\xB8"

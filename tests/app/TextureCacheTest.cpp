@@ -89,6 +89,33 @@ TEST_F(TextureCacheTest, APictureDrawnAtANewSizeLetsItsCopiesAtSizesNoLongerDraw
   EXPECT_EQ(cache().exactCopies(), 2u);
 }
 
+TEST_F(TextureCacheTest, APictureWhoseColourMovesKeepsCopiesOnlyOfTheFewTintsDrawnLast) {
+  const auto drawTwoFrames = [&](const Engine::Texture& texture, SDL_Color tint) {
+    cache().GetExact(texture, CELL, CELL, tint);
+    cache().EndFrame();
+    const SDL_Texture* copy = cache().GetExact(texture, CELL, CELL, tint).texture;
+    cache().EndFrame();
+    return copy;
+  };
+  // A cell turning from white to red, each step of its colour held for two frames.
+  const Engine::Texture& cell = *numbers[0];
+  for (int step = 0; step < 12; ++step) {
+    const auto fading = static_cast<Uint8>(255 - 15 * step);
+    ASSERT_NE(drawTwoFrames(cell, {255, fading, fading, 255}), nullptr) << step;
+  }
+  EXPECT_EQ(cache().exactCopies(), 1 + Engine::TextureCache::MAX_IDLE_TINTS);
+
+  // A picture shown in two colours in turn keeps both copies.
+  const Engine::Texture& button = *numbers[1];
+  constexpr SDL_Color RED{255, 60, 60, 255};
+  const SDL_Texture* white = drawTwoFrames(button, WHITE);
+  const SDL_Texture* red = drawTwoFrames(button, RED);
+  for (int turn = 0; turn < 3; ++turn) {
+    EXPECT_EQ(drawTwoFrames(button, WHITE), white) << turn;
+    EXPECT_EQ(drawTwoFrames(button, RED), red) << turn;
+  }
+}
+
 TEST_F(TextureCacheTest, AHalvedCopyThatStoodInForAnExactOneGoesOnceTheExactOneIsDrawn) {
   const Engine::Texture& one = *numbers[0];
   const Engine::Texture& turning = *numbers[1];

@@ -97,6 +97,7 @@ test('a panel over a still screen is drawn over a layer of what lies under its d
   await quiet(page);
   assert.ok(await page.evaluate(() => TolvuWeb.layersMade) > 0, 'the menu under the panel went into a layer');
   await keep(page, 'panel');
+  // The layer began as a copy of the still menu, drawn again where the tapped button changed.
   // Drawn again from the layer, and with everything drawn onto the screen: the same pixels. Parts
   // of one colour filled rather than drawn as pictures differ where a scaled picture's filter
   // takes in its neighbours' pixels at the edges.

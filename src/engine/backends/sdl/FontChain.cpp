@@ -135,9 +135,11 @@ void FontChain::Load() {
 FontChain::~FontChain() {
   Ready();
   if (_configLoader.joinable()) _configLoader.join();
-  // The faces read from the mappings and belong to the library, so they go first.
+  // The fonts' sizes belong to the faces, which read from the mappings and belong to the library.
   _fonts.clear();
   _faces.clear();
+  for (auto& [file, opened] : _openFaces)
+    if (opened.face) FT_Done_Face(opened.face);
   for (auto& [path, file] : _files)
     if (file.data) munmap(file.data, file.size);
   if (_config) FcConfigDestroy(_config);
@@ -146,6 +148,16 @@ FontChain::~FontChain() {
 
 std::unique_ptr<GlyphFont> FontChain::Open(const std::string& path, int index, int pixelSize, bool syntheticBold,
                                            int& error) {
+  const FT_Face face = OpenFace(path, index, error);
+  return face ? GlyphFont::Open(face, pixelSize, syntheticBold, error) : nullptr;
+}
+
+FT_Face FontChain::OpenFace(const std::string& path, int index, int& error) {
+  auto [opened, first] = _openFaces.try_emplace({path, index});
+  if (!first) {
+    error = opened->second.error;
+    return opened->second.face;
+  }
   auto [found, added] = _files.try_emplace(path);
   MappedFile& file = found->second;
   if (added) {
@@ -157,8 +169,13 @@ std::unique_ptr<GlyphFont> FontChain::Open(const std::string& path, int index, i
     }
     if (descriptor >= 0) ::close(descriptor);
   }
-  if (!file.data) return GlyphFont::Open(_library, path.c_str(), index, pixelSize, syntheticBold, error);
-  return GlyphFont::Open(_library, file.data, file.size, index, pixelSize, syntheticBold, error);
+  FT_Face face = nullptr;
+  error = file.data ? FT_New_Memory_Face(_library, static_cast<const FT_Byte*>(file.data),
+                                         static_cast<FT_Long>(file.size), index, &face)
+                    : FT_New_Face(_library, path.c_str(), index, &face);
+  if (error) face = nullptr;
+  opened->second = {face, error};
+  return face;
 }
 
 FcConfig* FontChain::Config() {

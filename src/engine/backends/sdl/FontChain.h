@@ -12,6 +12,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/backends/sdl/GlyphFont.h"
@@ -78,9 +79,11 @@ class FontChain {
     std::unique_ptr<GlyphFont> probe;  // opened once, to ask which characters the face has
   };
 
-  // Opens a face from its file mapped into memory once: FreeType then reads each glyph from the
-  // mapping, where through the file it would seek and read for every one, and all sizes share it.
+  // A font of the face `index` of a file at a size. The file is mapped into memory once: FreeType
+  // then reads each glyph from the mapping, where through the file it would seek and read for
+  // every one. Each face is opened once, and its sizes share it.
   std::unique_ptr<GlyphFont> Open(const std::string& path, int index, int pixelSize, bool syntheticBold, int& error);
+  FT_Face OpenFace(const std::string& path, int index, int& error);
 
   // fontconfig's configuration, read at the first call or by PrepareOthers' thread; null when
   // fontconfig does not start.
@@ -105,6 +108,11 @@ class FontChain {
     std::size_t size = 0;
   };
   std::map<std::string, MappedFile> _files;  // no data: the file is read through stdio
+  struct OpenedFace {
+    FT_Face face = nullptr;  // null when FreeType cannot read it
+    int error = 0;
+  };
+  std::map<std::pair<std::string, int>, OpenedFace> _openFaces;
   std::array<signed char, 128> _asciiFace{};
   std::unordered_map<char32_t, int> _faceOf;
   std::unordered_set<char32_t> _searched;  // code points fontconfig was already asked about

@@ -1,5 +1,6 @@
 #include "engine/backends/sdl/GlyphFont.h"
 
+#include FT_SIZES_H
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
@@ -20,43 +21,41 @@ int FloorPixels(FT_Pos value) { return static_cast<int>(std::floor(static_cast<d
 
 }  // namespace
 
-std::unique_ptr<GlyphFont> GlyphFont::Open(FT_Library library, const void* data, std::size_t size, int index,
-                                           int pixelSize, bool syntheticBold, int& error) {
-  FT_Face face = nullptr;
-  error = FT_New_Memory_Face(library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), index, &face);
-  return error ? nullptr : Sized(face, pixelSize, syntheticBold, error);
-}
-
-std::unique_ptr<GlyphFont> GlyphFont::Open(FT_Library library, const char* path, int index, int pixelSize,
-                                           bool syntheticBold, int& error) {
-  FT_Face face = nullptr;
-  error = FT_New_Face(library, path, index, &face);
-  return error ? nullptr : Sized(face, pixelSize, syntheticBold, error);
-}
-
-std::unique_ptr<GlyphFont> GlyphFont::Sized(FT_Face face, int pixelSize, bool syntheticBold, int& error) {
-  error =
-      FT_IS_SCALABLE(face) ? FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize)) : FT_Err_Invalid_File_Format;
-  if (error) {
-    FT_Done_Face(face);
+std::unique_ptr<GlyphFont> GlyphFont::Open(FT_Face face, int pixelSize, bool syntheticBold, int& error) {
+  if (!FT_IS_SCALABLE(face)) {
+    error = FT_Err_Invalid_File_Format;
     return nullptr;
   }
-  return std::unique_ptr<GlyphFont>(new GlyphFont(face, syntheticBold));
+  FT_Size size = nullptr;
+  error = FT_New_Size(face, &size);
+  if (error) return nullptr;
+  error = FT_Activate_Size(size);
+  if (!error) error = FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
+  if (error) {
+    FT_Done_Size(size);
+    return nullptr;
+  }
+  return std::unique_ptr<GlyphFont>(new GlyphFont(face, size, syntheticBold));
 }
 
-GlyphFont::GlyphFont(FT_Face face, bool syntheticBold)
-    : _face(face), _syntheticBold(syntheticBold), _kerning(FT_HAS_KERNING(face)) {
-  const FT_Fixed scale = face->size->metrics.y_scale;
+GlyphFont::GlyphFont(FT_Face face, FT_Size size, bool syntheticBold)
+    : _face(face), _size(size), _syntheticBold(syntheticBold), _kerning(FT_HAS_KERNING(face)) {
+  const FT_Fixed scale = size->metrics.y_scale;
   _ascent = CeilPixels(FT_MulFix(face->ascender, scale));
   _descent = CeilPixels(FT_MulFix(face->descender, scale));
   _lineSkip = CeilPixels(FT_MulFix(face->height, scale));
 }
 
-GlyphFont::~GlyphFont() { FT_Done_Face(_face); }
+GlyphFont::~GlyphFont() { FT_Done_Size(_size); }
+
+void GlyphFont::Activate() const {
+  if (_face->size != _size) FT_Activate_Size(_size);
+}
 
 bool GlyphFont::Has(char32_t codePoint) const { return FT_Get_Char_Index(_face, codePoint) != 0; }
 
 bool GlyphFont::Load(FT_UInt index) {
+  Activate();
   if (FT_Load_Glyph(_face, index, LOAD_FLAGS) != 0) return false;
   if (_syntheticBold) FT_GlyphSlot_Embolden(_face->glyph);
   return true;
@@ -104,7 +103,9 @@ const GlyphFont::Metrics& GlyphFont::Rendered(char32_t codePoint) {
 
 int GlyphFont::Kerning(FT_UInt left, FT_UInt right) const {
   FT_Vector delta{};
-  if (!_kerning || !left || !right || FT_Get_Kerning(_face, left, right, FT_KERNING_DEFAULT, &delta) != 0) return 0;
+  if (!_kerning || !left || !right) return 0;
+  Activate();
+  if (FT_Get_Kerning(_face, left, right, FT_KERNING_DEFAULT, &delta) != 0) return 0;
   return Pixels(delta.x);
 }
 

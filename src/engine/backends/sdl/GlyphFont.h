@@ -17,15 +17,14 @@ namespace Engine {
 // width of a row of characters and its drawing in white onto a surface. Characters are placed one
 // after the other by their hinted advances and the face's kerning table, without shaping, which the
 // scripts the game speaks (Latin letters and Chinese characters) do not need.
+// The fonts of one face share its FT_Face, each with a size object of its own: FreeType computes a
+// face's tables (the auto-hinter's coverage of every glyph, the character map) once, not per size.
+// A shared face is used by one thread at a time.
 class GlyphFont {
  public:
-  // The face `index` of a font file held in memory, which must outlive the font. Null when FreeType
-  // cannot read it; `error` then holds FreeType's error code.
-  static std::unique_ptr<GlyphFont> Open(FT_Library library, const void* data, std::size_t size, int index,
-                                         int pixelSize, bool syntheticBold, int& error);
-  // The same from the file itself.
-  static std::unique_ptr<GlyphFont> Open(FT_Library library, const char* path, int index, int pixelSize,
-                                         bool syntheticBold, int& error);
+  // The face at a size: null when FreeType cannot size it, `error` then holding FreeType's error
+  // code. The face must outlive the font.
+  static std::unique_ptr<GlyphFont> Open(FT_Face face, int pixelSize, bool syntheticBold, int& error);
   ~GlyphFont();
   GlyphFont(const GlyphFont&) = delete;
   GlyphFont& operator=(const GlyphFont&) = delete;
@@ -77,8 +76,9 @@ class GlyphFont {
     std::vector<std::uint8_t> coverage;
   };
 
-  GlyphFont(FT_Face face, bool syntheticBold);
-  static std::unique_ptr<GlyphFont> Sized(FT_Face face, int pixelSize, bool syntheticBold, int& error);
+  GlyphFont(FT_Face face, FT_Size size, bool syntheticBold);
+  // Makes this font's size the face's own, as FreeType's loading, rendering and kerning read it.
+  void Activate() const;
   // Loads the glyph into the face's slot, made bold if the font is, for its outline or bitmap.
   bool Load(FT_UInt index);
   Metrics& Of(char32_t codePoint);
@@ -86,6 +86,7 @@ class GlyphFont {
   int Kerning(FT_UInt left, FT_UInt right) const;
 
   FT_Face _face;
+  FT_Size _size;
   bool _syntheticBold;
   bool _kerning;
   int _ascent = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 #include "engine/BackgroundWork.h"
@@ -103,14 +104,33 @@ void TextureCache::DropOtherSizes(const ExactKey& made) {
   // The picture is drawn at a new size now (the board's cells of the next level, a window made
   // larger): its copies at other sizes not drawn lately are not coming back. A copy drawn in
   // this frame or the last, as where one picture shows at two sizes, stays.
-  std::erase_if(_exact, [&](auto& item) {
-    const ExactKey& key = item.first;
-    const Exact& exact = item.second;
-    if (key.texture != made.texture || key.tint != made.tint || key == made || !exact.level.texture ||
-        exact.lastUsed >= _frame - 1)
-      return false;
+  const auto idle = [&](const ExactKey& key, const Exact& exact) {
+    return key.texture == made.texture && !(key == made) && exact.level.texture && exact.lastUsed < _frame - 1;
+  };
+  const auto drop = [&](const Exact& exact) {
     _exactBytes -= static_cast<std::size_t>(exact.level.width) * static_cast<std::size_t>(exact.level.height) * 4;
     SDL_DestroyTexture(exact.level.texture);
+  };
+  std::vector<long> lastUsed;
+  std::erase_if(_exact, [&](auto& item) {
+    if (!idle(item.first, item.second)) return false;
+    if (item.first.tint != made.tint) {
+      lastUsed.push_back(item.second.lastUsed);
+      return false;
+    }
+    drop(item.second);
+    return true;
+  });
+  // Copies at other tints are kept for a picture shown in a few colours in turn, but not every
+  // step of a colour that moves (a cell changing colour as it grows and shrinks again holds a size
+  // and tint for two frames now and then): only the MAX_IDLE_TINTS drawn last.
+  if (lastUsed.size() <= MAX_IDLE_TINTS) return;
+  std::nth_element(lastUsed.begin(), lastUsed.end() - MAX_IDLE_TINTS, lastUsed.end());
+  const long oldestKept = *(lastUsed.end() - MAX_IDLE_TINTS);
+  std::erase_if(_exact, [&](auto& item) {
+    if (!idle(item.first, item.second) || item.first.tint == made.tint || item.second.lastUsed >= oldestKept)
+      return false;
+    drop(item.second);
     return true;
   });
 }
@@ -146,9 +166,8 @@ void TextureCache::MakeNoted() {
   });
   ForEachInParallel(work.size(), MAX_MAKERS, [&](std::size_t i) {
     const auto& [key, noted] = work[i];
-    std::vector<std::uint8_t> resized;
     if (!MakePixels(*noted->texture, key->width, key->height, noted->tint, noted->sliced ? &noted->slices : nullptr,
-                    resized, noted->pixels, noted->opaque))
+                    noted->pixels, noted->opaque))
       noted->pixels.clear();
   });
 }
@@ -199,7 +218,6 @@ void TextureCache::EndFrame() {
   ++_frame;
   _spent = 0;
   // Copies are made now and then, not every frame: room for a large one is not kept between them.
-  if (_resized.capacity() > MAX_KEPT_SCRATCH) _resized = {};
   if (_scratch.capacity() > MAX_KEPT_SCRATCH) _scratch = {};
   if (_frame % 30 != 0) return;
   // Copies of pictures destroyed since (a catalogue card's, once it shows another game) go at once.
@@ -280,7 +298,7 @@ TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, 
 }
 
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
-                              std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
+                              std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
   // A copy no larger than one of the picture's halves is made from the smallest such half. A sliced
   // one keeps the whole picture, its borders being in the whole picture's pixels.
   const Texture* smallest = &texture;
@@ -296,31 +314,37 @@ bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL
   const std::uint8_t* source = pixels->data();
   const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+  // The copy is made in one buffer, turned into the renderer's layout where it is: a large one,
+  // a panel's card, is then in memory twice while uploaded rather than three times.
   if (slices) {
-    Compose(texture, source, width, height, *slices, resized);
-    source = resized.data();
+    Compose(texture, source, width, height, *slices, out);
   } else if (width != level.width() || height != level.height()) {
-    resized.resize(bytes);
+    out.resize(bytes);
     Resample(source, level.width(), level.height(),
-             {0, 0, static_cast<float>(level.width()), static_cast<float>(level.height())}, resized.data(), width,
-             height, width * 4);
-    source = resized.data();
-  } else if (tinted) {
-    resized.assign(source, source + bytes);
-    source = resized.data();
+             {0, 0, static_cast<float>(level.width()), static_cast<float>(level.height())}, out.data(), width, height,
+             width * 4);
+  } else {
+    out.assign(source, source + bytes);
   }
   if (tinted) {
     // The same product the renderer's colour modulation computes.
     const Uint8 factors[4] = {tint.r, tint.g, tint.b, tint.a};
     for (std::size_t pixel = 0; pixel < bytes; pixel += 4)
       for (std::size_t channel = 0; channel < 4; ++channel)
-        resized[pixel + channel] = static_cast<std::uint8_t>((resized[pixel + channel] * factors[channel] + 127) / 255);
+        out[pixel + channel] = static_cast<std::uint8_t>((out[pixel + channel] * factors[channel] + 127) / 255);
   }
-  opaque = FindOpaqueRows(source, width, height);
-  out.resize(bytes);
-  SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, source, width * 4, SDL_PIXELFORMAT_ARGB8888, out.data(),
-                    width * 4);
+  opaque = FindOpaqueRows(out.data(), width, height);
+  ToArgb(out);
   return true;
+}
+
+void TextureCache::ToArgb(std::vector<std::uint8_t>& rgba) {
+  // ARGB8888 is a 32-bit value per pixel, alpha in its top byte, in the machine's byte order.
+  for (std::size_t pixel = 0; pixel + 4 <= rgba.size(); pixel += 4) {
+    std::uint8_t* at = rgba.data() + pixel;
+    const Uint32 argb = (Uint32{at[3]} << 24) | (Uint32{at[0]} << 16) | (Uint32{at[1]} << 8) | Uint32{at[2]};
+    std::memcpy(at, &argb, sizeof argb);
+  }
 }
 
 TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width,
@@ -339,7 +363,7 @@ TextureCache::Level TextureCache::Upload(const Texture& texture, const std::vect
 TextureCache::Level TextureCache::Make(const Texture& texture, int width, int height, SDL_Color tint,
                                        const Slices* slices) {
   OpaqueRows opaque;
-  if (!MakePixels(texture, width, height, tint, slices, _resized, _scratch, opaque)) return {};
+  if (!MakePixels(texture, width, height, tint, slices, _scratch, opaque)) return {};
   return Upload(texture, _scratch, width, height, opaque);
 }
 

@@ -49,6 +49,8 @@ class TextureCache {
   static constexpr std::size_t EXACT_SCREENS = 3;
   static constexpr std::size_t MIN_EXACT_BYTES = std::size_t{4} << 20;
   static constexpr long KEEP_FRAMES = 120;
+  // Copies of one picture at other tints than the one drawn, kept while not drawn.
+  static constexpr std::size_t MAX_IDLE_TINTS = 3;
   static constexpr int MAX_EXACT_SIZE = 2048;
   // Bytes of room for making copies kept from one frame to the next.
   static constexpr std::size_t MAX_KEPT_SCRATCH = std::size_t{256} << 10;
@@ -129,14 +131,17 @@ class TextureCache {
   static ExactKey KeyOf(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
   // Drops the halved copies that stood in for exact-size ones now drawn instead.
   void DropStandIns();
-  // Drops the copies of `made`'s picture at other sizes that are no longer drawn.
+  // Drops the copies of `made`'s picture at other sizes that are no longer drawn, and at other
+  // tints beyond the few drawn last.
   void DropOtherSizes(const ExactKey& made);
   Level Note(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices);
   // A copy made ahead for this key, uploaded; no texture when there is none.
   Level UploadNoted(const ExactKey& key, const Texture& texture);
   // The copy's pixels in the renderer's layout; false when the picture cannot be decoded.
   static bool MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
-                         std::vector<std::uint8_t>& resized, std::vector<std::uint8_t>& out, OpaqueRows& opaque);
+                         std::vector<std::uint8_t>& out, OpaqueRows& opaque);
+  // RGBA bytes turned into ARGB8888 pixels in place.
+  static void ToArgb(std::vector<std::uint8_t>& rgba);
   Level Upload(const Texture& texture, const std::vector<std::uint8_t>& pixels, int width, int height,
                OpaqueRows opaque);
   Level Make(const Texture& texture, int width, int height, SDL_Color tint = {255, 255, 255, 255},
@@ -152,7 +157,6 @@ class TextureCache {
   std::unordered_map<const void*, Entry> _entries;
   std::unordered_map<ExactKey, Exact, ExactKeyHash> _exact;
   std::unordered_map<ExactKey, Noted, ExactKeyHash> _noted;
-  std::vector<std::uint8_t> _resized;
   std::vector<std::uint8_t> _scratch;
   long _frame = 0;
   std::size_t _exactBytes = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "engine/Camera.h"
 #include "engine/RectTransform.h"
@@ -20,10 +21,11 @@ EM_JS(void, tolvu_begin_frame, (int r, int g, int b), { TolvuWeb.beginFrame(r, g
 EM_JS(void, tolvu_begin_part, (const float* rectangles, int count, int r, int g, int b),
       { TolvuWeb.beginPart(rectangles, count, r, g, b); });
 EM_JS(void, tolvu_end_frame, (), { TolvuWeb.endFrame(); });
-EM_JS(int, tolvu_begin_layer, (int r, int g, int b), { return TolvuWeb.beginLayer(r, g, b); });
+EM_JS(int, tolvu_begin_layer, (int r, int g, int b, const float* rectangles, int count),
+      { return TolvuWeb.beginLayer(r, g, b, rectangles, count); });
 EM_JS(int, tolvu_end_layer, (), { return TolvuWeb.endLayer(); });
 EM_JS(void, tolvu_draw_layer, (), { TolvuWeb.drawLayer(); });
-EM_JS(void, tolvu_drop_layer, (), { TolvuWeb.dropLayer(); });
+EM_JS(int, tolvu_layer_from_screen, (), { return TolvuWeb.layerFromScreen(); });
 EM_JS(int, tolvu_take_whole_redraw, (), { return TolvuWeb.takeWholeRedraw(); });
 EM_JS(int, tolvu_take_redraw, (float* rectangles, int capacity), { return TolvuWeb.takeRedraw(rectangles, capacity); });
 EM_JS(void, tolvu_add_picture, (int id, const std::uint8_t* pixels, int width, int height),
@@ -130,16 +132,28 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   float redrawn[MAX_REDRAWN * 4];
   const int count = tolvu_take_redraw(redrawn, MAX_REDRAWN);
   const bool lost = tolvu_take_whole_redraw() != 0;
-  if (lost || (count > 0 && _layerRough)) _layer.clear();
+  // A layer with pictures drawn before their copies came is made again once they have.
+  if (count > 0 && _layerRough) _layer.clear();
   bool whole = lost || screen.x != _shownSize.x || screen.y != _shownSize.y ||
                !std::equal(std::begin(colour), std::end(colour), std::begin(_background));
   _dirty.clear();
   for (int i = 0; i < count; ++i)
     _dirty.push_back({std::floor(redrawn[4 * i]) - SPILL, std::floor(redrawn[4 * i + 1]) - SPILL,
                       std::ceil(redrawn[4 * i + 2]) + SPILL, std::ceil(redrawn[4 * i + 3]) + SPILL});
-  if (!whole && _dirty.empty() && _quads == _shown) return false;
-  const bool part = !whole && FindChanges(_dirty);
-  const std::size_t layer = UseLayer(screen, colour);
+  if (lost || screen.x != _shownSize.x || screen.y != _shownSize.y) _layer.clear();
+  if (!whole && _dirty.empty() && _quads == _shown) {
+    // A still screen is copied while no panel's layer is in use: a panel that comes up over it
+    // starts from the copy, drawing again only what changed under its dim (a pressed button).
+    if (_drawnOnce && !_layerInUse && _layer != _shown && tolvu_layer_from_screen() > 0) {
+      _layer = _shown;
+      _layerRough = false;
+      std::copy(std::begin(_background), std::end(_background), std::begin(_layerBackground));
+    }
+    return false;
+  }
+  const bool part = !whole && FindChanges(_quads, _shown, _dirty);
+  const std::size_t layer = UseLayer(colour);
+  _layerInUse = layer > 0;
   if (part) {
     _dirtyOut.clear();
     for (const Edges& edges : _dirty)
@@ -152,13 +166,7 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   for (std::size_t index = layer; index < _quads.size(); ++index) {
     const Quad& quad = _quads[index];
     // Clips are always kept, so that each push meets its pop.
-    if (part && quad.picture >= 0) {
-      const Edges bounds = Bounds(quad);
-      const bool touches = std::any_of(_dirty.begin(), _dirty.end(), [&](const Edges& d) {
-        return bounds.left < d.right && d.left < bounds.right && bounds.top < d.bottom && d.top < bounds.bottom;
-      });
-      if (!touches) continue;
-    }
+    if (part && quad.picture >= 0 && !Touches(Bounds(quad), _dirty)) continue;
     Send(quad);
   }
   tolvu_end_frame();
@@ -167,6 +175,16 @@ bool WebRenderer::Draw(const Scene& scene, Vector2Int screen) {
   _shownSize = screen;
   std::copy(std::begin(colour), std::end(colour), std::begin(_background));
   return true;
+}
+
+bool WebRenderer::Same(std::span<const Quad> a, std::span<const Quad> b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+}
+
+bool WebRenderer::Touches(const Edges& bounds, const std::vector<Edges>& parts) {
+  return std::any_of(parts.begin(), parts.end(), [&](const Edges& d) {
+    return bounds.left < d.right && d.left < bounds.right && bounds.top < d.bottom && d.top < bounds.bottom;
+  });
 }
 
 void WebRenderer::Send(const Quad& quad) {
@@ -191,32 +209,41 @@ std::size_t WebRenderer::DimIndex() const {
   return found;
 }
 
-std::size_t WebRenderer::UseLayer(Vector2Int screen, const int colour[3]) {
+std::size_t WebRenderer::UseLayer(const int colour[3]) {
   const std::size_t dim = DimIndex();
-  if (dim == _quads.size()) {
-    if (_layerMade) tolvu_drop_layer();
-    _layerMade = false;
-    _layer.clear();
-    return 0;
-  }
-  const auto same = [&](const std::vector<Quad>& quads, std::size_t count) {
-    return quads.size() >= count &&
-           std::equal(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(count), quads.begin());
+  if (dim == _quads.size()) return 0;
+  const auto start = [&](std::size_t count) { return std::span<const Quad>(_quads).first(count); };
+  if (!std::equal(colour, colour + 3, std::begin(_layerBackground))) _layer.clear();
+  const auto holds = [&](std::span<const Quad> quads) { return !_layer.empty() && Same(quads, _layer); };
+  const auto still = [&](std::size_t count) {
+    return _drawnOnce && _shown.size() >= count && Same(start(count), std::span<const Quad>(_shown).first(count));
   };
-  const bool steady = _drawnOnce && screen.x == _shownSize.x && screen.y == _shownSize.y &&
-                      std::equal(colour, colour + 3, std::begin(_background));
   // With the dim when it holds still, else without it (a dim that fades in); a layer made without
   // it serves on once the dim has settled.
   for (const std::size_t count : {dim + 1, dim})
-    if (count > 0 && _layer.size() == count && same(_layer, count)) return count;
+    if (count > 0 && holds(start(count))) return count;
+  // Made once what lies under the dim holds still, from what the layer holds where little changed.
   for (const std::size_t count : {dim + 1, dim}) {
-    if (count == 0 || !steady || !same(_shown, count)) continue;
-    if (tolvu_begin_layer(colour[0], colour[1], colour[2]) == 0) return 0;
-    for (std::size_t index = 0; index < count; ++index) Send(_quads[index]);
-    _layerMade = true;
+    if (count == 0 || !still(count)) continue;
+    _layerDirty.clear();
+    const bool part = !_layer.empty() && FindChanges(start(count), _layer, _layerDirty);
+    _dirtyOut.clear();
+    if (part)
+      for (const Edges& edges : _layerDirty)
+        _dirtyOut.insert(_dirtyOut.end(), {edges.left, edges.top, edges.right, edges.bottom});
+    if (tolvu_begin_layer(colour[0], colour[1], colour[2], _dirtyOut.data(),
+                          part ? static_cast<int>(_layerDirty.size()) : 0) == 0)
+      return 0;
+    for (std::size_t index = 0; index < count; ++index) {
+      const Quad& quad = _quads[index];
+      if (part && quad.picture >= 0 && !Touches(Bounds(quad), _layerDirty)) continue;
+      Send(quad);
+    }
     // Drawn with a picture whose copy is still to come, it is made again once the copies are.
-    _layerRough = tolvu_end_layer() == 0;
+    const bool rough = tolvu_end_layer() == 0;
+    _layerRough = rough || (part && _layerRough);
     _layer.assign(_quads.begin(), _quads.begin() + static_cast<std::ptrdiff_t>(count));
+    std::copy(colour, colour + 3, std::begin(_layerBackground));
     return count;
   }
   return 0;
@@ -233,7 +260,7 @@ WebRenderer::Edges WebRenderer::Bounds(const Quad& quad) {
   return {std::floor(*left) - SPILL, std::floor(*top) - SPILL, std::ceil(*right) + SPILL, std::ceil(*bottom) + SPILL};
 }
 
-bool WebRenderer::FindChanges(std::vector<Edges>& dirty) const {
+bool WebRenderer::FindChanges(std::span<const Quad> now, std::span<const Quad> shown, std::vector<Edges>& dirty) const {
   const auto width = static_cast<float>(_width), height = static_cast<float>(_height);
   const auto add = [&](Edges edges) {
     edges = {std::max(edges.left, 0.0f), std::max(edges.top, 0.0f), std::min(edges.right, width),
@@ -246,21 +273,21 @@ bool WebRenderer::FindChanges(std::vector<Edges>& dirty) const {
   for (const Edges& edges : given) add(edges);
   // What is the same at the start and the end of both lists is left; the rest changed, pair by
   // pair where as many quads are drawn as before.
-  const std::size_t shared = std::min(_quads.size(), _shown.size());
+  const std::size_t shared = std::min(now.size(), shown.size());
   std::size_t first = 0;
-  while (first < shared && _quads[first] == _shown[first]) ++first;
+  while (first < shared && now[first] == shown[first]) ++first;
   std::size_t last = 0;
-  while (last < shared - first && _quads[_quads.size() - 1 - last] == _shown[_shown.size() - 1 - last]) ++last;
-  const std::size_t now = _quads.size() - last, before = _shown.size() - last;
-  if (now - first == before - first) {
-    for (std::size_t i = first; i < now; ++i)
-      if (!(_quads[i] == _shown[i])) {
-        add(Bounds(_quads[i]));
-        add(Bounds(_shown[i]));
+  while (last < shared - first && now[now.size() - 1 - last] == shown[shown.size() - 1 - last]) ++last;
+  const std::size_t nowEnd = now.size() - last, shownEnd = shown.size() - last;
+  if (nowEnd == shownEnd) {
+    for (std::size_t i = first; i < nowEnd; ++i)
+      if (!(now[i] == shown[i])) {
+        add(Bounds(now[i]));
+        add(Bounds(shown[i]));
       }
   } else {
-    for (std::size_t i = first; i < now; ++i) add(Bounds(_quads[i]));
-    for (std::size_t i = first; i < before; ++i) add(Bounds(_shown[i]));
+    for (std::size_t i = first; i < nowEnd; ++i) add(Bounds(now[i]));
+    for (std::size_t i = first; i < shownEnd; ++i) add(Bounds(shown[i]));
   }
   // Overlapping rectangles become one, and so do all of them when there are many.
   for (bool merged = true; merged;) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -81,16 +82,18 @@ class WebRenderer final : public SceneWalk {
   // The screen pixels a quad may touch, with a margin for the filter's and the edges' spill.
   static Edges Bounds(const Quad& quad);
   static void Send(const Quad& quad);
-  // Adds to `dirty` the parts of the screen where this frame's quads differ from those shown, and
+  // Adds to `dirty` the parts of the screen where the quads `now` differ from those `shown`, and
   // merges them into a few rectangles; false when a whole redraw costs no more.
-  bool FindChanges(std::vector<Edges>& dirty) const;
+  bool FindChanges(std::span<const Quad> now, std::span<const Quad> shown, std::vector<Edges>& dirty) const;
+  static bool Touches(const Edges& bounds, const std::vector<Edges>& parts);
+  static bool Same(std::span<const Quad> a, std::span<const Quad> b);
   // The last quad outside every clip that dims the whole screen (a panel's backdrop), or the
   // number of quads when there is none.
   std::size_t DimIndex() const;
   // What lies under a panel's dim is drawn once into a layer of the page's and copied from it while
   // it stays the same, so that a panel sliding over a still screen draws only itself. The number of
   // quads drawn from the layer this frame (0: none), the layer made first where it has changed.
-  std::size_t UseLayer(Vector2Int screen, const int colour[3]);
+  std::size_t UseLayer(const int colour[3]);
 
   // The page's picture of each texture, by the texture's identity (never another's, also at the
   // same address), let go once the texture is destroyed.
@@ -103,8 +106,10 @@ class WebRenderer final : public SceneWalk {
   std::string _key;
   std::vector<Quad> _quads;
   std::vector<Quad> _shown;
-  std::vector<Quad> _layer;  // the quads the page's layer holds, when it may be kept
-  bool _layerMade = false;
+  std::vector<Quad> _layer;  // the quads the page's layer holds (drawn, or copied from a still screen)
+  std::vector<Edges> _layerDirty;
+  bool _layerInUse = false;
+  int _layerBackground[3] = {-1, -1, -1};
   bool _layerRough = false;
   std::vector<Edges> _clips;
   std::vector<Edges> _dirty;

@@ -343,16 +343,15 @@ var TolvuWeb = {
   },
 
   // A canvas of the screen's size holding what lies under a panel's dim: drawn into while it is
-  // made (context is its own meanwhile), then copied onto the screen whole, opaque, 1:1.
+  // made (context is its own meanwhile), or copied from a still screen before the panel came, then
+  // copied onto the screen whole, opaque, 1:1. Kept once made (the size of the screen's pixels).
   layer: null,
   layerContext: null,
   screenContext: null,
   layerRough: false,
   layersMade: 0,  // for the page's test and bench
   useLayer: true,  // false draws everything onto the screen (what the layer is compared with)
-  // 0 when layers are off: nothing is begun.
-  beginLayer: function (r, g, b) {
-    if (!TolvuWeb.useLayer) return 0;
+  sizeLayer: function () {
     var canvas = TolvuWeb.canvas;
     if (!TolvuWeb.layer) {
       TolvuWeb.layer = document.createElement('canvas');
@@ -362,10 +361,44 @@ var TolvuWeb = {
       TolvuWeb.layer.width = canvas.width;
       TolvuWeb.layer.height = canvas.height;
     }
+  },
+  // The layer becomes a copy of what the screen shows, when that is drawn whole, every copy of a
+  // picture it asked for made (1); else it is left as it was (0).
+  layerFromScreen: function () {
+    if (!TolvuWeb.useLayer || TolvuWeb.rough.size > 0 || TolvuWeb.redraw.length > 0 || TolvuWeb.wanted.length > 0 ||
+        TolvuWeb.wholeRedraw) return 0;
+    TolvuWeb.sizeLayer();
+    var context = TolvuWeb.layerContext;
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.globalAlpha = 1;
+    context.drawImage(TolvuWeb.canvas, 0, 0);
+    ++TolvuWeb.screensCopied;
+    return 1;
+  },
+  screensCopied: 0,  // for the page's test
+  // Draws into the layer, inside the `count` rectangles (left, top, right, bottom each, in the
+  // HEAPF32 at the pointer) when there are any, else all of it. 0 when layers are off: nothing is begun.
+  layerPart: false,
+  beginLayer: function (r, g, b, pointer, count) {
+    if (!TolvuWeb.useLayer) return 0;
+    var canvas = TolvuWeb.canvas;
+    TolvuWeb.sizeLayer();
     TolvuWeb.screenContext = TolvuWeb.context;
     TolvuWeb.context = TolvuWeb.layerContext;
     TolvuWeb.layerRough = false;
     var context = TolvuWeb.context;
+    TolvuWeb.layerPart = count > 0;
+    if (count > 0) {
+      context.save();
+      context.setTransform(1, 0, 0, 1, 0, 0);
+      context.beginPath();
+      var base = pointer >> 2;
+      for (var i = 0; i < count; ++i) {
+        var left = HEAPF32[base + 4 * i], top = HEAPF32[base + 4 * i + 1];
+        context.rect(left, top, HEAPF32[base + 4 * i + 2] - left, HEAPF32[base + 4 * i + 3] - top);
+      }
+      context.clip();
+    }
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.globalAlpha = 1;
     context.imageSmoothingEnabled = true;
@@ -375,6 +408,8 @@ var TolvuWeb = {
   },
   // 0 when the layer holds a picture drawn roughly until its copy comes: it serves this frame only.
   endLayer: function () {
+    if (TolvuWeb.layerPart) TolvuWeb.layerContext.restore();
+    TolvuWeb.layerPart = false;
     TolvuWeb.context = TolvuWeb.screenContext;
     ++TolvuWeb.layersMade;
     return TolvuWeb.layerRough ? 0 : 1;
@@ -385,13 +420,6 @@ var TolvuWeb = {
     context.globalAlpha = 1;
     context.drawImage(TolvuWeb.layer, 0, 0);
   },
-  dropLayer: function () {
-    if (!TolvuWeb.layer) return;
-    // A canvas's pixels go with its size; the element may outlive this.
-    TolvuWeb.layer.width = 0;
-    TolvuWeb.layer.height = 0;
-  },
-
   // Set when the canvas may no longer show the last frame (the browser dropped its pixels) or
   // a whole redraw is wanted; the next frame draws everything.
   wholeRedraw: false,
