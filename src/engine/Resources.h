@@ -16,7 +16,9 @@ class Resources {
   static const std::filesystem::path& root();
 
   // "Numbers/7" reads Numbers/7.png (and Numbers/7.json for nine-slice borders). Null, with an error
-  // line, when there is no such picture.
+  // line, when there is no such picture. A picture on the asset folder's list ("pictures.list", which
+  // the asset generator writes: path, width, height, whether it has a half, borders) is not read
+  // here but when first drawn.
   template <class T>
   static const T* Load(std::string_view path);
 

@@ -20,6 +20,10 @@ class Texture {
 
   Texture(std::string path, int width, int height, std::vector<std::uint8_t> file)
       : _path(std::move(path)), _width(width), _height(height), _file(std::move(file)) {}
+  // A file whose size is known without reading it (the asset folder's list of its pictures): read
+  // when its pixels are first asked for, so a picture never drawn is never read.
+  Texture(std::string path, int width, int height)
+      : _path(std::move(path)), _width(width), _height(height), _unread(true) {}
   // Pixels decoded in memory (a downloaded picture), not read from a file: kept as they are.
   Texture(int width, int height, std::vector<std::uint8_t> pixels)
       : _width(width), _height(height), _held(std::make_shared<const std::vector<std::uint8_t>>(std::move(pixels))) {}
@@ -39,7 +43,8 @@ class Texture {
   // Rows top to bottom, 4 bytes a pixel; never null, empty when the file could not be decoded.
   // Hold them only while they are used: a file's pixels go when the last holder lets them go.
   Pixels pixels() const;
-  // The picture at half its size, from the file beside its own where the asset folder has one, or
+  // The picture at half its size (which may have a half of its own), from the file beside its own
+  // where the asset folder has one, or
   // null: a copy drawn at most that size is made from it, decoding a quarter of the pixels.
   const Texture* half() const { return _half.get(); }
   void half(std::unique_ptr<Texture> smaller) { _half = std::move(smaller); }
@@ -48,7 +53,9 @@ class Texture {
   std::string _path;
   int _width;
   int _height;
-  std::vector<std::uint8_t> _file;
+  // Read, where it was not at first, by whichever thread decodes first.
+  mutable std::vector<std::uint8_t> _file;
+  mutable bool _unread = false;
   Pixels _held;
   mutable std::mutex _decoding;
   mutable std::weak_ptr<const std::vector<std::uint8_t>> _decoded;

@@ -216,12 +216,15 @@ std::vector<std::uint8_t> PngOfColour(const std::filesystem::path& folder, const
   return ::Test::ReadBytes(file);
 }
 
-TEST(TextureCacheHalf, ACopyNoLargerThanThePicturesHalfIsMadeFromTheHalfAndAnyOtherFromTheWhole) {
-  // Red at full size, blue at half, so each copy shows which it was made from.
-  constexpr SDL_Color RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255};
+TEST(TextureCacheHalf, ACopyIsMadeFromTheSmallestHalfItFitsInAndASlicedOneFromTheWhole) {
+  // Red at full size, blue at half, green at a quarter, so each copy shows which it was made from.
+  constexpr SDL_Color RED{255, 0, 0, 255}, BLUE{0, 0, 255, 255}, GREEN{0, 255, 0, 255};
   const ::Test::TempDir folder;
   Engine::Texture picture("whole.png", 16, 16, PngOfColour(folder.path(), "whole.png", 16, RED));
-  picture.half(std::make_unique<Engine::Texture>("half.png", 8, 8, PngOfColour(folder.path(), "half.png", 8, BLUE)));
+  auto half = std::make_unique<Engine::Texture>("half.png", 8, 8, PngOfColour(folder.path(), "half.png", 8, BLUE));
+  half->half(
+      std::make_unique<Engine::Texture>("quarter.png", 4, 4, PngOfColour(folder.path(), "quarter.png", 4, GREEN)));
+  picture.half(std::move(half));
 
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
   ASSERT_NE(surface, nullptr);
@@ -247,7 +250,8 @@ TEST(TextureCacheHalf, ACopyNoLargerThanThePicturesHalfIsMadeFromTheHalfAndAnyOt
     int size;
     const Engine::TextureCache::Slices* slices;
     SDL_Color expected;
-  } cases[] = {{8, nullptr, BLUE}, {5, nullptr, BLUE}, {9, nullptr, RED}, {16, nullptr, RED}, {8, &stretched, RED}};
+  } cases[] = {{8, nullptr, BLUE}, {5, nullptr, BLUE}, {4, nullptr, GREEN},  {3, nullptr, GREEN},
+               {9, nullptr, RED},  {16, nullptr, RED}, {8, &stretched, RED}, {4, &stretched, RED}};
   for (const auto& [size, slices, expected] : cases)
     EXPECT_EQ(middle(size, slices), (std::vector<int>{expected.r, expected.g, expected.b}))
         << size << (slices ? " sliced" : "");

@@ -146,4 +146,71 @@ TEST(ApplicationConfig, APicturesHalfBesideItIsTakenOnlyAtHalfItsSizeAndNotForAS
   EXPECT_EQ(half("Alone"), nullptr);
 }
 
+// A picture on the asset folder's list is laid out from the list and read only when first drawn, its
+// halves with it, each half the size above it while that is even; a line the list cannot be trusted with leaves its
+// picture to be read as before.
+TEST(ApplicationConfig, AListedPictureIsReadOnlyWhenFirstDrawn) {
+  const ::Test::TempDir folder;
+  std::ofstream(folder / "pictures.list") << "Later 8 4 2 0 0 0 0\n"
+                                             "Odd 8 6 3 0 0 0 0\n"
+                                             "Sliced pic 8 6 0 2 1 2 3\n"
+                                             "Wrong 8 6 0 0 0 0 0\n"
+                                             "Gone 8 6 0 0 0 0 0\n"
+                                             "Read 8 6 x 0 0 0 0\n"
+                                             "Read 0 6 0 0 0 0 0\n";
+  WritePng(folder / "Wrong.png", 4, 6);
+  WritePng(folder / "Read.png", 5, 3);
+  HeadlessBackend backend;
+  ApplicationConfig config;
+  config.assetRoot = folder.path();
+  Application app(backend, config);
+  Engine::LogCapture log;
+
+  // Neither file is there yet: nothing is read while the scene is built.
+  const Engine::Sprite* later = Engine::Resources::Load<Engine::Sprite>("Later");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->texture->width(), 8);
+  EXPECT_EQ(later->texture->height(), 4);
+  EXPECT_EQ(later->pixelsPerUnit, 8);
+  const Engine::Texture* half = later->texture->half();
+  ASSERT_NE(half, nullptr);
+  ASSERT_NE(half->half(), nullptr);
+  EXPECT_EQ(half->half()->half(), nullptr);
+  EXPECT_EQ(std::vector<int>({half->width(), half->height(), half->half()->width(), half->half()->height()}),
+            (std::vector<int>{4, 2, 2, 1}));
+  WritePng(folder / "Later.png", 8, 4);
+  WritePng(folder / "Later.half.png", 4, 2);
+  WritePng(folder / "Later.half.half.png", 2, 1);
+  EXPECT_EQ(half->half()->pixels()->size(), 2u * 1u * 4u);
+  EXPECT_EQ(half->pixels()->size(), 4u * 2u * 4u);
+  EXPECT_EQ(later->texture->pixels()->size(), 8u * 4u * 4u);
+  EXPECT_EQ(Engine::Resources::DrawnFiles(), std::vector<std::string>{(folder / "Later.png").string()});
+  const Engine::Sprite* odd = Engine::Resources::Load<Engine::Sprite>("Odd");
+  ASSERT_NE(odd, nullptr);
+  ASSERT_NE(odd->texture->half(), nullptr);
+  EXPECT_EQ(odd->texture->half()->height(), 3);
+  EXPECT_EQ(odd->texture->half()->half(), nullptr);
+
+  const Engine::Sprite* sliced = Engine::Resources::Load<Engine::Sprite>("Sliced pic");
+  ASSERT_NE(sliced, nullptr);
+  EXPECT_EQ(std::vector<float>(std::begin(sliced->border), std::end(sliced->border)), (std::vector<float>{2, 1, 2, 3}));
+  EXPECT_EQ(sliced->texture->half(), nullptr);
+
+  // What the list says is checked against the file once it is read.
+  for (const char* name : {"Wrong", "Gone"}) {
+    const Engine::Sprite* sprite = Engine::Resources::Load<Engine::Sprite>(name);
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_TRUE(sprite->texture->pixels()->empty()) << name;
+  }
+  const Engine::Sprite* read = Engine::Resources::Load<Engine::Sprite>("Read");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->texture->width(), 5);
+  EXPECT_EQ(log.Texts(),
+            (std::vector<std::string>{
+                "Resources: ignoring line 6 of " + (folder / "pictures.list").string(),
+                "Resources: ignoring line 7 of " + (folder / "pictures.list").string(),
+                "Resources: cannot decode " + (folder / "Wrong.png").string() + ": its size differs from its header",
+                "Resources: cannot decode " + (folder / "Gone.png").string() + ": No such file or directory"}));
+}
+
 }  // namespace

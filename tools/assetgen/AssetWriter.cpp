@@ -76,20 +76,47 @@ void AssetWriter::Image(const std::string& resourcePath, const Canvas& canvas, b
     return;
   }
   ++_written;
-  if (!drawnByTheGame || width < HALF_FROM || height < HALF_FROM || width % 2 != 0 || height % 2 != 0) return;
-  const std::filesystem::path halfFile = PrepareFile(resourcePath, ".half.png");
-  const std::vector<std::uint8_t> half = Halve(pixels, width, height);
-  if (stbi_write_png(halfFile.c_str(), width / 2, height / 2, 4, half.data(), width / 2 * 4) == 0)
-    Fail(halfFile.string(), "PNG encoder failed");
+  if (!drawnByTheGame) return;
+  Listed& listed = _pictures[resourcePath];
+  listed = {width, height};
+  // Each half is halved again while it is large enough: a copy is made from the smallest level
+  // that is not smaller than it.
+  std::vector<std::uint8_t> level = pixels;
+  std::string levelPath = resourcePath;
+  for (int w = width, h = height; w >= HALF_FROM && h >= HALF_FROM && w % 2 == 0 && h % 2 == 0; w /= 2, h /= 2) {
+    levelPath += ".half";
+    const std::filesystem::path halfFile = PrepareFile(levelPath, ".png");
+    level = Halve(level, w, h);
+    if (stbi_write_png(halfFile.c_str(), w / 2, h / 2, 4, level.data(), w / 2 * 4) == 0) {
+      Fail(halfFile.string(), "PNG encoder failed");
+      return;
+    }
+    ++listed.halves;
+  }
 }
 
 void AssetWriter::SliceBorders(const std::string& resourcePath, int left, int bottom, int right, int top) {
-  // A stretched picture is scaled whole, never from its half.
+  // A stretched picture is scaled whole, never from its halves.
   std::error_code ignored;
-  std::filesystem::remove(_outputFolder / (resourcePath + ".half.png"), ignored);
+  for (std::string half = resourcePath + ".half"; std::filesystem::remove(_outputFolder / (half + ".png"), ignored);
+       half += ".half") {
+  }
   const std::filesystem::path file = PrepareFile(resourcePath, ".json");
   std::ofstream out(file, std::ios::trunc);
   out << fmt::format("{{\"border\":[{},{},{},{}]}}\n", left, bottom, right, top);
+  if (!out.flush()) Fail(file.string(), "write failed");
+  if (const auto listed = _pictures.find(resourcePath); listed != _pictures.end()) {
+    listed->second.halves = 0;
+    listed->second.border = {left, bottom, right, top};
+  }
+}
+
+void AssetWriter::WritePictureList() {
+  const std::filesystem::path file = _outputFolder / "pictures.list";
+  std::ofstream out(file, std::ios::trunc);
+  for (const auto& [path, listed] : _pictures)
+    out << fmt::format("{} {} {} {} {} {} {} {}\n", path, listed.width, listed.height, listed.halves, listed.border[0],
+                       listed.border[1], listed.border[2], listed.border[3]);
   if (!out.flush()) Fail(file.string(), "write failed");
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,11 @@ class AssetWriter {
   explicit AssetWriter(std::filesystem::path outputFolder);
 
   // A picture the game draws also gets a copy at half its size beside it, "<resource path>.half.png",
-  // when it is at least HALF_FROM pixels on each side and its sides are even: a copy drawn at most
-  // that size is made from the half, which decodes and reads a quarter of the pixels. The app's
-  // icons and the catalogue's sample pictures are not drawn from the asset folder.
+  // when it is at least HALF_FROM pixels on each side and its sides are even, and that half one at
+  // half its size again on the same terms ("<resource path>.half.half.png"), and so on: a copy
+  // drawn at most a half's size is made from the smallest such half, which decodes and reads a
+  // quarter of the pixels of the one above it or fewer. The app's icons and the catalogue's sample
+  // pictures are not drawn from the asset folder.
   static constexpr int HALF_FROM = 64;
   void Image(const std::string& resourcePath, const Canvas& canvas, bool drawnByTheGame = true);
   // Nine-slice borders of a stretchable background, in pixels, beside its picture.
@@ -29,6 +33,10 @@ class AssetWriter {
 
   // Reports a resource that could not be made; the run then ends with a failure.
   void Fail(const std::string& what, const std::string& why);
+  // Writes "pictures.list" at the top of the output folder, a line for each picture the game draws:
+  // its resource path, width, height, how many halves it has, and its four borders. The game lays
+  // its pictures out from it, reading a picture's file only when it is first drawn.
+  void WritePictureList();
 
   int written() const { return _written; }
   bool failed() const { return _failed; }
@@ -36,7 +44,15 @@ class AssetWriter {
  private:
   std::filesystem::path PrepareFile(const std::string& resourcePath, const char* extension);
 
+  struct Listed {
+    int width = 0;
+    int height = 0;
+    int halves = 0;
+    std::array<int, 4> border{0, 0, 0, 0};
+  };
+
   std::filesystem::path _outputFolder;
+  std::map<std::string, Listed> _pictures;
   int _written = 0;
   bool _failed = false;
 };

@@ -65,6 +65,7 @@ int main(int argc, char** argv) {
   MusicSet::Generate(writer);
   CatalogueArt::Generate(writer);
   AppIconArt::Generate(writer);
+  writer.WritePictureList();
   if (writer.failed()) return 1;
   fmt::print("tolvu-assetgen: {} resources written to {}\n", writer.written(), *outputFolder);
   return 0;

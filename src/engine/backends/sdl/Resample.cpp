@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -49,6 +50,21 @@ Taps AxisTaps(float from, float to, int count, int sourceSize) {
   return axis;
 }
 
+// Room for the rows shrunk across, kept by each thread between pictures: fresh memory of that size
+// comes from the kernel zeroed a page at a time, which cost as much as the scaling itself for the
+// copies of a first frame. Larger needs get room of their own, given back at once.
+constexpr std::size_t KEPT_FLOATS = std::size_t{64} << 10;
+
+float* AcrossRoom(std::size_t floats, std::unique_ptr<float[]>& own) {
+  thread_local std::unique_ptr<float[]> kept;
+  if (floats > KEPT_FLOATS) {
+    own = std::make_unique_for_overwrite<float[]>(floats);
+    return own.get();
+  }
+  if (!kept) kept = std::make_unique_for_overwrite<float[]>(KEPT_FLOATS);
+  return kept.get();
+}
+
 }  // namespace
 
 void Resample(const std::uint8_t* source, int sourceWidth, int sourceHeight, SourceRegion region, std::uint8_t* target,
@@ -65,10 +81,12 @@ void Resample(const std::uint8_t* source, int sourceWidth, int sourceHeight, Sou
   // Across first: each source row the target rows take, shrunk to the target's width, with its
   // colours multiplied by alpha (0 to 1) and alpha kept 0 to 255.
   const std::size_t rowFloats = static_cast<std::size_t>(width) * 4;
-  std::vector<float> across(static_cast<std::size_t>(lastRow - firstRow + 1) * rowFloats);
+  // Every value is written before it is read.
+  std::unique_ptr<float[]> own;
+  float* const across = AcrossRoom(static_cast<std::size_t>(lastRow - firstRow + 1) * rowFloats, own);
   for (int row = firstRow; row <= lastRow; ++row) {
     const std::uint8_t* line = source + static_cast<std::size_t>(row) * static_cast<std::size_t>(sourceWidth) * 4;
-    float* out = across.data() + static_cast<std::size_t>(row - firstRow) * rowFloats;
+    float* out = across + static_cast<std::size_t>(row - firstRow) * rowFloats;
     for (int x = 0; x < width; ++x) {
       float red = 0, green = 0, blue = 0, alpha = 0;
       for (int t = columns.first[static_cast<std::size_t>(x)]; t < columns.first[static_cast<std::size_t>(x) + 1];
@@ -95,7 +113,7 @@ void Resample(const std::uint8_t* source, int sourceWidth, int sourceHeight, Sou
     std::fill(sum.begin(), sum.end(), 0.0f);
     for (int t = rows.first[static_cast<std::size_t>(y)]; t < rows.first[static_cast<std::size_t>(y) + 1]; ++t) {
       const Tap& tap = rows.taps[static_cast<std::size_t>(t)];
-      const float* in = across.data() + static_cast<std::size_t>(tap.index - firstRow) * rowFloats;
+      const float* in = across + static_cast<std::size_t>(tap.index - firstRow) * rowFloats;
       for (std::size_t i = 0; i < rowFloats; ++i) sum[i] += tap.weight * in[i];
     }
     std::uint8_t* out = target + static_cast<std::size_t>(y) * static_cast<std::size_t>(targetStride);

@@ -1,6 +1,12 @@
 #include "engine/backends/sdl/SdlBackend.h"
 
 #include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__GLIBC__)
+#include <dlfcn.h>
+#include <stdio_ext.h>
+
+#include <cstring>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -17,6 +23,27 @@
 #include "engine/backends/sdl/SceneRenderer.h"
 #include "engine/backends/sdl/SdlTextInput.h"
 #include "engine/video/VideoPlayer.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11) && defined(__GLIBC__)
+// Xlib reads its locale's compose table (half a megabyte, twice) with getc while SDL starts. In a
+// process with more than one thread, glibc's getc takes the stream's lock for every character,
+// which cost SDL's start 1.3 ms (traced, two cores) beside the builder's thread. Xlib reads each of
+// these files on the thread that opened it and closes it there, so their streams go unlocked; every
+// other stream is opened as it was.
+extern "C" FILE* fopen(const char* path, const char* mode) {
+  using Open = FILE* (*)(const char*, const char*);
+  static const Open open = [] {
+    Open next = nullptr;
+    void* symbol = dlsym(RTLD_NEXT, "fopen");
+    std::memcpy(&next, &symbol, sizeof next);
+    return next;
+  }();
+  FILE* file = open ? open(path, mode) : nullptr;
+  if (file && path && mode && std::strcmp(mode, "r") == 0 && std::strstr(path, "/X11/locale/"))
+    __fsetlocking(file, FSETLOCKING_BYCALLER);
+  return file;
+}
+#endif
 
 namespace Engine {
 

@@ -299,10 +299,15 @@ TextureCache::OpaqueRows TextureCache::FindOpaqueRows(const std::uint8_t* rgba, 
 
 bool TextureCache::MakePixels(const Texture& texture, int width, int height, SDL_Color tint, const Slices* slices,
                               std::vector<std::uint8_t>& out, OpaqueRows& opaque) {
-  // A copy no larger than the picture's half is made from the half. A sliced one keeps the whole
-  // picture, its borders being in the whole picture's pixels.
-  const Texture* half = slices ? nullptr : texture.half();
-  const Texture& level = half && width <= half->width() && height <= half->height() ? *half : texture;
+  // A copy no larger than one of the picture's halves is made from the smallest such half. A sliced
+  // one keeps the whole picture, its borders being in the whole picture's pixels.
+  const Texture* smallest = &texture;
+  if (!slices)
+    while (const Texture* half = smallest->half()) {
+      if (width > half->width() || height > half->height()) break;
+      smallest = half;
+    }
+  const Texture& level = *smallest;
   // Held only while the copy is made: the copy is what is kept.
   const Texture::Pixels pixels = level.pixels();
   if (pixels->empty()) return false;
