@@ -96,7 +96,8 @@ test('a panel over a still screen is drawn over a layer of what lies under its d
   await quiet(page);
   await tap(page, 'ButtonChangeLanguage');
   await quiet(page);
-  assert.ok(await page.evaluate(() => TolvuWeb.layersMade) > 0, 'the menu under the panel went into a layer');
+  assert.ok(await page.evaluate(() => TolvuWeb.layersMade > 0 && TolvuWeb.screensCopied > 0),
+    'the still menu was copied, and the menu under the panel went into a layer');
   await keep(page, 'panel');
   // The layer began as a copy of the still menu, drawn again where the tapped button changed.
   // Drawn again from the layer, and with everything drawn onto the screen: the same pixels. Parts

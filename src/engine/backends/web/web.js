@@ -422,7 +422,7 @@ var TolvuWeb = {
     context.fillRect(0, 0, canvas.width, canvas.height);
     return 1;
   },
-  // 0 when the layer holds a picture drawn roughly until its copy comes: it serves this frame only.
+  // 0 when the layer holds a picture drawn roughly until its copy comes: it is made again then.
   endLayer: function () {
     if (TolvuWeb.layerPart) TolvuWeb.layerContext.restore();
     TolvuWeb.layerPart = false;
