@@ -244,8 +244,9 @@ const Sprite* Resources::Load<Sprite>(std::string_view path) {
     return Keep(cache, file, path,
                 std::make_unique<Texture>(file.string(), listed->second.width, listed->second.height), &listed->second);
 
-  // Only the header is checked here; the file's bytes are kept, a small part of its pixels, and
-  // decoded when drawn, so that no frame reads a file.
+  // A picture the list does not know: only the header is checked here, and the file's bytes (a
+  // small part of its pixels) are kept and decoded when drawn. A listed one is read where it is
+  // decoded, at its first drawing, a read from the page cache beside the decoding it comes with.
   std::string error;
   std::optional<ImageInfo> info;
   std::optional<std::vector<std::uint8_t>> bytes = ReadImageFile(file, AssetLimits(), error);
